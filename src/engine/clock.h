@@ -1,0 +1,28 @@
+#pragma once
+// The fixed-step simulation clock: every frame advances time by exactly 1000/30 ms.
+
+namespace engine {
+
+/// Frames per second of the simulation.
+inline constexpr int FRAMES_PER_SECOND = 30;
+/// Length of one frame in milliseconds.
+inline constexpr double FRAME_MS = 1000.0 / FRAMES_PER_SECOND;
+
+class Clock {
+public:
+    /// Milliseconds since start-up, in simulation time.
+    double now() const { return now_; }
+    /// Frames completed since start-up.
+    long frame() const { return frame_; }
+    /// Advances one frame.
+    void advance() {
+        ++frame_;
+        now_ = frame_ * FRAME_MS;
+    }
+
+private:
+    double now_ = 0;
+    long frame_ = 0;
+};
+
+}  // namespace engine

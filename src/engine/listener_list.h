@@ -1,0 +1,105 @@
+#pragma once
+// An ordered list of callbacks that may be added to or removed from while it is being dispatched.
+// Listeners added during a dispatch are not called by that dispatch; listeners removed during a
+// dispatch are not called after their removal.
+
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+/// Identifies one registration in a ListenerList; 0 is never a valid id.
+using ListenerId = std::uint64_t;
+
+template <typename Signature>
+class ListenerList {
+public:
+    using Fn = std::function<Signature>;
+
+    /// Appends a listener; returns the id that removes it.
+    ListenerId add(Fn fn) {
+        entries_.push_back({++lastId_, std::move(fn), true});
+        return lastId_;
+    }
+
+    /// Removes a listener; unknown or already removed ids are ignored. Returns whether one was removed.
+    bool remove(ListenerId id) {
+        for (auto& e : entries_) {
+            if (e.id == id && e.alive) {
+                e.alive = false;
+                dirty_ = true;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool contains(ListenerId id) const {
+        for (const auto& e : entries_)
+            if (e.id == id && e.alive) return true;
+        return false;
+    }
+
+    std::size_t size() const {
+        std::size_t n = 0;
+        for (const auto& e : entries_) n += e.alive ? 1 : 0;
+        return n;
+    }
+
+    void clear() {
+        for (auto& e : entries_) e.alive = false;
+        dirty_ = true;
+        compact();
+    }
+
+    /// Calls every listener in registration order. With a bool result, stops at the first listener
+    /// that returns true and returns true; otherwise returns false.
+    template <typename... Args>
+    auto dispatch(Args&&... args) {
+        using R = typename Fn::result_type;
+        const std::uint64_t lastAtStart = lastId_;
+        ++depth_;
+        // Index-based: entries_ may grow while we iterate, so no iterators are held.
+        if constexpr (std::is_same_v<R, bool>) {
+            bool handled = false;
+            for (std::size_t i = 0; i < entries_.size() && !handled; ++i) {
+                if (!entries_[i].alive || entries_[i].id > lastAtStart) continue;
+                Fn fn = entries_[i].fn;  // a copy survives the listener removing itself
+                handled = fn(args...);
+            }
+            --depth_;
+            compact();
+            return handled;
+        } else {
+            for (std::size_t i = 0; i < entries_.size(); ++i) {
+                if (!entries_[i].alive || entries_[i].id > lastAtStart) continue;
+                Fn fn = entries_[i].fn;
+                fn(args...);
+            }
+            --depth_;
+            compact();
+        }
+    }
+
+private:
+    struct Entry {
+        ListenerId id;
+        Fn fn;
+        bool alive;
+    };
+
+    void compact() {
+        if (depth_ > 0 || !dirty_) return;
+        std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
+        dirty_ = false;
+    }
+
+    std::vector<Entry> entries_;
+    ListenerId lastId_ = 0;
+    int depth_ = 0;
+    bool dirty_ = false;
+};
+
+}  // namespace engine
