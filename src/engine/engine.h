@@ -1,0 +1,145 @@
+#pragma once
+// The engine: window or headless screen, the fixed-step frame loop, and every platform service the
+// game uses (display tree, input, timers, tweens, physics, audio, scenes, capture, platform).
+//
+// One frame, always in this order: input events, due timers, one physics step, the contact events
+// of that step, tweens (with completions), frame animations, enterFrame listeners, render.
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/clock.h"
+#include "engine/display_object.h"
+#include "engine/input.h"
+#include "engine/listener_list.h"
+#include "engine/physics_world.h"
+#include "engine/platform.h"
+#include "engine/renderer.h"
+#include "engine/scene_manager.h"
+#include "engine/timers.h"
+#include "engine/tweens.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+struct EngineConfig {
+    bool headless = false;          ///< offscreen video driver, software renderer, dummy audio
+    int windowWidth = 960;          ///< window (or headless screen) size in pixels
+    int windowHeight = 640;
+    std::string title = "Dunebolt";
+    std::vector<std::string> assetDirs;
+    PlatformConfig platform;
+    unsigned randomSeed = 1;
+};
+
+struct FrameEvent {
+    long frame = 0;      ///< frames completed before this one
+    double timeMs = 0;   ///< clock reading of this frame
+};
+
+class Engine {
+public:
+    /// Starts SDL and opens the window (or the offscreen screen). Exits the process with one console
+    /// line when SDL cannot start at all.
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const EngineConfig& config() const { return config_; }
+    bool isHeadless() const { return config_.headless; }
+
+    // Clock, timers, tweens, frame listeners.
+    double now() const { return clock_.now(); }
+    long frame() const { return clock_.frame(); }
+    TimerId performWithDelay(double delayMs, std::function<void()> fn, int iterations = 1) {
+        return timers_.performWithDelay(clock_.now(), delayMs, std::move(fn), iterations);
+    }
+    bool cancelTimer(TimerId id) { return timers_.cancel(id); }
+    TweenId tweenTo(DisplayPtr target, TweenTo to, TweenOptions options = {}) {
+        return tweens_.to(clock_.now(), std::move(target), to, std::move(options));
+    }
+    bool cancelTween(TweenId id) { return tweens_.cancel(id); }
+    ListenerId addEnterFrame(std::function<void(const FrameEvent&)> fn) { return enterFrame_.add(std::move(fn)); }
+    void removeEnterFrame(ListenerId id) { enterFrame_.remove(id); }
+    std::size_t enterFrameCount() const { return enterFrame_.size(); }
+    /// Application-exit listeners run once, when the run ends.
+    ListenerId addExitListener(std::function<void()> fn) { return exit_.add(std::move(fn)); }
+    TimerList& timers() { return timers_; }
+    TweenList& tweens() { return tweens_; }
+
+    /// A whole number from `low` to `high` inclusive, from the engine's seeded generator.
+    int random(int low, int high);
+
+    // Display tree. stage ▸ scene view ▸ screen (HUD, popups) ▸ cover (scene fades).
+    Group& stage() { return *stage_; }
+    Group& sceneView() { return *sceneView_; }
+    /// Where objects shown above every scene go (heads-up display, popups, letterbox bars).
+    Group& screen() { return *screen_; }
+    GroupPtr newGroup(Group* parent = nullptr);
+    std::shared_ptr<Image> newImage(Group* parent, const std::string& file, float w, float h);
+    std::shared_ptr<RectShape> newRect(Group* parent, float w, float h, float cornerRadius = 0);
+    std::shared_ptr<Circle> newCircle(Group* parent, float radius);
+    std::shared_ptr<Text> newText(Group* parent, const std::string& text, const std::string& font, float size);
+    /// A frame animation; frames are drawn at the first frame image's own size.
+    std::shared_ptr<Animation> newAnimation(Group* parent, std::vector<std::string> frames);
+    Letterbox letterbox() const { return renderer_->letterbox(); }
+
+    Input& input() { return *input_; }
+    PhysicsWorld& physics() { return *physics_; }
+    Audio& audio() { return *audio_; }
+    Renderer& renderer() { return *renderer_; }
+    Platform& platform() { return *platform_; }
+    SceneManager& scenes() { return *scenes_; }
+    const AssetLocator& assets() const { return assets_; }
+
+    /// Saves the screen as it is now (rendering it first); PNG or JPEG by extension.
+    bool saveScreenshot(const std::string& path);
+
+    /// Runs one frame. `render` false skips drawing (tests that never look at pixels).
+    void step(bool render = true);
+    /// Called before every frame's input phase with the number of that frame (0 = the first).
+    void setBeforeFrame(std::function<void(long frame)> fn) { beforeFrame_ = std::move(fn); }
+    /// Runs frames until quit, or `maxFrames` (< 0: no limit). Interactive runs follow wall time with
+    /// bounded catch-up; headless runs go as fast as they can. Exit listeners run at the end.
+    void run(long maxFrames = -1);
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    void toggleFullscreen();
+
+private:
+    void pumpPlatformEvents();
+    void advanceAnimations();
+    void runExitListeners();
+
+    EngineConfig config_;
+    AssetLocator assets_;
+    Clock clock_;
+    double nowCache_ = 0;
+    TimerList timers_;
+    TweenList tweens_;
+    ListenerList<void(const FrameEvent&)> enterFrame_;
+    ListenerList<void()> exit_;
+    std::mt19937 rng_;
+    SDL_Window* window_ = nullptr;
+    GroupPtr stage_, sceneView_, screen_, cover_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<std::weak_ptr<Animation>> animations_;
+    std::function<void(long)> beforeFrame_;
+    bool quit_ = false;
+    bool exitRan_ = false;
+    bool fullscreen_ = false;
+    bool mouseDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// Draws the display tree with SDL_Renderer into the window, letterboxed: the 480 × 320 content area
+// is scaled uniformly to fit the window and centred. Owns the texture cache (a texture per image
+// file and per text), the font library (named fonts found through fontconfig) and screen capture.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display_object.h"
+#include "engine/geometry.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+/// Margins of the window outside the content area, in content pixels (0 or more on each side).
+struct Letterbox {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+};
+
+/// Finds asset files by name in an ordered list of folders.
+class AssetLocator {
+public:
+    explicit AssetLocator(std::vector<std::string> dirs) : dirs_(std::move(dirs)) {}
+    /// Full path of the first folder holding `file`, or nullopt.
+    std::optional<std::string> find(const std::string& file) const;
+    const std::vector<std::string>& dirs() const { return dirs_; }
+
+private:
+    std::vector<std::string> dirs_;
+};
+
+class Renderer : public TextMeasurer {
+public:
+    /// Creates an SDL renderer for `window` (software renderer when `software` is set).
+    Renderer(SDL_Window* window, const AssetLocator& assets, bool software);
+    ~Renderer() override;
+
+    /// Clears the window, draws `root` and everything in it, and presents the frame.
+    void render(const Group& root);
+
+    /// Size in content pixels of one line of text (TextMeasurer).
+    Point measure(const std::string& font, float size, const std::string& text) override;
+    /// Pixel size of the named image file (its 1× version), or nullopt with one console line.
+    std::optional<Point> imageSize(const std::string& file);
+
+    /// Saves the last rendered frame; PNG or JPEG by the file's extension. False on failure.
+    bool saveScreenshot(const std::string& path);
+
+    Letterbox letterbox() const;
+    /// Window pixels per content pixel (2 for a 960 × 640 window).
+    float contentScale() const;
+    /// Converts window pixel coordinates to content coordinates.
+    Point windowToContent(float px, float py) const;
+    /// Call when the window's size changed.
+    void onWindowResized();
+
+    /// Outlines drawn over everything, in content coordinates (the physics world's debug view).
+    void setDebugOutlines(std::vector<std::vector<Point>> outlines) { debugOutlines_ = std::move(outlines); }
+
+    /// Number of draw calls issued by the last render (for benchmarks and tests).
+    int lastDrawCount() const { return lastDrawCount_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::vector<std::vector<Point>> debugOutlines_;
+    int lastDrawCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/timers.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Frame times are multiples of 1000/30 and carry rounding error; a timer due at 1000 ms must fire on
+// the frame whose clock reads 999.9999999.
+constexpr double DUE_EPSILON_MS = 1e-6;
+}  // namespace
+
+TimerId TimerList::performWithDelay(double nowMs, double delayMs, std::function<void()> fn, int iterations) {
+    timers_.push_back({++lastId_, nowMs + std::max(0.0, delayMs), std::max(0.0, delayMs),
+                       std::max(0, iterations), std::move(fn), false});
+    return lastId_;
+}
+
+bool TimerList::cancel(TimerId id) {
+    for (auto& t : timers_) {
+        if (t.id == id && !t.cancelled) {
+            t.cancelled = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TimerList::isActive(TimerId id) const {
+    return std::any_of(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id && !t.cancelled; });
+}
+
+std::size_t TimerList::activeCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.cancelled; }));
+}
+
+void TimerList::update(double nowMs) {
+    const TimerId lastAtStart = lastId_;
+    // Index loop: callbacks may start timers (push_back) while we walk the list.
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        if (timers_[i].cancelled || timers_[i].id > lastAtStart) continue;
+        if (timers_[i].dueMs > nowMs + DUE_EPSILON_MS) continue;
+        Timer& t = timers_[i];
+        if (t.remaining == 1) {
+            t.cancelled = true;
+        } else {
+            if (t.remaining > 1) --t.remaining;
+            t.dueMs += std::max(t.delayMs, 1e-3);
+        }
+        auto fn = t.fn;  // the callback may cancel itself or start timers that reallocate the list
+        fn();
+    }
+    std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// One-shot and repeating timers on the simulation clock.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+/// Identifies a timer; 0 is never a valid id.
+using TimerId = std::uint64_t;
+
+class TimerList {
+public:
+    /// Calls `fn` after `delayMs`, then every `delayMs` again, `iterations` times in all
+    /// (0 means forever). Fires at most once per frame; the schedule does not drift.
+    TimerId performWithDelay(double nowMs, double delayMs, std::function<void()> fn, int iterations = 1);
+    /// Cancels a timer, also from inside its own callback. Returns false for unknown or finished ids.
+    bool cancel(TimerId id);
+    bool isActive(TimerId id) const;
+    /// Fires every timer that is due at `nowMs`. Timers started meanwhile wait for a later call.
+    void update(double nowMs);
+    std::size_t activeCount() const;
+    void clear() { timers_.clear(); }
+
+private:
+    struct Timer {
+        TimerId id;
+        double dueMs;
+        double delayMs;
+        int remaining;  // 0 = forever
+        std::function<void()> fn;
+        bool cancelled;
+    };
+    std::vector<Timer> timers_;
+    TimerId lastId_ = 0;
+};
+
+}  // namespace engine
