@@ -1,0 +1,85 @@
+#include "levels/level_catalogue.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "levels/level_rules.h"
+
+namespace levels {
+
+std::string levelFileName(int pack, int level) {
+    return "pack_" + std::to_string(pack) + "_level_" + std::to_string(level) + ".level";
+}
+
+LevelReadResult readLevelText(std::string_view text) {
+    ParsedLevelFile file = parseLevelFile(text);
+    if (std::optional<LevelFileError> error = checkLevelRules(file)) {
+        return {std::nullopt, std::move(error)};
+    }
+    return {std::move(file.desc), std::nullopt};
+}
+
+LevelReadResult readLevelFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return {std::nullopt, LevelFileError{0, "the level file is missing or cannot be read"}};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        return {std::nullopt, LevelFileError{0, "the level file cannot be read"}};
+    }
+    return readLevelText(text.str());
+}
+
+std::string levelErrorLine(const std::filesystem::path& path, const LevelFileError& error) {
+    return "ERROR: Level file " + path.string() + ", line " + std::to_string(error.line) + ": " + error.rule;
+}
+
+LevelCatalogue LevelCatalogue::readDirectory(const std::filesystem::path& dir,
+                                             const std::vector<int>& levelsPerPack, std::ostream& console) {
+    LevelCatalogue catalogue;
+    for (std::size_t p = 0; p < levelsPerPack.size(); ++p) {
+        auto& pack = catalogue.packs_.emplace_back();
+        for (int l = 1; l <= levelsPerPack[p]; ++l) {
+            std::filesystem::path path = dir / levelFileName(static_cast<int>(p) + 1, l);
+            LevelReadResult result = readLevelFile(path);
+            if (result.error) {
+                console << levelErrorLine(path, *result.error) << '\n';
+            }
+            pack.push_back(std::move(result.desc));
+        }
+    }
+    console.flush();
+    return catalogue;
+}
+
+const std::optional<LevelDesc>* LevelCatalogue::find(int pack, int level) const {
+    if (pack < 1 || pack > numPacks() || level < 1 || level > numLevels(pack)) {
+        return nullptr;
+    }
+    return &packs_[pack - 1][level - 1];
+}
+
+std::optional<LevelDesc> LevelCatalogue::load(int pack, int level) const {
+    const std::optional<LevelDesc>* entry = find(pack, level);
+    if (entry == nullptr || !entry->has_value()) {
+        return std::nullopt;
+    }
+    return **entry;
+}
+
+bool LevelCatalogue::isAvailable(int pack, int level) const {
+    const std::optional<LevelDesc>* entry = find(pack, level);
+    return entry != nullptr && entry->has_value();
+}
+
+int LevelCatalogue::numLevels(int pack) const {
+    if (pack < 1 || pack > numPacks()) {
+        return 0;
+    }
+    return static_cast<int>(packs_[pack - 1].size());
+}
+
+}  // namespace levels

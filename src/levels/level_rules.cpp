@@ -1,0 +1,129 @@
+#include "levels/level_rules.h"
+
+#include <set>
+#include <string>
+
+#include "levels/grid_text.h"
+
+namespace levels {
+
+namespace {
+
+std::string quoted(char c) {
+    return std::string("\"") + c + "\"";
+}
+
+/// Exactly one cell holds `marker`; reports its absence on the diagram line and a second one on its row.
+std::optional<LevelFileError> exactlyOne(const GridCells& cells, const LevelFileLines& lines, char marker,
+                                         const char* what) {
+    std::optional<GridSpot> first;
+    for (int r = 1; r <= cells.height; ++r) {
+        for (int c = 1; c <= cells.width; ++c) {
+            if (cells.at(r, c) != marker) {
+                continue;
+            }
+            if (first) {
+                return LevelFileError{lines.diagram + r, "a second " + quoted(marker) + " at column " +
+                                                             std::to_string(c) +
+                                                             " (a level has exactly one " + what + ")"};
+            }
+            first = GridSpot{r, c};
+        }
+    }
+    if (!first) {
+        return LevelFileError{lines.diagram,
+                              std::string("the level grid has no ") + quoted(marker) + " (" + what + ")"};
+    }
+    return std::nullopt;
+}
+
+std::optional<LevelFileError> checkRoute(const ParsedLevelFile& file, int id, int levelRows) {
+    const LevelDesc& desc = file.desc;
+    int line = file.lines.enemyDesc.at(id);
+    const std::string& text = desc.enemyDesc.at(id);
+    std::string who = "route grid of enemy " + std::to_string(id);
+    int rows = countGridRows(text);
+    if (rows != levelRows) {
+        return LevelFileError{line, who + " has " + std::to_string(rows) + " rows, the level grid " +
+                                        std::to_string(levelRows) + " (all grids of a level have one size)"};
+    }
+    std::map<int, GridSpot> waypoints = readRouteGrid(text);
+    if (!waypoints.contains(1)) {
+        return LevelFileError{line, who + " has no waypoint 1 (the enemy starts there)"};
+    }
+    int expected = 1;
+    for (const auto& [number, spot] : waypoints) {
+        if (number != expected) {
+            return LevelFileError{line, who + " skips waypoint " + std::to_string(expected) +
+                                            " (waypoints run 1 to n without gaps)"};
+        }
+        ++expected;
+        if (spot.row > desc.diagramHeight || spot.column > desc.diagramWidth) {
+            return LevelFileError{line + spot.row, who + ": waypoint " + std::to_string(number) +
+                                                       " at column " + std::to_string(spot.column) +
+                                                       " lies outside the " +
+                                                       std::to_string(desc.diagramWidth) + " x " +
+                                                       std::to_string(desc.diagramHeight) + " cells"};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<LevelFileError> checkLevelRules(const ParsedLevelFile& file) {
+    if (file.error) {
+        return file.error;
+    }
+    const LevelDesc& desc = file.desc;
+    const LevelFileLines& lines = file.lines;
+    if (desc.diagramWidth < MIN_DIAGRAM_WIDTH) {
+        return LevelFileError{lines.diagramWidth, "diagramWidth is " + std::to_string(desc.diagramWidth) +
+                                                      "; a level is at least 48 cells wide"};
+    }
+    if (desc.diagramHeight < MIN_DIAGRAM_HEIGHT) {
+        return LevelFileError{lines.diagramHeight, "diagramHeight is " + std::to_string(desc.diagramHeight) +
+                                                       "; a level is at least 32 cells high"};
+    }
+    int levelRows = countGridRows(desc.diagram);
+    if (levelRows < desc.diagramHeight) {
+        return LevelFileError{lines.diagram, "the level grid has " + std::to_string(levelRows) +
+                                                 " rows; diagramHeight is " +
+                                                 std::to_string(desc.diagramHeight)};
+    }
+    GridCells cells = readLevelGrid(desc.diagram, desc.diagramWidth, desc.diagramHeight);
+    if (auto e = exactlyOne(cells, lines, 'p', "player start")) {
+        return e;
+    }
+    if (auto e = exactlyOne(cells, lines, 'd', "exit door")) {
+        return e;
+    }
+    std::set<int> ids;
+    for (const DeclaredRouteEnemy& enemy : declaredRouteEnemies(cells)) {
+        int line = lines.diagram + enemy.spot.row;
+        std::string who = "route enemy " + std::to_string(enemy.id);
+        if (!ids.insert(enemy.id).second) {
+            return LevelFileError{line, who + " is declared twice"};
+        }
+        if (!desc.enemyDesc.contains(enemy.id)) {
+            return LevelFileError{line,
+                                  who + " has no route grid (enemyDesc " + std::to_string(enemy.id) + ")"};
+        }
+    }
+    int expected = 1;
+    for (int id : ids) {
+        if (id != expected) {
+            return LevelFileError{lines.diagram, "route enemy ids run 1 to N without gaps, but " +
+                                                     std::to_string(expected) + " is missing"};
+        }
+        ++expected;
+    }
+    for (int id : ids) {
+        if (auto e = checkRoute(file, id, levelRows)) {
+            return e;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace levels
