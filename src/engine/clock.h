@@ -1,7 +1,12 @@
 #pragma once
 // The fixed-step simulation clock: every frame advances time by exactly 1000/30 ms.
 
+#include <cstdint>
+
 namespace engine {
+
+/// Real milliseconds since SDL started (only for read-outs; the game runs on the fixed-step clock).
+std::uint64_t wallClockMs();
 
 /// Frames per second of the simulation.
 inline constexpr int FRAMES_PER_SECOND = 30;

@@ -105,12 +105,16 @@ public:
     void step(bool render = true);
     /// Called before every frame's input phase with the number of that frame (0 = the first).
     void setBeforeFrame(std::function<void(long frame)> fn) { beforeFrame_ = std::move(fn); }
+    /// Called at the end of every frame (after its render, when it renders) with its number.
+    void setAfterFrame(std::function<void(long frame)> fn) { afterFrame_ = std::move(fn); }
     /// Runs frames until quit, or `maxFrames` (< 0: no limit). Interactive runs follow wall time with
     /// bounded catch-up; headless runs go as fast as they can. Exit listeners run at the end.
     void run(long maxFrames = -1);
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     void toggleFullscreen();
+    /// Runs the application-exit listeners, once (run() also does at its end).
+    void shutdown();
 
 private:
     void pumpPlatformEvents();
@@ -120,7 +124,6 @@ private:
     EngineConfig config_;
     AssetLocator assets_;
     Clock clock_;
-    double nowCache_ = 0;
     TimerList timers_;
     TweenList tweens_;
     ListenerList<void(const FrameEvent&)> enterFrame_;
@@ -136,10 +139,12 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::weak_ptr<Animation>> animations_;
     std::function<void(long)> beforeFrame_;
+    std::function<void(long)> afterFrame_;
     bool quit_ = false;
     bool exitRan_ = false;
     bool fullscreen_ = false;
     bool mouseDown_ = false;
+    std::vector<long long> fingers_;  // SDL finger id per touch id − 1; −1 = free
 };
 
 }  // namespace engine

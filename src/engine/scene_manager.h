@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "engine/clock.h"
 #include "engine/display_object.h"
 #include "engine/timers.h"
 #include "engine/tweens.h"
@@ -28,8 +29,8 @@ public:
     static constexpr double FADE_OUT_MS = 200;
 
     /// `view` holds the scene groups; `coverLayer` lies above everything for the fade's cover.
-    SceneManager(Group& view, Group& coverLayer, TweenList& tweens, const double& nowMs)
-        : view_(view), coverLayer_(coverLayer), tweens_(tweens), now_(nowMs) {}
+    SceneManager(Group& view, Group& coverLayer, TweenList& tweens, const Clock& clock)
+        : view_(view), coverLayer_(coverLayer), tweens_(tweens), clock_(clock) {}
 
     void define(const std::string& name, SceneFactory factory) { factories_[name] = std::move(factory); }
     bool has(const std::string& name) const { return factories_.count(name) > 0; }
@@ -51,17 +52,19 @@ private:
     Group& view_;
     Group& coverLayer_;
     TweenList& tweens_;
-    const double& now_;
+    const Clock& clock_;
     std::map<std::string, SceneFactory> factories_;
     GroupPtr group_;
     std::string current_;
     std::string incoming_;
     bool changing_ = false;
     bool finishNextFrame_ = false;
-    unsigned changeSerial_ = 0;
     TweenId effectTween_ = 0;
-    TweenId coverTween_ = 0;
+    TweenId coverOutTween_ = 0;
     DisplayPtr cover_;
+
+    void finish();
+    void clearEffect();
 };
 
 }  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// The application context: the engine, the shared records, the progress store and the services.
+// Every game module reaches shared state through it; there is no other global state.
+
+#include <memory>
+#include <string>
+
+#include "app/config.h"
+#include "app/records.h"
+#include "app/services.h"
+#include "app/settings.h"
+#include "engine/engine.h"
+
+namespace app {
+
+class ProgressStore;
+
+struct App {
+    /// Creates the records with their initial values (start-up step 7 fills the per-pack tables).
+    App(engine::Engine& engine, DevFlags flags = {});
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    engine::Engine& engine;
+    DevFlags flags;
+    /// The platform's name as read at start-up, and whether banner ads are used ("Android" only).
+    std::string platformName;
+    bool SHOW_ADS = false;
+    ServiceSettings settings;
+
+    GameRecord game;
+    LevelRecord level;
+    LevelScoreRecord levelScore;
+    Scores scores;
+    AudioRecord audio;
+
+    std::shared_ptr<ProgressStore> store;  // null until opened at start-up
+    Services services;
+    /// The banner's stand-in in the simulator, when ads are shown; null otherwise.
+    engine::DisplayPtr adRect;
+    /// The frame-rate read-out, when measured.
+    engine::DisplayPtr performanceReadout;
+};
+
+}  // namespace app

@@ -1,0 +1,101 @@
+#include "app/command_line.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+bool parseLong(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0') return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "Usage: dunebolt [options]\n"
+           "  --data-dir DIR      keep progress (data.db) and logs in DIR instead of the per-user folder\n"
+           "  --assets DIR        look for images and sounds in DIR first\n"
+           "  --headless          no window and no sound device; frames run as fast as possible\n"
+           "  --frames N          quit after N frames\n"
+           "  --script FILE       play input from FILE, one event a line ('#' starts a comment):\n"
+           "                        FRAME touch ID began|moved|ended|cancelled X Y   (content pixels, 480 x 320)\n"
+           "                        FRAME key back|menu down|up\n"
+           "                        FRAME screenshot FILE\n"
+           "                        FRAME quit\n"
+           "  --screenshot FILE   save the screen as PNG when quitting\n"
+           "  --window WxH        window (or headless screen) size in pixels\n"
+           "  --dump-level P L    print pack P, level L as the level builder reads it, as JSON, and exit\n"
+           "  --help              show this text\n";
+}
+
+std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, std::string& error) {
+    CommandLine cl;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = "Option " + std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--data-dir") {
+            if (!value(cl.dataDir)) return std::nullopt;
+        } else if (arg == "--assets") {
+            if (!value(cl.assetsDir)) return std::nullopt;
+        } else if (arg == "--script") {
+            if (!value(cl.scriptFile)) return std::nullopt;
+        } else if (arg == "--screenshot") {
+            if (!value(cl.screenshotFile)) return std::nullopt;
+        } else if (arg == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!parseLong(v, cl.frames) || cl.frames < 0) {
+                error = "--frames needs a whole number of frames, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--window") {
+            if (!value(v)) return std::nullopt;
+            const auto x = v.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !parseLong(v.substr(0, x), w) || !parseLong(v.substr(x + 1), h) || w < 48 ||
+                h < 32 || w > 16384 || h > 16384) {
+                error = "--window needs a size like 960x640, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            cl.windowWidth = static_cast<int>(w);
+            cl.windowHeight = static_cast<int>(h);
+        } else if (arg == "--dump-level") {
+            std::string p, l;
+            if (!value(p) || !value(l)) {
+                error = "--dump-level needs a pack and a level number";
+                return std::nullopt;
+            }
+            long pack = 0, level = 0;
+            if (!parseLong(p, pack) || !parseLong(l, level) || pack < 1 || level < 1) {
+                error = "--dump-level needs a pack and a level number, not \"" + p + " " + l + "\"";
+                return std::nullopt;
+            }
+            cl.dumpPack = static_cast<int>(pack);
+            cl.dumpLevel = static_cast<int>(level);
+        } else {
+            error = "Unknown option \"" + std::string(arg) + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// The game's command line.
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct CommandLine {
+    std::string dataDir;      ///< replaces the documents directory
+    std::string assetsDir;    ///< searched first for images and sounds
+    bool headless = false;
+    long frames = -1;         ///< quit after this many frames; < 0 runs until quit
+    std::string scriptFile;
+    std::string screenshotFile;
+    int windowWidth = 0;      ///< 0: the default (960 × 640 in a window, 480 × 320 headless)
+    int windowHeight = 0;
+    bool help = false;
+    int dumpPack = 0;         ///< with dumpLevel: print that level as the builder reads it, as JSON
+    int dumpLevel = 0;
+};
+
+/// Parses argv; on a bad option returns nothing and sets `error` to one line saying what is wrong.
+std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, std::string& error);
+
+/// The text printed by --help.
+std::string usageText();
+
+}  // namespace app

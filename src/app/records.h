@@ -1,0 +1,105 @@
+#pragma once
+// The shared records that every module reads and writes: game (app-wide state), level (the running
+// level), levelScore (its score parts), scores (best score per level) and audio (loaded sounds).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/config.h"
+#include "app/one_based.h"
+#include "app/time_keeper.h"
+#include "engine/audio.h"
+#include "engine/display_object.h"
+#include "engine/listener_list.h"
+#include "engine/timers.h"
+#include "levels/level_desc.h"
+
+namespace app {
+
+/// What kind of app-wide listener a level registered, so its cleanup knows where to remove it.
+enum class ListenerKind { EnterFrame, ScreenTouch, Key };
+
+struct LevelListener {
+    ListenerKind kind;
+    engine::ListenerId id;
+};
+
+/// Produces a fresh descriptor of one level on every call; empty when the level cannot be played.
+struct LevelModule {
+    std::string name;  ///< "pack_{P}_level_{L}"
+    std::function<std::optional<levels::LevelDesc>()> load;
+};
+
+struct GameRecord {
+    OneBased<OneBased<LevelModule>> levels;
+    int numlevelpacks = NUM_LEVEL_PACKS;
+    OneBased<int> numlevels;
+    OneBased<int> numLevelsUnlocked;
+    int curlevelpack = 1;
+    int curlevel = 1;
+    int tmplevelpack = 1;
+    /// The running level's descriptor, set when a level is built.
+    std::optional<levels::LevelDesc> curlevelDesc;
+    std::vector<LevelListener> levelListeners;
+    std::vector<engine::TimerId> levelTimers;
+    bool ended = false;
+    bool paused = false;
+    bool delayingLevelFailed = false;
+    engine::DisplayPtr joystick;
+    engine::DisplayPtr touchFeedback;
+    /// Camera offset: the world group's position, never above 0.
+    float x = 0;
+    float y = 0;
+    double globalScore = 0;
+    std::string userFirstGame = "yes";
+    std::string userHasntWon = "yes";
+    bool showTutorial = false;
+    std::string sfxOn = "yes";
+    std::string musicOn = "yes";
+};
+
+struct LevelRecord {
+    int numEnemiesTotal = 0;
+    int numEnemiesAlive = 0;
+    int numHitsRequired = 0;
+    std::unique_ptr<TimeKeeper> timeKeeper;
+    engine::DisplayPtr topDoor;
+    engine::DisplayPtr bottomDoor;
+    bool allEnemiesKilled = false;
+    int lives = 0;
+    std::vector<engine::DisplayPtr> explosionTable;
+    std::vector<engine::DisplayPtr> barrelExplosionTable;
+    /// The HUD's life icons; entry 0 is icon 1.
+    std::vector<engine::DisplayPtr> lifeLabels;
+};
+
+struct LevelScoreRecord {
+    double speed = 0;
+    int bulletsShot = 0;
+    double accuracy = 0;
+    bool newLevelUnlocked = false;
+    bool newLevelHighScore = false;
+    double total = 0;
+    double bonus = 0;
+    double health = 0;
+};
+
+/// Best score of every level: scores[pack][level], 0 until one is stored.
+using Scores = OneBased<OneBased<double>>;
+
+struct AudioRecord {
+    engine::SoundId buttonClickSfx = -1;
+    engine::SoundId playerExplosionSfx = -1;
+    engine::SoundId enemyExplosionSfx = -1;
+    engine::SoundId nonFatalExplosionSfx = -1;
+    engine::SoundId barrelExplosionSfx = -1;
+    engine::SoundId playerFireSfx = -1;
+    engine::SoundId enemyFireSfx = -1;
+    engine::SoundId gameMusic = -1;
+    std::optional<int> gameMusicChannel;
+};
+
+}  // namespace app

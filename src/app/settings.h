@@ -1,0 +1,27 @@
+#pragma once
+// Settings of the outside services. Keys and secrets are never written in the source: they come from
+// the environment (DUNEBOLT_<NAME>) or from "settings.ini" (NAME=value lines) in the documents
+// directory, the environment winning. Nothing here is ever printed.
+
+#include <string>
+
+namespace app {
+
+struct ServiceSettings {
+    std::string OF_PRODUCT_KEY;
+    std::string OF_PRODUCT_SECRET;
+    std::string OF_TITLE = "Dunebolt";
+    std::string OF_APP_ID;
+    std::string OF_LEADERBOARD_ID;
+    /// The analytics key of the platform the game runs on (Android's, or the other platforms').
+    std::string FLURRY_APP_KEY;
+    std::string INNERACTIVE_APP_ID;
+    std::string ANDROID_PACKAGE_NAME;
+    std::string APPLE_APP_ID;
+    std::string APP_STORE_HOST = "itunes.apple.com";
+};
+
+/// Reads the settings for the named platform ("Android" picks the Android analytics key).
+ServiceSettings loadServiceSettings(const std::string& documentsDir, const std::string& platformName);
+
+}  // namespace app

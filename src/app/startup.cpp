@@ -1,0 +1,171 @@
+#include "app/startup.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/app.h"
+#include "app/outside_services.h"
+#include "app/progress.h"
+#include "app/util.h"
+#include "levels/level_catalogue.h"
+
+namespace app {
+
+App::App(engine::Engine& engine, DevFlags flags)
+    : engine(engine), flags(flags), services(engine.platform().documentsDirectory()) {
+    createRecords(*this);
+}
+
+App::~App() = default;
+
+void createRecords(App& app) {
+    GameRecord& game = app.game;
+    game.numlevelpacks = NUM_LEVEL_PACKS;
+    game.numlevels.assign(NUM_LEVEL_PACKS, 0);
+    game.numLevelsUnlocked.assign(NUM_LEVEL_PACKS, NUM_LEVELS_UNLOCKED_INITIALLY);
+    game.levels.assign(NUM_LEVEL_PACKS, {});
+    app.scores.assign(NUM_LEVEL_PACKS, {});
+    for (int pack = 1; pack <= NUM_LEVEL_PACKS; ++pack) {
+        game.numlevels[pack] = NUM_TOTAL_LEVELS[static_cast<std::size_t>(pack - 1)];
+        game.levels[pack].assign(game.numlevels[pack], {});
+        app.scores[pack].assign(game.numlevels[pack], 0.0);
+    }
+}
+
+namespace {
+
+// Step 8: every level module of both packs; a descriptor is only built when its level starts.
+void loadLevelModules(App& app, const std::string& levelsDir) {
+    std::vector<int> perPack;
+    for (int pack = 1; pack <= app.game.numlevelpacks; ++pack) perPack.push_back(app.game.numlevels[pack]);
+    auto catalogue = std::make_shared<levels::LevelCatalogue>(
+        levels::LevelCatalogue::readDirectory(levelsDir, perPack, std::cerr));
+    for (int pack = 1; pack <= app.game.numlevelpacks; ++pack) {
+        for (int level = 1; level <= app.game.numlevels[pack]; ++level) {
+            LevelModule& module = app.game.levels[pack][level];
+            module.name = "pack_" + std::to_string(pack) + "_level_" + std::to_string(level);
+            module.load = [catalogue, pack, level] { return catalogue->load(pack, level); };
+            app.scores[pack][level] = 0;
+        }
+    }
+}
+
+// Step 14: the seven effects (the barrel shares the player's explosion) and the music stream.
+void loadSounds(App& app) {
+    auto& audio = app.engine.audio();
+    app.audio.buttonClickSfx = audio.loadSound("buttonClick.mp3");
+    app.audio.playerExplosionSfx = audio.loadSound("playerExp.mp3");
+    app.audio.enemyExplosionSfx = audio.loadSound("enemyExp.mp3");
+    app.audio.nonFatalExplosionSfx = audio.loadSound("nonFatalExplosion.mp3");
+    app.audio.barrelExplosionSfx = audio.loadSound("playerExp.mp3");
+    app.audio.playerFireSfx = audio.loadSound("playerFire.mp3");
+    app.audio.enemyFireSfx = audio.loadSound("enemyFire.mp3");
+    app.audio.gameMusic = audio.loadStream("music.wav");
+}
+
+// The frame-rate read-out: frames shown per wall-clock second, refreshed every half second.
+void showPerformanceReadout(App& app) {
+    auto text = app.engine.newText(&app.engine.screen(), "-- fps", "native.systemFont", 12);
+    text->x = 240;
+    text->y = 0;
+    text->anchorY = 0;
+    text->alpha = 0.6f;
+    app.performanceReadout = text;
+    struct Counter {
+        long frames = 0;
+        std::uint64_t since = 0;
+    };
+    auto counter = std::make_shared<Counter>();
+    std::weak_ptr<engine::Text> weak = text;
+    app.engine.addEnterFrame([counter, weak](const engine::FrameEvent&) {
+        auto readout = weak.lock();
+        if (!readout) return;
+        const std::uint64_t nowMs = engine::wallClockMs();
+        if (counter->since == 0) counter->since = nowMs;
+        ++counter->frames;
+        if (nowMs - counter->since >= 500) {
+            const double fps = counter->frames * 1000.0 / static_cast<double>(nowMs - counter->since);
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.0f fps", fps);
+            readout->setText(buf);
+            counter->frames = 0;
+            counter->since = nowMs;
+        }
+    });
+}
+
+}  // namespace
+
+void startUp(App& app, const StartupOptions& options) {
+    engine::Engine& engine = app.engine;
+
+    // 1. Platform settings: banner ads only on Android.
+    app.platformName = engine.platform().name();
+    app.SHOW_ADS = app.platformName == "Android";
+    app.settings = loadServiceSettings(engine.platform().documentsDirectory(), app.platformName);
+
+    // 2. There is no status bar to hide on the desktop.
+
+    // 3. Leaderboard.
+    app.services.leaderboard.init("openfeint", app.settings.OF_PRODUCT_KEY, app.settings.OF_PRODUCT_SECRET,
+                                  app.settings.OF_TITLE, app.settings.OF_APP_ID);
+
+    // 4.–6. The modules are linked in; physics world at 10 px per metre, no gravity; the engine
+    // always takes several touches at once.
+    engine.physics().setGravity(0, 0);
+    engine.physics().start();
+
+    // 7. Records.
+    createRecords(app);
+
+    // 8. Level modules.
+    loadLevelModules(app, options.levelsDir);
+
+    // 9. Scenes live in the engine's scene view; the screen layer above it holds HUD and popups.
+    if (options.defineScenes) options.defineScenes(app);
+
+    // 10. Ads.
+    if (app.SHOW_ADS) {
+        if (engine.platform().environment() == "simulator") {
+            auto rect = engine.newRect(&engine.screen(), 320, 48);
+            rect->anchorX = 0;
+            rect->anchorY = 0;
+            rect->x = 80;
+            rect->y = 272;
+            rect->fill = {0, 0, 0, 255};
+            app.adRect = rect;
+        } else {
+            app.services.ads.init("inneractive", app.settings.INNERACTIVE_APP_ID);
+        }
+        util::showAd(app);
+    }
+
+    // 11. Analytics.
+    app.services.analytics.init(app.settings.FLURRY_APP_KEY);
+
+    // 12. Progress store.
+    openProgressStore(app);
+    if (!app.flags.FLAG_DRAW_LEVEL) loadSavedProgress(app);
+
+    // 13. The store closes when the application exits.
+    engine.addExitListener([&app] { closeProgressStore(app); });
+
+    // 14. Sounds.
+    loadSounds(app);
+
+    // 15. Developer switches.
+    if (app.flags.FLAG_MEASURE_PERFORMANCE) showPerformanceReadout(app);
+    if (app.flags.FLAG_DRAW_HYBRID_MODE) engine.physics().drawOutlines = true;
+    if (app.flags.FLAG_UNLOCK_ALL_LEVELS) {
+        for (int pack = 1; pack <= app.game.numlevelpacks; ++pack)
+            app.game.numLevelsUnlocked[pack] = app.game.numlevels[pack];
+        app.game.curlevelpack = app.game.numlevelpacks;
+        app.game.curlevel = app.game.numlevels[app.game.curlevelpack];
+    }
+    if (app.flags.FLAG_MUTE_AUDIO) engine.audio().setVolume(0);
+
+    // 16. The first scene, without transition.
+    engine.scenes().gotoScene("menu", engine::SceneEffect::None);
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+// Start-up: runs once when the game launches, from the constants to the first scene.
+
+#include <functional>
+#include <string>
+
+namespace app {
+
+struct App;
+
+struct StartupOptions {
+    /// Folder holding the level files pack_{P}_level_{L}.
+    std::string levelsDir;
+    /// Defines every scene with the scene manager; start-up ends by changing to "menu".
+    std::function<void(App&)> defineScenes;
+};
+
+/// Runs the start-up steps in their fixed order and shows the main menu.
+void startUp(App& app, const StartupOptions& options);
+
+/// Start-up step 7: the per-pack tables with their initial values.
+void createRecords(App& app);
+
+}  // namespace app

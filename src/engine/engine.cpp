@@ -1,0 +1,309 @@
+#include "engine/engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+// Longest stall the interactive loop catches up on; beyond it the game slows down instead.
+constexpr int MAX_CATCH_UP_FRAMES = 4;
+
+const char* keyName(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            return "back";
+        case SDLK_F1:
+        case SDLK_MENU:
+        case SDLK_APPLICATION:
+            return "menu";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+std::uint64_t wallClockMs() { return SDL_GetTicks64(); }
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), assets_(config_.assetDirs), rng_(config_.randomSeed) {
+    if (config_.headless) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    }
+    // Touches arrive as finger events with their own ids; the mouse is touch 0. Neither is
+    // translated into the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "ERROR: Cannot start SDL: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (config_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config_.windowWidth, config_.windowHeight, flags);
+    if (!window_) {
+        std::fprintf(stderr, "ERROR: Cannot open the window: %s\n", SDL_GetError());
+        SDL_Quit();
+        std::exit(1);
+    }
+    SDL_SetWindowMinimumSize(window_, 240, 160);
+
+    renderer_ = std::make_unique<Renderer>(window_, assets_, config_.headless);
+    stage_ = std::make_shared<Group>();
+    sceneView_ = newGroup(stage_.get());
+    screen_ = newGroup(stage_.get());
+    cover_ = newGroup(stage_.get());
+    input_ = std::make_unique<Input>(*stage_);
+    physics_ = std::make_unique<PhysicsWorld>(10);
+    audio_ = std::make_unique<Audio>(assets_);
+    platform_ = std::make_unique<Platform>(config_.platform);
+    scenes_ = std::make_unique<SceneManager>(*sceneView_, *cover_, tweens_, clock_);
+}
+
+Engine::~Engine() {
+    scenes_.reset();
+    timers_.clear();
+    tweens_.clear();
+    enterFrame_.clear();
+    // Remove the tree while the physics world still exists, so bodies go with their objects.
+    stage_->removeAll();
+    physics_.reset();
+    audio_.reset();
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+int Engine::random(int low, int high) {
+    if (high < low) std::swap(low, high);
+    std::uniform_int_distribution<int> dist(low, high);
+    return dist(rng_);
+}
+
+GroupPtr Engine::newGroup(Group* parent) {
+    auto g = std::make_shared<Group>();
+    if (parent) parent->insert(g);
+    return g;
+}
+
+std::shared_ptr<Image> Engine::newImage(Group* parent, const std::string& file, float w, float h) {
+    auto img = std::make_shared<Image>(file, w, h);
+    if (parent) parent->insert(img);
+    return img;
+}
+
+std::shared_ptr<RectShape> Engine::newRect(Group* parent, float w, float h, float cornerRadius) {
+    auto r = std::make_shared<RectShape>(w, h, cornerRadius);
+    if (parent) parent->insert(r);
+    return r;
+}
+
+std::shared_ptr<Circle> Engine::newCircle(Group* parent, float radius) {
+    auto c = std::make_shared<Circle>(radius);
+    if (parent) parent->insert(c);
+    return c;
+}
+
+std::shared_ptr<Text> Engine::newText(Group* parent, const std::string& text, const std::string& font, float size) {
+    auto t = std::make_shared<Text>(renderer_.get(), text, font, size);
+    if (parent) parent->insert(t);
+    return t;
+}
+
+std::shared_ptr<Animation> Engine::newAnimation(Group* parent, std::vector<std::string> frames) {
+    Point size{0, 0};
+    if (!frames.empty()) {
+        if (auto s = renderer_->imageSize(frames.front())) size = *s;
+    }
+    auto anim = std::make_shared<Animation>(std::move(frames), size.x, size.y);
+    if (parent) parent->insert(anim);
+    animations_.push_back(anim);
+    return anim;
+}
+
+bool Engine::saveScreenshot(const std::string& path) {
+    if (physics_->drawOutlines) renderer_->setDebugOutlines(physics_->debugOutlines());
+    renderer_->render(*stage_);
+    return renderer_->saveScreenshot(path);
+}
+
+void Engine::advanceAnimations() {
+    std::erase_if(animations_, [](const std::weak_ptr<Animation>& w) {
+        auto a = w.lock();
+        return !a || a->isRemoved();
+    });
+    // Copy: nothing here adds animations, but keep the walk independent of the list.
+    auto live = animations_;
+    for (auto& w : live)
+        if (auto a = w.lock()) a->advance(FRAME_MS);
+}
+
+void Engine::step(bool render) {
+    const long index = clock_.frame();
+    if (beforeFrame_) beforeFrame_(index);
+    clock_.advance();
+    const double now = clock_.now();
+    audio_->setTime(now);
+
+    pumpPlatformEvents();
+    const int unhandledBefore = input_->unhandledBackCount();
+    input_->dispatchQueued(now);
+    // The system's own action for a back key that nobody handled: leave the game.
+    if (input_->unhandledBackCount() > unhandledBefore) quit_ = true;
+
+    timers_.update(now);
+    physics_->step(FRAME_MS);
+    physics_->dispatchEvents();
+    tweens_.update(now);
+    scenes_->update();
+    advanceAnimations();
+    enterFrame_.dispatch(FrameEvent{index, now});
+
+    if (render) {
+        if (physics_->drawOutlines) renderer_->setDebugOutlines(physics_->debugOutlines());
+        renderer_->render(*stage_);
+    }
+    if (afterFrame_) afterFrame_(index);
+}
+
+void Engine::pumpPlatformEvents() {
+    SDL_Event e;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    renderer_->onWindowResized();
+                    SDL_GetWindowSize(window_, &w, &h);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+                    input_->queueTouch(0, TouchPhase::Cancelled, 0, 0);
+                    mouseDown_ = false;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                {
+                    const Point p = renderer_->windowToContent(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    input_->queueTouch(0, TouchPhase::Began, p.x, p.y);
+                    mouseDown_ = true;
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                {
+                    const Point p = renderer_->windowToContent(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                    input_->queueTouch(0, TouchPhase::Moved, p.x, p.y);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+                {
+                    const Point p = renderer_->windowToContent(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    input_->queueTouch(0, TouchPhase::Ended, p.x, p.y);
+                    mouseDown_ = false;
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger ids are large numbers that SDL reuses; give each finger a small id from 1 up.
+                const SDL_FingerID finger = e.tfinger.fingerId;
+                auto it = std::find(fingers_.begin(), fingers_.end(), finger);
+                int id = 0;
+                if (it == fingers_.end()) {
+                    if (e.type != SDL_FINGERDOWN) break;
+                    auto freeSlot = std::find(fingers_.begin(), fingers_.end(), -1);
+                    if (freeSlot == fingers_.end()) freeSlot = fingers_.insert(fingers_.end(), -1);
+                    *freeSlot = finger;
+                    id = static_cast<int>(freeSlot - fingers_.begin()) + 1;
+                } else {
+                    id = static_cast<int>(it - fingers_.begin()) + 1;
+                }
+                const Point p = renderer_->windowToContent(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+                const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                         : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                  : TouchPhase::Moved;
+                input_->queueTouch(id, phase, p.x, p.y);
+                if (phase == TouchPhase::Ended) fingers_[static_cast<std::size_t>(id - 1)] = -1;
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
+                    toggleFullscreen();
+                    break;
+                }
+                if (const char* name = keyName(e.key.keysym.sym))
+                    input_->queueKey(name, e.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void Engine::toggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    renderer_->onWindowResized();
+}
+
+void Engine::runExitListeners() {
+    if (exitRan_) return;
+    exitRan_ = true;
+    exit_.dispatch();
+}
+
+void Engine::run(long maxFrames) {
+    long frames = 0;
+    auto more = [&] { return !quit_ && (maxFrames < 0 || frames < maxFrames); };
+    if (config_.headless) {
+        while (more()) {
+            step(true);
+            ++frames;
+        }
+    } else {
+        const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+        Uint64 last = SDL_GetPerformanceCounter();
+        double behindMs = FRAME_MS;  // draw the first frame at once
+        while (more()) {
+            const Uint64 nowTicks = SDL_GetPerformanceCounter();
+            behindMs += static_cast<double>(nowTicks - last) / ticksPerMs;
+            last = nowTicks;
+            behindMs = std::min(behindMs, MAX_CATCH_UP_FRAMES * FRAME_MS);
+            int ran = 0;
+            while (behindMs >= FRAME_MS && ran < MAX_CATCH_UP_FRAMES && more()) {
+                step(false);
+                behindMs -= FRAME_MS;
+                ++ran;
+                ++frames;
+            }
+            if (ran > 0) {
+                if (physics_->drawOutlines) renderer_->setDebugOutlines(physics_->debugOutlines());
+                renderer_->render(*stage_);
+            } else {
+                SDL_Delay(1);
+            }
+        }
+    }
+    runExitListeners();
+}
+
+void Engine::shutdown() { runExitListeners(); }
+
+}  // namespace engine

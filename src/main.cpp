@@ -1,0 +1,95 @@
+// Dunebolt: parses the command line, starts the engine and the game, and runs until quit.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/app.h"
+#include "app/command_line.h"
+#include "app/input_script.h"
+#include "app/startup.h"
+#include "screens/scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Assets: --assets first, then the build tree, then an installed data folder beside the executable.
+std::vector<std::string> assetDirs(const app::CommandLine& cl, const fs::path& exeDir) {
+    std::vector<std::string> dirs;
+    if (!cl.assetsDir.empty()) dirs.push_back(cl.assetsDir);
+    dirs.push_back(DUNEBOLT_BUILD_ASSET_DIR);
+    dirs.push_back((exeDir / "assets").string());
+    dirs.push_back((exeDir / ".." / "share" / "dunebolt" / "assets").string());
+    return dirs;
+}
+
+std::string levelsDir(const fs::path& exeDir) {
+    for (const fs::path& candidate : {exeDir / "levels", exeDir / ".." / "share" / "dunebolt" / "levels",
+                                      fs::path(DUNEBOLT_SOURCE_LEVEL_DIR)}) {
+        std::error_code ec;
+        if (fs::is_directory(candidate, ec)) return candidate.string();
+    }
+    return (exeDir / "levels").string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto cl = app::parseCommandLine(argc, argv, error);
+    if (!cl) {
+        std::fprintf(stderr, "ERROR: %s\n", error.c_str());
+        return 2;
+    }
+    if (cl->help) {
+        std::fputs(app::usageText().c_str(), stdout);
+        return 0;
+    }
+
+    // A malformed script stops the run before it starts.
+    std::vector<app::ScriptEvent> script;
+    if (!cl->scriptFile.empty()) {
+        std::ifstream in(cl->scriptFile);
+        if (!in) {
+            std::fprintf(stderr, "ERROR: Cannot read the script %s\n", cl->scriptFile.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        auto parsed = app::parseInputScript(text.str(), cl->scriptFile, error);
+        if (!parsed) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        script = std::move(*parsed);
+    }
+
+    std::error_code ec;
+    const fs::path exeDir = fs::weakly_canonical(fs::path(argv[0]), ec).parent_path();
+
+    engine::EngineConfig config;
+    config.headless = cl->headless;
+    config.windowWidth = cl->windowWidth ? cl->windowWidth : (cl->headless ? 480 : 960);
+    config.windowHeight = cl->windowHeight ? cl->windowHeight : (cl->headless ? 320 : 640);
+    config.assetDirs = assetDirs(*cl, exeDir);
+    config.platform.documentsDir = cl->dataDir;
+    // Headless runs never hand links to the system.
+    config.platform.openLinks = !cl->headless;
+
+    engine::Engine engine(config);
+    app::App game(engine);
+    app::startUp(game, {levelsDir(exeDir), screens::defineScenes});
+
+    app::ScriptPlayer player(engine, std::move(script));
+    engine.setBeforeFrame([&player](long frame) { player.beforeFrame(frame); });
+    engine.setAfterFrame([&player](long frame) { player.afterFrame(frame); });
+    engine.run(cl->frames);
+
+    if (!cl->screenshotFile.empty() && !engine.saveScreenshot(cl->screenshotFile)) {
+        std::fprintf(stderr, "WARNING: Could not save screenshot %s\n", cl->screenshotFile.c_str());
+    }
+    return 0;
+}
