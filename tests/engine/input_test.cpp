@@ -1,0 +1,174 @@
+#include "engine/input.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine;
+
+std::shared_ptr<RectShape> box(Group& parent, float x, float y, float w, float h) {
+    auto r = std::make_shared<RectShape>(w, h);
+    r->x = x;
+    r->y = y;
+    parent.insert(r);
+    return r;
+}
+
+struct InputRig {
+    std::shared_ptr<Group> root = std::make_shared<Group>();
+    Input input{*root};
+    std::vector<std::string> log;
+    ListenerId listen(const DisplayPtr& obj, const std::string& name, bool handles) {
+        return obj->addTouchListener([this, name, handles](const TouchEvent& e) {
+            log.push_back(name + ":" + toString(e.phase));
+            return handles;
+        });
+    }
+    void touch(int id, TouchPhase phase, float x, float y) { input.dispatchTouch(id, phase, x, y, 0); }
+};
+
+TEST(Touch, TopObjectFirstThenFallThroughToScreenListeners) {
+    InputRig rig;
+    auto below = box(*rig.root, 100, 100, 50, 50);
+    auto above = box(*rig.root, 110, 110, 50, 50);
+    rig.listen(below, "below", false);
+    rig.listen(above, "above", false);
+    rig.input.addScreenTouchListener([&](const TouchEvent& e) {
+        rig.log.push_back(std::string("screen:") + toString(e.phase));
+        return false;
+    });
+    rig.touch(0, TouchPhase::Began, 105, 105);  // inside both
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"above:began", "below:began", "screen:began"}));
+}
+
+TEST(Touch, HandledTouchStopsAtTheHandler) {
+    InputRig rig;
+    auto below = box(*rig.root, 100, 100, 50, 50);
+    auto above = box(*rig.root, 100, 100, 50, 50);
+    rig.listen(below, "below", true);
+    rig.listen(above, "above", true);
+    rig.touch(0, TouchPhase::Began, 100, 100);
+    EXPECT_EQ(rig.log, std::vector<std::string>{"above:began"});
+}
+
+TEST(Touch, FocusedTouchNeverReachesTheObjectBelowOrTheScreen) {
+    InputRig rig;
+    auto below = box(*rig.root, 100, 100, 200, 200);
+    auto button = box(*rig.root, 100, 100, 20, 20);
+    rig.listen(below, "below", false);
+    bool screen = false;
+    rig.input.addScreenTouchListener([&](const TouchEvent&) { return screen = true; });
+    button->addTouchListener([&](const TouchEvent& e) {
+        rig.log.push_back(std::string("button:") + toString(e.phase));
+        if (e.phase == TouchPhase::Began) rig.input.setFocus(button, e.id);
+        return false;  // even unhandled, a focused touch stays with its owner
+    });
+    rig.touch(3, TouchPhase::Began, 100, 100);
+    rig.log.clear();
+    screen = false;  // the unhandled began itself fell through; what follows must not
+    rig.touch(3, TouchPhase::Moved, 180, 180);  // off the button, over the object below
+    rig.touch(3, TouchPhase::Ended, 180, 180);
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"button:moved", "button:ended"}));
+    EXPECT_FALSE(screen);
+    EXPECT_EQ(rig.input.focusOf(3), nullptr) << "focus ends with the touch";
+}
+
+TEST(Touch, SeveralTouchesKeepTheirOwnFocusAndStart) {
+    InputRig rig;
+    auto left = box(*rig.root, 50, 160, 100, 100);
+    auto right = box(*rig.root, 400, 160, 100, 100);
+    std::vector<std::pair<int, std::string>> got;
+    for (auto& obj : {left, right}) {
+        DisplayPtr o = obj;
+        o->addTouchListener([&, o](const TouchEvent& e) {
+            if (e.phase == TouchPhase::Began) rig.input.setFocus(o, e.id);
+            got.emplace_back(e.id, o == left ? "left" : "right");
+            return true;
+        });
+    }
+    rig.touch(1, TouchPhase::Began, 50, 160);
+    rig.touch(2, TouchPhase::Began, 400, 160);
+    rig.touch(1, TouchPhase::Moved, 420, 170);  // finger 1 slides over the right object
+    rig.touch(2, TouchPhase::Ended, 60, 160);
+    EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{1, "left"}, {2, "right"}, {1, "left"}, {2, "right"}}));
+}
+
+TEST(Touch, EventCarriesStartOfItsTouch) {
+    InputRig rig;
+    TouchEvent last;
+    rig.input.addScreenTouchListener([&](const TouchEvent& e) {
+        last = e;
+        return true;
+    });
+    rig.touch(5, TouchPhase::Began, 10, 20);
+    rig.touch(5, TouchPhase::Moved, 30, 40);
+    EXPECT_EQ(last.id, 5);
+    EXPECT_FLOAT_EQ(last.xStart, 10);
+    EXPECT_FLOAT_EQ(last.yStart, 20);
+    EXPECT_FLOAT_EQ(last.x, 30);
+}
+
+TEST(Touch, InvisibleObjectsGetTouchesOnlyWhenHitTestable) {
+    InputRig rig;
+    auto ghost = box(*rig.root, 100, 100, 40, 40);
+    ghost->isVisible = false;
+    rig.listen(ghost, "ghost", true);
+    rig.touch(0, TouchPhase::Began, 100, 100);
+    EXPECT_TRUE(rig.log.empty());
+    ghost->isHitTestable = true;
+    rig.touch(0, TouchPhase::Began, 100, 100);
+    EXPECT_EQ(rig.log, std::vector<std::string>{"ghost:began"});
+}
+
+TEST(Touch, HitTestFollowsRotationAndGroupOffset) {
+    InputRig rig;
+    auto group = std::make_shared<Group>();
+    group->x = 200;
+    group->y = 100;
+    rig.root->insert(group);
+    auto bar = box(*group, 0, 0, 100, 10);  // centred on the group's origin
+    bar->rotation = 90;                    // now 10 wide, 100 tall
+    rig.listen(bar, "bar", true);
+    rig.touch(0, TouchPhase::Began, 240, 100);  // would hit unrotated
+    EXPECT_TRUE(rig.log.empty());
+    rig.touch(0, TouchPhase::Began, 202, 140);
+    EXPECT_EQ(rig.log, std::vector<std::string>{"bar:began"});
+}
+
+TEST(Touch, ListenerRemovingItsObjectDuringDispatchIsSafe) {
+    InputRig rig;
+    auto below = box(*rig.root, 100, 100, 50, 50);
+    auto above = box(*rig.root, 100, 100, 50, 50);
+    rig.listen(below, "below", false);
+    above->addTouchListener([&](const TouchEvent&) {
+        above->removeSelf();
+        below->removeSelf();
+        return false;
+    });
+    rig.touch(0, TouchPhase::Began, 100, 100);
+    EXPECT_TRUE(rig.log.empty()) << "an object removed during dispatch gets no touch";
+    EXPECT_EQ(rig.root->numChildren(), 0u);
+}
+
+TEST(Keys, ListenersReportHandledAndUnhandledBackIsCounted) {
+    std::shared_ptr<Group> root = std::make_shared<Group>();
+    Input input(*root);
+    input.queueKey("back", KeyPhase::Up);
+    input.dispatchQueued(0);
+    EXPECT_EQ(input.unhandledBackCount(), 1);
+    std::vector<std::string> seen;
+    const ListenerId id = input.addKeyListener([&](const KeyEvent& e) {
+        seen.push_back(e.keyName + (e.phase == KeyPhase::Up ? " up" : " down"));
+        return true;
+    });
+    input.queueKey("back", KeyPhase::Down);
+    input.queueKey("back", KeyPhase::Up);
+    input.queueKey("menu", KeyPhase::Up);
+    input.dispatchQueued(0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"back down", "back up", "menu up"}));
+    EXPECT_EQ(input.unhandledBackCount(), 1);
+    input.removeKeyListener(id);
+    EXPECT_FALSE(input.dispatchKey("back", KeyPhase::Up));
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "engine/timers.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/clock.h"
+
+namespace {
+
+using engine::Clock;
+using engine::TimerList;
+
+// Runs the timer list frame by frame on the fixed-step clock.
+struct TimerRig {
+    Clock clock;
+    TimerList timers;
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.advance();
+            timers.update(clock.now());
+        }
+    }
+};
+
+TEST(Timers, OneShotFiresOnceAtItsDueFrame) {
+    TimerRig rig;
+    std::vector<long> firedAt;
+    rig.timers.performWithDelay(rig.clock.now(), 1000, [&] { firedAt.push_back(rig.clock.frame()); });
+    rig.frames(29);
+    EXPECT_TRUE(firedAt.empty());
+    rig.frames(10);
+    // 1000 ms is exactly 30 frames; rounding of 1000/30 must not push it to frame 31.
+    EXPECT_EQ(firedAt, std::vector<long>{30});
+}
+
+TEST(Timers, RepeatingTimerKeepsItsScheduleAndStopsAfterIterations) {
+    TimerRig rig;
+    std::vector<long> firedAt;
+    rig.timers.performWithDelay(rig.clock.now(), 100, [&] { firedAt.push_back(rig.clock.frame()); }, 4);
+    rig.frames(30);
+    EXPECT_EQ(firedAt, (std::vector<long>{3, 6, 9, 12}));
+}
+
+TEST(Timers, ForeverTimerCancelledInsideItsOwnCallback) {
+    TimerRig rig;
+    int calls = 0;
+    engine::TimerId id = 0;
+    id = rig.timers.performWithDelay(rig.clock.now(), 50, [&] {
+        if (++calls == 3) {
+            EXPECT_TRUE(rig.timers.cancel(id));
+        }
+    }, 0);
+    rig.frames(60);
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(rig.timers.isActive(id));
+    EXPECT_FALSE(rig.timers.cancel(id)) << "a second cancel reports nothing to cancel";
+}
+
+TEST(Timers, TimerStartedInsideACallbackWaitsForALaterFrame) {
+    TimerRig rig;
+    std::vector<long> inner;
+    rig.timers.performWithDelay(rig.clock.now(), 0, [&] {
+        rig.timers.performWithDelay(rig.clock.now(), 0, [&] { inner.push_back(rig.clock.frame()); });
+    });
+    rig.frames(1);
+    EXPECT_TRUE(inner.empty());
+    rig.frames(1);
+    EXPECT_EQ(inner, std::vector<long>{2});
+}
+
+TEST(Timers, CancellingAnotherTimerDuringDispatchStopsIt) {
+    TimerRig rig;
+    bool secondRan = false;
+    engine::TimerId second = 0;
+    rig.timers.performWithDelay(rig.clock.now(), 100, [&] { rig.timers.cancel(second); });
+    second = rig.timers.performWithDelay(rig.clock.now(), 100, [&] { secondRan = true; });
+    rig.frames(10);
+    EXPECT_FALSE(secondRan);
+    EXPECT_EQ(rig.timers.activeCount(), 0u);
+}
+
+}  // namespace
