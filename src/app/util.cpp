@@ -75,12 +75,15 @@ std::string commas(const std::string& value) {
     while (digitsEnd < value.size() && value[digitsEnd] >= '0' && value[digitsEnd] <= '9') ++digitsEnd;
     std::string digits = value.substr(pos, digitsEnd - pos);
     const std::string rest = value.substr(digitsEnd);
-    std::string suffix;
-    while (digits.size() > 3) {
-        suffix = "," + digits.substr(digits.size() - 3) + suffix;
-        digits.resize(digits.size() - 3);
+    // The leading group keeps 1 to 3 digits; every later group of three gets a comma before it.
+    std::string grouped;
+    const std::size_t lead = digits.size() > 3 ? (digits.size() - 1) % 3 + 1 : digits.size();
+    grouped.append(digits, 0, lead);
+    for (std::size_t i = lead; i < digits.size(); i += 3) {
+        grouped.push_back(',');
+        grouped.append(digits, i, 3);
     }
-    return sign + digits + suffix + rest;
+    return sign + grouped + rest;
 }
 
 std::string commas(double value) { return commas(numberToText(value)); }
