@@ -10,7 +10,10 @@
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "app/startup.h"
+#include "levels/level_catalogue.h"
 #include "screens/scenes.h"
+#include "world/level_plan.h"
+#include "world/level_plan_json.h"
 
 namespace {
 
@@ -35,6 +38,20 @@ std::string levelsDir(const fs::path& exeDir) {
     return (exeDir / "levels").string();
 }
 
+// --dump-level: the level as the builder reads it, as JSON; needs no window.
+int dumpLevel(const app::CommandLine& cl, const std::string& dir) {
+    std::vector<int> perPack(app::NUM_TOTAL_LEVELS.begin(), app::NUM_TOTAL_LEVELS.end());
+    const auto catalogue = levels::LevelCatalogue::readDirectory(dir, perPack, std::cerr);
+    auto desc = catalogue.load(cl.dumpPack, cl.dumpLevel);
+    if (!desc) {
+        std::fprintf(stderr, "ERROR: There is no playable level %d in level pack %d\n", cl.dumpLevel, cl.dumpPack);
+        return 1;
+    }
+    const world::LevelPlan plan = world::planLevel(*desc, cl.dumpPack, cl.dumpLevel, std::cerr);
+    std::cout << world::levelPlanToJson(plan) << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +65,13 @@ int main(int argc, char** argv) {
         std::fputs(app::usageText().c_str(), stdout);
         return 0;
     }
+
+    std::error_code ec;
+    // The executable's own folder, wherever it was started from.
+    fs::path exePath = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exePath = fs::weakly_canonical(fs::path(argv[0]), ec);
+    const fs::path exeDir = exePath.parent_path();
+    if (cl->dumpPack > 0) return dumpLevel(*cl, levelsDir(exeDir));
 
     // A malformed script stops the run before it starts.
     std::vector<app::ScriptEvent> script;
@@ -66,9 +90,6 @@ int main(int argc, char** argv) {
         }
         script = std::move(*parsed);
     }
-
-    std::error_code ec;
-    const fs::path exeDir = fs::weakly_canonical(fs::path(argv[0]), ec).parent_path();
 
     engine::EngineConfig config;
     config.headless = cl->headless;

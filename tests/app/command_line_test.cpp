@@ -1,0 +1,77 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "app/input_script.h"
+
+namespace {
+
+std::optional<app::CommandLine> parse(std::vector<const char*> args, std::string& error) {
+    args.insert(args.begin(), "dunebolt");
+    return app::parseCommandLine(static_cast<int>(args.size()), args.data(), error);
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    std::string error;
+    auto cl = parse({"--data-dir", "D", "--assets", "A", "--headless", "--frames", "10", "--script", "S",
+                     "--screenshot", "shot.png", "--window", "960x640", "--dump-level", "1", "2"},
+                    error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->dataDir, "D");
+    EXPECT_EQ(cl->assetsDir, "A");
+    EXPECT_TRUE(cl->headless);
+    EXPECT_EQ(cl->frames, 10);
+    EXPECT_EQ(cl->scriptFile, "S");
+    EXPECT_EQ(cl->screenshotFile, "shot.png");
+    EXPECT_EQ(cl->windowWidth, 960);
+    EXPECT_EQ(cl->dumpPack, 1);
+    EXPECT_EQ(cl->dumpLevel, 2);
+}
+
+TEST(CommandLine, RejectsBadOptionsWithOneLine) {
+    for (std::vector<const char*> bad : {std::vector<const char*>{"--frames", "ten"}, {"--frames"}, {"--bogus"},
+                                         {"--window", "960"}, {"--dump-level", "1"}}) {
+        std::string error;
+        EXPECT_FALSE(parse(bad, error)) << bad[0];
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(InputScript, ParsesEventsInFrameOrder) {
+    std::string error;
+    auto events = app::parseInputScript(
+        "# start the level\n"
+        "12 touch 0 began 240 160   # press\n"
+        "\n"
+        "5 key back up\n"
+        "12 touch 0 ended 241.5 160\n"
+        "40 screenshot out.png\n"
+        "41 quit\n",
+        "s.txt", error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(events->size(), 5u);
+    EXPECT_EQ((*events)[0].kind, app::ScriptEvent::Kind::Key);
+    EXPECT_EQ((*events)[1].touchPhase, engine::TouchPhase::Began);
+    EXPECT_EQ((*events)[2].touchPhase, engine::TouchPhase::Ended);
+    EXPECT_FLOAT_EQ((*events)[2].x, 241.5f);
+    EXPECT_EQ((*events)[3].file, "out.png");
+    EXPECT_EQ((*events)[4].frame, 41);
+}
+
+TEST(InputScript, MalformedLineIsNamedByFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    for (const Case& c : {Case{"1 quit\nx touch 0 began 1 2\n", "line 2"}, Case{"3 touch 0 pressed 1 2\n", "line 1"},
+                          Case{"1 key home up\n", "line 1"}, Case{"1 quit\n2 screenshot\n", "line 2"},
+                          Case{"1 touch 0 began 1\n", "line 1"}, Case{"-1 quit\n", "line 1"}, Case{"4 jump\n", "line 1"}}) {
+        std::string error;
+        EXPECT_FALSE(app::parseInputScript(c.text, "play.txt", error)) << c.text;
+        EXPECT_NE(error.find("play.txt"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.line), std::string::npos) << error;
+    }
+}
+
+}  // namespace

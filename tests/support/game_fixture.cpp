@@ -1,0 +1,50 @@
+#include "support/game_fixture.h"
+
+#include "app/startup.h"
+#include "screens/scenes.h"
+
+namespace testing_support {
+
+engine::EngineConfig headlessConfig(const std::string& documentsDir) {
+    engine::EngineConfig config;
+    config.headless = true;
+    config.windowWidth = 480;
+    config.windowHeight = 320;
+    config.assetDirs = {DUNEBOLT_TEST_ASSET_DIR};
+    config.platform.documentsDir = documentsDir;
+    config.platform.openLinks = false;
+    return config;
+}
+
+std::string levelsDir() { return std::string(DUNEBOLT_SOURCE_DIR) + "/levels"; }
+
+GameRig::GameRig(app::DevFlags flags, const std::string& documentsDir) {
+    if (documentsDir.empty()) {
+        ownDir_ = std::make_unique<TempDir>();
+        docs_ = ownDir_->str();
+    } else {
+        docs_ = documentsDir;
+    }
+    engine_ = std::make_unique<engine::Engine>(headlessConfig(docs_));
+    app_ = std::make_unique<app::App>(*engine_, flags);
+}
+
+GameRig::~GameRig() {
+    engine_->shutdown();
+    app_.reset();
+    engine_.reset();
+}
+
+void GameRig::start() { app::startUp(*app_, {levelsDir(), screens::defineScenes}); }
+
+void GameRig::frames(int n, bool draw) {
+    for (int i = 0; i < n; ++i) engine_->step(draw);
+}
+
+void GameRig::tap(float x, float y, int id) {
+    engine_->input().queueTouch(id, engine::TouchPhase::Began, x, y);
+    engine_->input().queueTouch(id, engine::TouchPhase::Ended, x, y);
+    frames(1);
+}
+
+}  // namespace testing_support
