@@ -1,0 +1,17 @@
+#include "catalogue.h"
+
+namespace art {
+
+Catalogue fullCatalogue() {
+    Catalogue all;
+    addVehicleArt(all);
+    addExplosionArt(all);
+    addPropArt(all);
+    addTerrainArt(all);
+    addHudArt(all);
+    addButtonArt(all);
+    addBackgroundArt(all);
+    return all;
+}
+
+}  // namespace art

@@ -1,0 +1,175 @@
+#include "music.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace sound {
+
+namespace {
+
+constexpr int kBeat = kRate * 60 / 105;  // exactly 25200 samples
+constexpr int kBeatsPerBar = 4;
+constexpr int kBars = 16;
+
+double frequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+// Adds `note` into the loop at `start`, wrapping past the end back to the beginning.
+void addWrapped(Samples& bus, long start, const Samples& note, float gain) {
+    const long n = static_cast<long>(bus.size());
+    for (size_t i = 0; i < note.size(); ++i) bus[(start + static_cast<long>(i)) % n] += gain * note[i];
+}
+
+long beatToSample(double beat) { return static_cast<long>(std::lround(beat * kBeat)); }
+
+Samples pad(int rootMidi, double seconds) {
+    Samples s(static_cast<size_t>(seconds * kRate));
+    const int voices[] = {rootMidi, rootMidi + 7, rootMidi + 12};
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double env = std::min(1.0, t / 0.8) * std::min(1.0, (seconds - t) / 0.9);
+        double v = 0;
+        for (int m : voices) {
+            double f = frequency(m);
+            for (int h = 1; h <= 6; ++h) {
+                double amp = std::pow(0.55, h - 1) / h;
+                v += amp * (std::sin(2 * M_PI * f * h * 1.0015 * t) + std::sin(2 * M_PI * f * h * 0.9985 * t));
+            }
+        }
+        s[i] = static_cast<float>(v * env * 0.12);
+    }
+    return s;
+}
+
+Samples doum() {
+    Samples s(static_cast<size_t>(0.45 * kRate));
+    Sweep body(120, 58, 0.15);
+    Noise noise(5);
+    LowPass skin;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        s[i] = static_cast<float>(body.next(t) * envelope(t, 0.002, 0.16) +
+                                  skin.step(noise.next(), 500) * envelope(t, 0.001, 0.03) * 1.5);
+    }
+    fadeEdges(s, 0.0005, 0.05);
+    return s;
+}
+
+Samples tek(uint32_t seed, double centre) {
+    Samples s(static_cast<size_t>(0.12 * kRate));
+    Noise noise(seed);
+    BandPass band;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        s[i] = static_cast<float>(band.step(noise.next(), centre, 2.0) * envelope(t, 0.0008, 0.03) * 2.0 +
+                                  std::sin(2 * M_PI * 880 * t) * envelope(t, 0.001, 0.015) * 0.3);
+    }
+    fadeEdges(s, 0.0003, 0.02);
+    return s;
+}
+
+Samples shaker(uint32_t seed) {
+    Samples s(static_cast<size_t>(0.06 * kRate));
+    Noise noise(seed);
+    BandPass band;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        s[i] = static_cast<float>(band.step(noise.next(), 7500, 1.0) * envelope(t, 0.004, 0.015));
+    }
+    fadeEdges(s, 0.001, 0.01);
+    return s;
+}
+
+struct Note {
+    double beat, length;
+    int midi;
+};
+
+// Two four-bar phrases in D Phrygian dominant (D Eb F# G A Bb C).
+const Note kPhraseA[] = {{0, 1, 69},   {1, .5, 70},  {1.5, .5, 69}, {2, 1, 67},  {3, 1, 66},  {4, .5, 67},
+                         {4.5, .5, 66}, {5, 1, 63},  {6, 2, 62},    {8, .5, 62}, {8.5, .5, 63}, {9, .5, 66},
+                         {9.5, .5, 67}, {10, 1, 69}, {11, 1, 72},   {12, .5, 70}, {12.5, .5, 69}, {13, 1, 67},
+                         {14, 2, 69}};
+const Note kPhraseB[] = {{0, 1.5, 74},  {1.5, .5, 72}, {2, 1, 70},   {3, 1, 69},    {4, .5, 70},  {4.5, .5, 69},
+                         {5, .5, 67},   {5.5, .5, 66}, {6, 2, 67},   {8, .5, 66},   {8.5, .5, 67}, {9, 1, 69},
+                         {10, .5, 67},  {10.5, .5, 66}, {11, 1, 63}, {12, 4, 62}};
+
+// Echo applied round the loop: running two laps lets the echoes of the end reach the start.
+Samples circularEcho(const Samples& dry, long delay, float feedback, float wet) {
+    const long n = static_cast<long>(dry.size());
+    Samples echo(dry.size(), 0.0f);
+    for (long lap = 0; lap < 2; ++lap) {
+        for (long i = 0; i < n; ++i) {
+            long j = (i - delay + n) % n;
+            echo[i] = feedback * (echo[j] + dry[j]);
+        }
+    }
+    Samples out(dry.size());
+    for (long i = 0; i < n; ++i) out[i] = dry[i] + wet * echo[i];
+    return out;
+}
+
+}  // namespace
+
+int musicLoopLength() { return kBeat * kBeatsPerBar * kBars; }
+
+Stereo renderMusic() {
+    const size_t n = static_cast<size_t>(musicLoopLength());
+    Samples drums(n, 0.0f), bed(n, 0.0f), lead(n, 0.0f);
+
+    const int roots[kBars] = {38, 38, 39, 38, 38, 38, 39, 38, 38, 36, 39, 38, 34, 36, 39, 38};
+    for (int bar = 0; bar < kBars; ++bar) {
+        double barBeat = bar * kBeatsPerBar;
+        addWrapped(bed, beatToSample(barBeat), pad(roots[bar] + 12, (kBeatsPerBar + 1.0) * kBeat / kRate), 1.0f);
+        // Bass: "dum . . da dum" on the root.
+        const double bassBeats[] = {0, 1.5, 2.0, 3.5};
+        for (int k = 0; k < 4; ++k) {
+            Samples b = pluck(frequency(roots[bar]), 0.9, 0.35, 100 + bar * 4 + k);
+            addWrapped(bed, beatToSample(barBeat + bassBeats[k]), b, k == 0 ? 0.9f : 0.6f);
+        }
+        // Maqsum rhythm in eighths: doum on 1 and 5, tek on 2, 4 and 7; shaker on every sixteenth.
+        Samples d = doum();
+        addWrapped(drums, beatToSample(barBeat), d, 1.0f);
+        addWrapped(drums, beatToSample(barBeat + 2.0), d, 0.85f);
+        const double tekBeats[] = {0.5, 1.5, 3.0};
+        for (int k = 0; k < 3; ++k) {
+            addWrapped(drums, beatToSample(barBeat + tekBeats[k]), tek(200 + bar * 3 + k, 3300), 0.55f);
+        }
+        if (bar % 4 == 3) addWrapped(drums, beatToSample(barBeat + 3.5), tek(300 + bar, 2600), 0.45f);
+        for (int s = 0; s < 16; ++s) {
+            addWrapped(drums, beatToSample(barBeat + s * 0.25), shaker(400 + bar * 16 + s), s % 2 ? 0.12f : 0.2f);
+        }
+    }
+    // Lead: intro of four bars, then phrase A, phrase B, and phrase A an octave lower.
+    auto playPhrase = [&](const Note* notes, size_t count, double startBeat, int transpose, uint32_t seed) {
+        for (size_t k = 0; k < count; ++k) {
+            const Note& note = notes[k];
+            double seconds = note.length * kBeat / kRate + 0.5;
+            Samples p = pluck(frequency(note.midi + transpose), seconds, 0.65, seed + static_cast<uint32_t>(k));
+            fadeEdges(p, 0.0, 0.08);
+            addWrapped(lead, beatToSample(startBeat + note.beat), p, 0.55f);
+        }
+    };
+    playPhrase(kPhraseA, std::size(kPhraseA), 16, 0, 1000);
+    playPhrase(kPhraseB, std::size(kPhraseB), 32, 0, 2000);
+    playPhrase(kPhraseA, std::size(kPhraseA), 48, -12, 3000);
+
+    Samples leadLeft = circularEcho(lead, kBeat * 3 / 4, 0.35f, 0.5f);
+    Samples leadRight = circularEcho(lead, kBeat / 2, 0.35f, 0.5f);
+    Stereo out{Samples(n), Samples(n)};
+    float peak = 0;
+    for (size_t i = 0; i < n; ++i) {
+        float common = drums[i] * 0.8f + bed[i] * 0.7f;
+        out.left[i] = std::tanh(common + leadLeft[i] * 0.75f);
+        out.right[i] = std::tanh(common + leadRight[i] * 0.85f);
+        peak = std::max({peak, std::fabs(out.left[i]), std::fabs(out.right[i])});
+    }
+    float k = peak > 0 ? 0.85f / peak : 1.0f;
+    for (size_t i = 0; i < n; ++i) {
+        out.left[i] *= k;
+        out.right[i] *= k;
+    }
+    return out;
+}
+
+}  // namespace sound
