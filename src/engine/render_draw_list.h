@@ -1,0 +1,59 @@
+#pragma once
+// One frame's draw commands in window pixels, recorded while the display tree is walked and then
+// issued to SDL. Consecutive shapes share one SDL_RenderGeometry call. The list of the last frame
+// is kept so that a screenshot can draw the same frame again without walking the tree.
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace engine {
+
+class DrawList {
+  public:
+    /// Forgets the previous frame's commands (keeps the memory).
+    void clear();
+
+    /// A textured sprite: `dst` in window pixels, rotated `angle` degrees clockwise about its centre.
+    /// The texture must outlive the list's next `clear()`.
+    void copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Uint8 alpha);
+    /// Untextured triangles; `indices` index into `vertices`. `opaque` when every vertex has alpha
+    /// 255: those are drawn without blending, which the software renderer does much faster.
+    void triangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                   bool opaque);
+    /// A filled axis-aligned box in window pixels (the software renderer fills these far faster than
+    /// triangles). Drawn without blending when `color` is opaque.
+    void fill(const SDL_FRect& rect, SDL_Color color);
+    /// A closed polyline of `count` points, one pixel wide.
+    void loop(const SDL_FPoint* points, int count, SDL_Color color);
+    /// Clips what follows to `rect` (window pixels), or turns clipping off when `rect` is null.
+    void clip(const SDL_Rect* rect);
+
+    /// Issues every command to `renderer`; returns the number of SDL draw calls.
+    int execute(SDL_Renderer* renderer) const;
+
+  private:
+    enum class Kind { Copy, Geometry, Fill, Clip, Loop };
+    struct Command {
+        Kind kind;
+        SDL_Texture* texture = nullptr;
+        SDL_FRect dst{};
+        double angle = 0;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        Uint8 alpha = 255;
+        int first = 0;  // first vertex, point or index
+        int count = 0;  // vertices or points
+        int indexFirst = 0;
+        int indexCount = 0;
+        SDL_Color color{};
+        bool opaque = false;
+        bool clipOn = false;
+        SDL_Rect clipRect{};
+    };
+    std::vector<Command> commands_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<SDL_FPoint> points_;
+};
+
+}  // namespace engine

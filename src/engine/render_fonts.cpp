@@ -1,0 +1,126 @@
+#include "engine/render_fonts.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* FALLBACK_FAMILY = "DejaVu Sans";
+constexpr const char* FALLBACK_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The game's font names as fontconfig patterns; fontconfig's aliases pick the installed stand-ins
+// (Nimbus Sans for Helvetica, its serif choice for Georgia).
+const char* knownPattern(const std::string& name) {
+    struct Entry {
+        const char* name;
+        const char* pattern;
+    };
+    static constexpr Entry table[] = {
+        {"Helvetica-Bold", "Helvetica:bold"}, {"Helvetica", "Helvetica"},
+        {"Georgia-Bold", "Georgia:bold"},     {"Georgia", "Georgia"},
+        {"native.systemFont", "sans-serif"},  {"native.systemFontBold", "sans-serif:bold"},
+    };
+    for (const Entry& e : table)
+        if (name == e.name) return e.pattern;
+    return nullptr;
+}
+
+}  // namespace
+
+FontLibrary::FontLibrary() {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) std::fprintf(stderr, "WARNING: Cannot start the font renderer: %s\n", TTF_GetError());
+    config_ = FcInitLoadConfigAndFonts();
+    bool ignored = false;
+    fallbackPath_ = config_ ? match(FALLBACK_FAMILY, true, &ignored) : std::string();
+    if (fallbackPath_.empty()) fallbackPath_ = FALLBACK_FILE;
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    if (config_) FcConfigDestroy(config_);
+    if (ttfReady_) TTF_Quit();
+}
+
+std::string FontLibrary::match(const std::string& pattern, bool literalFamily, bool* familyMatched) {
+    *familyMatched = false;
+    FcPattern* pat = nullptr;
+    if (literalFamily) {
+        // Arbitrary names may hold '-' or ':', which the pattern syntax would read as size or style.
+        pat = FcPatternCreate();
+        if (pat) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    } else {
+        pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    }
+    if (!pat) return {};
+    FcConfigSubstitute(config_, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(config_, pat, &result);
+    std::string path;
+    if (found) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file)
+            path = reinterpret_cast<const char*>(file);
+        FcChar8* family = nullptr;
+        for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+            if (strcasecmp(reinterpret_cast<const char*>(family), pattern.c_str()) == 0)
+                *familyMatched = true;
+        FcPatternDestroy(found);
+    }
+    FcPatternDestroy(pat);
+    return path;
+}
+
+const std::string& FontLibrary::pathFor(const std::string& name) {
+    auto it = paths_.find(name);
+    if (it != paths_.end()) return it->second;
+    std::string path;
+    if (config_) {
+        bool familyMatched = false;
+        if (const char* pattern = knownPattern(name)) {
+            path = match(pattern, false, &familyMatched);
+        } else {
+            // fontconfig always answers with something; an unknown name only counts when the
+            // family it picked is the one asked for.
+            path = match(name, true, &familyMatched);
+            if (!familyMatched) path.clear();
+        }
+    }
+    if (path.empty()) {
+        std::fprintf(stderr, "WARNING: Font \"%s\" not found; using %s\n", name.c_str(), FALLBACK_FAMILY);
+        path = fallbackPath_;
+    }
+    return paths_.emplace(name, std::move(path)).first->second;
+}
+
+TTF_Font* FontLibrary::open(const std::string& path, int pixelSize) {
+    const auto key = std::make_pair(path, pixelSize);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* font = nullptr;
+    if (ttfReady_ && !unopenable_.contains(path)) {
+        font = TTF_OpenFont(path.c_str(), pixelSize);
+        if (!font) {
+            std::fprintf(stderr, "WARNING: Cannot open font file %s: %s\n", path.c_str(), TTF_GetError());
+            unopenable_[path] = true;
+        }
+    }
+    fonts_[key] = font;
+    return font;
+}
+
+TTF_Font* FontLibrary::font(const std::string& name, int pixelSize) {
+    const std::string& path = pathFor(name);
+    TTF_Font* font = open(path, pixelSize);
+    if (!font && path != fallbackPath_) font = open(fallbackPath_, pixelSize);
+    return font;
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// The font library: named fonts ("Helvetica-Bold", "Georgia", "native.systemFont", …) found through
+// fontconfig and opened with SDL2_ttf at the pixel sizes asked for. A name that cannot be found
+// prints one console line and uses DejaVu Sans instead.
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+namespace engine {
+
+class FontLibrary {
+  public:
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    /// The font `name` at `pixelSize` pixels (em size), opened once and kept until the library goes;
+    /// nullptr when no font at all can be opened.
+    TTF_Font* font(const std::string& name, int pixelSize);
+
+    /// File path that `name` resolves to (the fallback's path for unknown names); empty if none.
+    const std::string& pathFor(const std::string& name);
+
+  private:
+    std::string match(const std::string& pattern, bool literalFamily, bool* familyMatched);
+    TTF_Font* open(const std::string& path, int pixelSize);
+
+    FcConfig* config_ = nullptr;
+    bool ttfReady_ = false;
+    std::string fallbackPath_;
+    std::unordered_map<std::string, std::string> paths_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::unordered_map<std::string, bool> unopenable_;
+};
+
+}  // namespace engine

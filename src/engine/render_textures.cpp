@@ -1,0 +1,151 @@
+#include "engine/render_textures.h"
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace engine {
+
+std::string doubleResolutionName(const std::string& file) {
+    const std::size_t slash = file.find_last_of('/');
+    const std::size_t dot = file.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == 0)
+        return file + "_2x";
+    return file.substr(0, dot) + "_2x" + file.substr(dot);
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer, const AssetLocator& assets, FontLibrary& fonts,
+                           bool smoothScaling)
+    : renderer_(renderer), assets_(assets), fonts_(fonts), smoothScaling_(smoothScaling) {}
+
+TextureCache::~TextureCache() {
+    for (auto& [path, sprite] : images_)
+        if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+    for (auto& [key, sprite] : texts_)
+        if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+}
+
+void TextureCache::warnOnce(const std::string& file, const char* what) {
+    if (warned_.insert(file).second) std::fprintf(stderr, "WARNING: Image \"%s\" %s\n", file.c_str(), what);
+}
+
+std::optional<std::string> TextureCache::locate(const std::string& file) {
+    return assets_.find(file);
+}
+
+Sprite* TextureCache::load(const std::string& path, const std::string& file) {
+    auto it = images_.find(path);
+    if (it != images_.end()) return it->second.texture ? &it->second : nullptr;
+    Sprite sprite;
+    if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+        sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        sprite.width = surface->w;
+        sprite.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (!sprite.texture) {
+            warnOnce(file, (std::string("cannot be drawn: ") + SDL_GetError()).c_str());
+        } else {
+            SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(sprite.texture,
+                                    smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
+    } else {
+        warnOnce(file, (std::string("cannot be read: ") + IMG_GetError()).c_str());
+    }
+    Sprite& stored = images_[path] = sprite;
+    return stored.texture ? &stored : nullptr;
+}
+
+const Sprite* TextureCache::image(const std::string& file, bool prefer2x) {
+    const std::string key = prefer2x ? file + "@2x" : file;
+    auto it = resolved_.find(key);
+    if (it != resolved_.end()) return it->second;
+    Sprite* sprite = nullptr;
+    if (renderer_) {
+        std::optional<std::string> path;
+        std::string shown = file;
+        if (prefer2x) {
+            shown = doubleResolutionName(file);
+            path = locate(shown);
+        }
+        if (!path) {
+            shown = file;
+            path = locate(file);
+        }
+        if (path) {
+            sprite = load(*path, shown);
+        } else {
+            warnOnce(file, "not found");
+        }
+    }
+    resolved_[key] = sprite;
+    return sprite;
+}
+
+std::optional<Point> TextureCache::imageSize(const std::string& file) {
+    auto it = sizes_.find(file);
+    if (it != sizes_.end()) return it->second;
+    std::optional<Point> size;
+    if (auto path = locate(file)) {
+        auto loaded = images_.find(*path);
+        if (loaded != images_.end() && loaded->second.texture) {
+            size = Point{static_cast<float>(loaded->second.width), static_cast<float>(loaded->second.height)};
+        } else if (SDL_Surface* surface = IMG_Load(path->c_str())) {
+            size = Point{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+            SDL_FreeSurface(surface);
+        } else {
+            warnOnce(file, (std::string("cannot be read: ") + IMG_GetError()).c_str());
+        }
+    } else {
+        warnOnce(file, "not found");
+    }
+    sizes_[file] = size;
+    return size;
+}
+
+const Sprite* TextureCache::text(const std::string& font, int pixelSize, const std::string& text,
+                                 SDL_Color color, long frame) {
+    if (!renderer_ || text.empty() || pixelSize <= 0) return nullptr;
+    std::string key;
+    key.reserve(font.size() + text.size() + 24);
+    key.append(font).push_back('\x1f');
+    key.append(std::to_string(pixelSize)).push_back('\x1f');
+    key.push_back(static_cast<char>(color.r));
+    key.push_back(static_cast<char>(color.g));
+    key.push_back(static_cast<char>(color.b));
+    key.append(text);
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.lastUsedFrame = frame;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    Sprite sprite;
+    sprite.lastUsedFrame = frame;
+    if (TTF_Font* ttf = fonts_.font(font, pixelSize)) {
+        if (SDL_Surface* surface =
+                TTF_RenderUTF8_Blended(ttf, text.c_str(), {color.r, color.g, color.b, 255})) {
+            sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            sprite.width = surface->w;
+            sprite.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (sprite.texture) {
+                SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(sprite.texture,
+                                        smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            }
+        }
+    }
+    Sprite& stored = texts_[key] = sprite;
+    return stored.texture ? &stored : nullptr;
+}
+
+void TextureCache::dropStaleTexts(long frame, long maxAge) {
+    std::erase_if(texts_, [&](auto& entry) {
+        if (frame - entry.second.lastUsedFrame <= maxAge) return false;
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// The renderer's texture cache: one texture per image file (keyed by its resolved path) and one per
+// rendered text (font, pixel size, colour, text). Image textures live as long as the cache; text
+// textures that go unused for a while are dropped, since texts such as timers change every second.
+
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/geometry.h"
+#include "engine/render_fonts.h"
+#include "engine/renderer.h"
+
+namespace engine {
+
+/// A cached texture and its pixel size.
+struct Sprite {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    long lastUsedFrame = 0;
+};
+
+class TextureCache {
+  public:
+    /// `renderer` may be null (no window): then nothing is loaded, but image sizes still work.
+    TextureCache(SDL_Renderer* renderer, const AssetLocator& assets, FontLibrary& fonts, bool smoothScaling);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The texture for image `file`: its "_2x" version when `prefer2x` and that file exists, else the
+    /// file itself. Null (after one console line per file) when missing or unreadable.
+    const Sprite* image(const std::string& file, bool prefer2x);
+    /// Pixel size of `file` itself (never its "_2x" version); nullopt after one console line.
+    std::optional<Point> imageSize(const std::string& file);
+
+    /// The texture of `text` in font `font` at `pixelSize` pixels and colour `color` (opaque);
+    /// null for empty text or when no font can be opened. Marks it used in frame `frame`.
+    const Sprite* text(const std::string& font, int pixelSize, const std::string& text, SDL_Color color,
+                       long frame);
+    /// Drops text textures unused since `frame` - `maxAge`.
+    void dropStaleTexts(long frame, long maxAge);
+
+    std::size_t textCount() const { return texts_.size(); }
+
+  private:
+    std::optional<std::string> locate(const std::string& file);
+    Sprite* load(const std::string& path, const std::string& file);
+    void warnOnce(const std::string& file, const char* what);
+
+    SDL_Renderer* renderer_;
+    const AssetLocator& assets_;
+    FontLibrary& fonts_;
+    bool smoothScaling_;
+    std::unordered_map<std::string, Sprite*> resolved_;  // file name (+ "@2x") -> loaded entry or null
+    std::unordered_map<std::string, Sprite> images_;     // resolved path -> texture
+    std::unordered_map<std::string, std::optional<Point>> sizes_;
+    std::unordered_map<std::string, Sprite> texts_;
+    std::unordered_set<std::string> warned_;
+};
+
+/// "name_2x.ext" for "name.ext" (the suffix goes before the extension, or at the end if none).
+std::string doubleResolutionName(const std::string& file);
+
+}  // namespace engine
