@@ -130,9 +130,20 @@ std::shared_ptr<Animation> Engine::newAnimation(Group* parent, std::vector<std::
     return anim;
 }
 
-bool Engine::saveScreenshot(const std::string& path) {
-    if (physics_->drawOutlines) renderer_->setDebugOutlines(physics_->debugOutlines());
+void Engine::renderFrame() {
+    // Outlines are refreshed every drawn frame while on, and cleared once when switched off.
+    if (physics_->drawOutlines) {
+        renderer_->setDebugOutlines(physics_->debugOutlines());
+        outlinesShown_ = true;
+    } else if (outlinesShown_) {
+        renderer_->setDebugOutlines({});
+        outlinesShown_ = false;
+    }
     renderer_->render(*stage_);
+}
+
+bool Engine::saveScreenshot(const std::string& path) {
+    renderFrame();
     return renderer_->saveScreenshot(path);
 }
 
@@ -168,10 +179,7 @@ void Engine::step(bool render) {
     advanceAnimations();
     enterFrame_.dispatch(FrameEvent{index, now});
 
-    if (render) {
-        if (physics_->drawOutlines) renderer_->setDebugOutlines(physics_->debugOutlines());
-        renderer_->render(*stage_);
-    }
+    if (render) renderFrame();
     if (afterFrame_) afterFrame_(index);
 }
 
@@ -294,8 +302,7 @@ void Engine::run(long maxFrames) {
                 ++frames;
             }
             if (ran > 0) {
-                if (physics_->drawOutlines) renderer_->setDebugOutlines(physics_->debugOutlines());
-                renderer_->render(*stage_);
+                renderFrame();
             } else {
                 SDL_Delay(1);
             }

@@ -118,6 +118,7 @@ public:
 
 private:
     void pumpPlatformEvents();
+    void renderFrame();
     void advanceAnimations();
     void runExitListeners();
 
@@ -143,6 +144,7 @@ private:
     bool quit_ = false;
     bool exitRan_ = false;
     bool fullscreen_ = false;
+    bool outlinesShown_ = false;
     bool mouseDown_ = false;
     std::vector<long long> fingers_;  // SDL finger id per touch id − 1; −1 = free
 };
