@@ -2,6 +2,7 @@
 // The application context: the engine, the shared records, the progress store and the services.
 // Every game module reaches shared state through it; there is no other global state.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,14 @@
 namespace app {
 
 class ProgressStore;
+
+/// The level scene's entry points that the combat modules call. The level scene sets them when it is
+/// built; until then they do nothing.
+struct LevelSceneHooks {
+    std::function<void()> levelCompleted;
+    std::function<void()> levelFailed;
+    std::function<void()> flashRed;
+};
 
 struct App {
     /// Creates the records with their initial values (start-up step 7 fills the per-pack tables).
@@ -39,6 +48,7 @@ struct App {
     Services services;
     /// The banner's stand-in in the simulator, when ads are shown; null otherwise.
     engine::DisplayPtr adRect;
+    LevelSceneHooks levelHooks;
     /// The frame-rate read-out, when measured.
     engine::DisplayPtr performanceReadout;
 };

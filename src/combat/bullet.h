@@ -1,0 +1,60 @@
+#pragma once
+// Shells, muzzle and impact flashes, and the invisible sight probes with which enemies test whether
+// they can see the player.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "combat/tank_object.h"
+#include "engine/display_object.h"
+#include "engine/geometry.h"
+#include "engine/listener_list.h"
+
+namespace app {
+struct App;
+}
+
+namespace combat {
+
+/// What a tank fires.
+struct BulletSpec {
+    std::string location;  ///< image file
+    float width = 0;       ///< image size, content pixels
+    float height = 0;
+    bool bounces = false;  ///< may ricochet once
+    float speed = 0;       ///< content pixels per second
+    int damage = 0;        ///< lives taken from the tank it hits
+};
+
+/// A flying shell: an image with a body, in its firer's display group.
+struct Bullet : engine::Image {
+    Bullet(const BulletSpec& spec) : engine::Image(spec.location, spec.width, spec.height) {}
+    std::string parentTankName;           ///< "tank" or "tankAI"
+    std::optional<int> parentTankNum;     ///< the firer's tankNum
+    int collided = 0;                     ///< ricochets counted, 0 or 1
+    int damage = 0;
+    bool bouncing = false;
+    engine::Point lastVelocity;           ///< at launch or after the counted ricochet, px/s
+    engine::ListenerId frameRule = 0;     ///< the per-frame rule, removed by destroyBullet
+};
+
+/// A sight probe: an invisible sensor circle flying from an enemy toward the player.
+struct TestBullet : engine::Circle {
+    TestBullet() : engine::Circle(5) {}
+    std::weak_ptr<TankObject> owner;
+    engine::ListenerId frameRule = 0;
+};
+
+/// Fires a shell from a tank centred at (x, y), toward `angle` (degrees, 0 up, clockwise), into `group`.
+std::shared_ptr<Bullet> newBullet(app::App& app, engine::Group& group, float x, float y, float angle,
+                                  const std::string& firerName, std::optional<int> firerNum, const BulletSpec& spec);
+/// Shows a flash at (x, y) in `group`, scaled by `scale`, fading out over 250 ms.
+void bulletExplosion(app::App& app, engine::Group& group, float x, float y, float scale);
+/// Launches a sight probe for `owner` from (x, y) toward `angle`.
+std::shared_ptr<TestBullet> newTestBullet(app::App& app, engine::Group& group, const std::shared_ptr<TankObject>& owner,
+                                          float x, float y, float angle);
+/// Removes a shell or probe with its body and per-frame rule; does nothing when already gone.
+void destroyBullet(app::App& app, const std::shared_ptr<engine::DisplayObject>& bullet);
+
+}  // namespace combat

@@ -1,0 +1,23 @@
+#pragma once
+// What every tank on the field carries, whoever drives it: the player's tank (name "tank") and the
+// enemies (name "tankAI"). Shells and probes read these fields of the object they meet.
+
+#include <optional>
+
+#include "engine/display_object.h"
+
+namespace combat {
+
+/// A tank is a display group (hull, turret) with a body; player and enemy tanks extend it.
+struct TankObject : engine::Group {
+    /// The enemy's number from the level grid; none for the player and for enemies placed without one.
+    std::optional<int> tankNum;
+    /// Lives left (the player's live in level.lives instead).
+    int lives = 0;
+    /// Set by the enemy's sight probes: whether the last probe reached the player first.
+    bool targetVisible = false;
+    /// True once the tank has been destroyed; destroying it again does nothing.
+    bool destroyed = false;
+};
+
+}  // namespace combat
