@@ -85,7 +85,7 @@ void desert(Canvas& c, const Scene& s) {
     addStop(sky, 0, mix(rgb(92, 54, 70), rgb(46, 26, 44), s.dusk));
     addStop(sky, 0.55, mix(rgb(206, 110, 70), rgb(150, 66, 56), s.dusk));
     addStop(sky, 1, mix(rgb(252, 200, 120), rgb(236, 150, 80), s.dusk));
-    cairo_rectangle(cr, 0, 0, W, s.horizon + 2);
+    cairo_rectangle(cr, 0, 0, W, s.horizon + 40);
     cairo_set_source(cr, sky);
     cairo_fill(cr);
     cairo_pattern_destroy(sky);
@@ -140,19 +140,26 @@ void desert(Canvas& c, const Scene& s) {
         cairo_line_to(cr, W, H);
         cairo_close_path(cr);
         fillVertical(cr, L.base - L.amp, shade(L.top, 1 - 0.2 * s.dusk), L.base + 60, shade(L.bottom, 1 - 0.25 * s.dusk));
-        // Lee-side shadow: where the ridge falls away from the sun, darken below it.
-        for (double px = 0; px < W; px += 2) {
-            double y0 = ridge(px, L.base, L.amp, ls), y1 = ridge(px + 2, L.base, L.amp, ls);
-            bool facingAway = (px < s.sunX) ? (y1 < y0) : (y1 > y0);
-            if (!facingAway) continue;
-            cairo_rectangle(cr, px, y0, 2.2, 12 + i * 6);
-        }
-        cairo_pattern_t* lee = cairo_pattern_create_linear(0, L.base - L.amp, 0, L.base + L.amp + 14 + i * 6);
-        addStop(lee, 0, rgb(110, 50, 40, 0.28));
-        addStop(lee, 1, rgb(110, 50, 40, 0));
-        cairo_set_source(cr, lee);
-        cairo_fill(cr);
-        cairo_pattern_destroy(lee);
+        // Lee-side shadow: where the ridge falls away from the sun, a soft shade under it.
+        cairo_save(cr);
+        cairo_move_to(cr, 0, H);
+        for (double px = 0; px <= W; px += 2) cairo_line_to(cr, px, ridge(px, L.base, L.amp, ls));
+        cairo_line_to(cr, W, H);
+        cairo_close_path(cr);
+        cairo_clip(cr);
+        softShape(
+            c,
+            [&](cairo_t* t) {
+                for (double px = 0; px < W; px += 2) {
+                    double y0 = ridge(px, L.base, L.amp, ls), y1 = ridge(px + 2, L.base, L.amp, ls);
+                    double slope = (y1 - y0) / 2 * (px < s.sunX ? -1 : 1);
+                    if (slope <= 0) continue;
+                    cairo_rectangle(t, px, y0 - 2, 2.2, 4 + std::min(1.0, slope * 3) * (10 + i * 8));
+                }
+                cairo_fill(t);
+            },
+            0, 0, 3 + i, rgb(110, 46, 36, 0.32));
+        cairo_restore(cr);
         cairo_move_to(cr, 0, ridge(0, L.base, L.amp, ls));
         for (double px = 0; px <= W; px += 2) cairo_line_to(cr, px, ridge(px, L.base, L.amp, ls));
         setColor(cr, rgb(255, 236, 180, 0.55));

@@ -276,10 +276,11 @@ void popupFrame(Canvas& c) {
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
     roundedRect(cr, 9, 9, w - 18, h - 18, 8);
-    paintFloor(c, [](double x, double y) { return shade(sandFloor(x * 0.5, y * 0.5 + 90), 1.05); }, 0, 0, w, h,
-               true);
+    // Mid-toned khaki sand: dark olive text and embossed gold both read on it.
+    paintFloor(c, [](double x, double y) { return mix(sandFloor(x * 0.5, y * 0.5 + 90), rgb(128, 112, 66), 0.55); },
+               0, 0, w, h, true);
     roundedRect(cr, 9, 9, w - 18, h - 18, 8);
-    setColor(cr, rgb(0, 0, 0, 0.08));
+    setColor(cr, rgb(0, 0, 0, 0.05));
     cairo_fill_preserve(cr);
     setColor(cr, palette::kGoldDeep);
     cairo_set_line_width(cr, 2.0);

@@ -36,7 +36,7 @@ Color heatColor(double heat) {
 void puff(cairo_t* cr, double x, double y, double r, const Color& centre, const Color& edge) {
     cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.25, y - r * 0.25, r * 0.05, x, y, r);
     addStop(g, 0, centre);
-    addStop(g, 0.55, mix(centre, edge, 0.5));
+    addStop(g, 0.5, withAlpha(mix(centre, edge, 0.5), centre.a * 0.8));
     addStop(g, 1, withAlpha(edge, 0));
     cairo_set_source(cr, g);
     circle(cr, x, y, r);
@@ -52,9 +52,10 @@ void explosionFrame(Canvas& c, int frame, int frames, bool barrel) {
     const double w = c.width(), cx = w / 2, cy = w / 2;
     const double t = (frame - 1.0) / (frames - 1.0);
     const double reach = w * 0.46;
-    const double grow = 0.3 + 0.7 * easeOut(std::min(1.0, t * 1.6));
-    const double fade = t < 0.5 ? 1.0 : std::max(0.0, 1.0 - (t - 0.5) / 0.5 * 0.88);
-    const double heat = (barrel ? 1.15 : 1.0) - t * 1.25;
+    const double grow = 0.45 + 0.55 * easeOut(std::min(1.0, t * 1.8));
+    // Opacity holds while the fire burns, then drops steeply so the smoke thins to wisps.
+    const double fade = t < 0.4 ? 1.0 : std::max(0.12, std::pow(1.0 - (t - 0.4) / 0.6, 1.6));
+    const double heat = (barrel ? 1.3 : 1.15) - t * 1.35;
     noise::Sequence seq(barrel ? 77 : 33);
 
     // Shockwave ring of the barrel blast.

@@ -17,7 +17,8 @@ double value(double x, double y, uint32_t seed, int periodX = 0, int periodY = 0
 
 /// Fractal sum of `octaves` value-noise layers, each twice the frequency and half the weight of
 /// the one before; result in 0..1. `cell` is the lattice spacing of the first octave in
-/// the caller's units; periods (in the caller's units, multiples of `cell`) make it tile.
+/// the caller's units; periods (in the caller's units, whole multiples of `cell`, else the
+/// noise will not tile) make it tile.
 double fractal(double x, double y, double cell, int octaves, uint32_t seed, int periodX = 0,
                int periodY = 0);
 

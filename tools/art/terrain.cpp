@@ -36,10 +36,10 @@ Color sandFloor(double x, double y) {
     double patches = fractal(x, y, 80, 4, 11, kTileW, kTileH);
     Color c = mix(rgb(196, 152, 96), rgb(236, 204, 146), smoothstep(0.2, 0.8, patches));
     // Wind ripples: long wavy crests, strong in some patches and gone in others.
-    double warp = fractal(x, y, 60, 3, 12, kTileW, kTileH);
+    double warp = fractal(x, y, 40, 3, 12, kTileW, kTileH);
     double phase = 2 * M_PI * (24.0 * x / kTileW + 12.0 * y / kTileH) + warp * 10;
     double crest = std::sin(phase);
-    double strength = smoothstep(0.35, 0.7, fractal(x, y, 120, 2, 13, kTileW, kTileH));
+    double strength = smoothstep(0.35, 0.7, fractal(x, y, 160, 2, 13, kTileW, kTileH));
     double ripple = (crest > 0.6 ? (crest - 0.6) * 2.5 * 0.10 : 0) - smoothstep(-0.2, -0.9, crest) * 0.07;
     c = shade(c, 1 + ripple * strength);
     // Fine grain.
@@ -93,7 +93,7 @@ Color clayFloor(double x, double y) {
     double edge = (second - best) / (2 * span);  // distance to the crack line
     double tint = 0.9 + (noise::unit(static_cast<int32_t>(bestId), 0, 24)) * 0.14;
     Color plate = shade(rgb(190, 124, 82), tint);
-    double blot = noise::fractal(x, y, 70, 3, 25, kTileW, kTileH);
+    double blot = noise::fractal(x, y, 80, 3, 25, kTileW, kTileH);
     plate = mix(plate, rgb(214, 160, 112), smoothstep(0.55, 0.85, blot) * 0.6);
     plate = shade(plate, 0.94 + noise::value(x * 1.1, y * 1.1, 26, 528, 352) * 0.1);
     if (edge < 0.9) return mix(rgb(64, 30, 16), rgb(110, 56, 30), edge / 0.9);
@@ -136,7 +136,7 @@ Color wallFace(int row, int col, double x, double y) {
     if (uu < left + 1.0) return mortar;    // head joint
     double tint = 0.9 + noise::unit(block, row, 31) * 0.16;
     Color c = shade(rgb(226, 214, 190), tint);
-    double grain = noise::fractal(u, v + row * 13, 3, 3, 32, 50, 0);
+    double grain = noise::fractal(u, v + row * 13, 2.5, 3, 32, 50, 0);
     c = shade(c, 0.9 + grain * 0.18);
     // Bevel: lit top and left edges, shaded bottom and right edges of the block.
     if (v < 2.0) c = shade(c, 1.1);
@@ -154,10 +154,10 @@ enum Side { kTop = 1, kBottom = 2, kLeft = 4, kRight = 8 };
 // Darkness of the floor next to a wall side; the far sides take more of the sun's shadow.
 double sideStrength(int side) {
     switch (side) {
-        case kTop: return 0.34;
-        case kLeft: return 0.34;
-        case kBottom: return 0.58;
-        default: return 0.54;
+        case kTop: return 0.42;
+        case kLeft: return 0.42;
+        case kBottom: return 0.66;
+        default: return 0.62;
     }
 }
 
@@ -187,7 +187,7 @@ Color wallShade(int sides, double x, double y) {
         strength = sideStrength(sides);
     }
     double s = std::clamp(1 - d / reach, 0.0, 1.0);
-    return rgb(44, 26, 10, strength * s * s);
+    return rgb(44, 26, 10, strength * std::pow(s, 1.6));
 }
 
 }  // namespace
