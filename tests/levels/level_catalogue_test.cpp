@@ -97,5 +97,17 @@ TEST(LevelCatalogue, LoadReturnsAnIndependentDescriptorEveryCall) {
     EXPECT_EQ(second->diagram, test_levels::soundGrid().text());
 }
 
+TEST(LevelCatalogue, EveryShippedLevelReadsCleanly) {
+    std::ostringstream console;
+    LevelCatalogue catalogue =
+        LevelCatalogue::readDirectory(fs::path(DUNEBOLT_SOURCE_DIR) / "levels", {24, 10}, console);
+    EXPECT_EQ(console.str(), "");
+    for (int pack = 1; pack <= 2; ++pack) {
+        for (int level = 1; level <= catalogue.numLevels(pack); ++level) {
+            EXPECT_TRUE(catalogue.isAvailable(pack, level)) << pack << "," << level;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace levels

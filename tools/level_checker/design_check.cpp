@@ -1,0 +1,345 @@
+#include "design_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <numbers>
+
+#include "arena_map.h"
+#include "levels/grid_text.h"
+
+namespace level_checker {
+
+namespace {
+
+/// Lattice step of tank positions, content pixels.
+constexpr int STEP = 5;
+/// Half the side of the square that stands for a heavy tank's body when driving about.
+constexpr double TANK_HALF = 15;
+/// A firing position lies within this distance of the enemy along each axis, so both are on one screen.
+constexpr double FIRE_RANGE_X = 220;
+constexpr double FIRE_RANGE_Y = 140;
+
+struct Vec {
+    double x = 0;
+    double y = 0;
+};
+
+/// Body polygons (tank coordinates, y down) of the player and of the light and heavy enemies.
+const std::vector<Vec> PLAYER_BODY = {{-13, -15}, {11, -15}, {11, 10}, {-13, 10}};
+const std::vector<Vec> LIGHT_BODY = {{-13, -12}, {11, -12}, {11, 10}, {-13, 10}};
+const std::vector<Vec> HEAVY_BODY = {{-14, -15}, {13, -15}, {13, 11}, {-14, 11}};
+
+const std::vector<Vec>& enemyBody(int tankType) {
+    return tankType == 3 || tankType == 4 ? HEAVY_BODY : LIGHT_BODY;
+}
+
+bool patrols(const world::EnemyPlan& e) {
+    return e.tankType == 2 || e.tankType == 4;
+}
+
+struct Box {
+    double left, top, right, bottom;
+};
+
+/// Bounding box of `body` turned to `heading` degrees (clockwise, 0 up) and placed at (x, y).
+Box bodyBox(const std::vector<Vec>& body, double heading, double x, double y) {
+    double a = heading * std::numbers::pi / 180;
+    Box b{1e9, 1e9, -1e9, -1e9};
+    for (const Vec& v : body) {
+        double rx = v.x * std::cos(a) - v.y * std::sin(a);
+        double ry = v.x * std::sin(a) + v.y * std::cos(a);
+        b = {std::min(b.left, x + rx), std::min(b.top, y + ry), std::max(b.right, x + rx),
+             std::max(b.bottom, y + ry)};
+    }
+    return b;
+}
+
+double turnRadius(const std::vector<Vec>& body) {
+    double r = 0;
+    for (const Vec& v : body) {
+        r = std::max(r, std::hypot(v.x, v.y));
+    }
+    return r;
+}
+
+bool overlaps(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string at(const world::PlanPoint& p) {
+    return "(" + std::to_string(static_cast<int>(p.x)) + ", " + std::to_string(static_cast<int>(p.y)) + ")";
+}
+
+std::string enemyName(const world::EnemyPlan& e, std::size_t index) {
+    return e.tankNum ? "route enemy " + std::to_string(*e.tankNum)
+                     : "sentry " + std::to_string(index + 1) + " at " + at(e.locs.front());
+}
+
+void checkRing(const levels::LevelDesc& desc, DesignReport& report) {
+    levels::GridCells cells = levels::readLevelGrid(desc.diagram, desc.diagramWidth, desc.diagramHeight);
+    int w = cells.width;
+    int h = cells.height;
+    std::vector<levels::GridSpot> open;
+    for (int r = 1; r <= h; ++r) {
+        for (int c = 1; c <= w; ++c) {
+            if ((r == 1 || r == h || c == 1 || c == w) && cells.at(r, c) != 'x') {
+                open.push_back({r, c});
+            }
+        }
+    }
+    auto fail = [&report](const std::string& why) { report.failures.push_back("outer ring: " + why); };
+    if (open.size() != 5) {
+        fail(std::to_string(open.size()) + " cells are not wall; the opening is 5 cells");
+        return;
+    }
+    const levels::GridSpot& mid = open[2];
+    bool along = std::all_of(open.begin(), open.end(), [&](const levels::GridSpot& s) {
+        bool horizontal =
+            (mid.row == 1 || mid.row == h) && s.row == mid.row && std::abs(s.column - mid.column) <= 2;
+        bool vertical =
+            (mid.column == 1 || mid.column == w) && s.column == mid.column && std::abs(s.row - mid.row) <= 2;
+        return horizontal || vertical;
+    });
+    if (!along || cells.at(mid.row, mid.column) != 'd') {
+        fail("the opening is not two floor cells, the door, two floor cells along one edge");
+        return;
+    }
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        if (i != 2 && cells.at(open[i].row, open[i].column) != ' ') {
+            fail("the cells beside the door must be floor");
+        }
+    }
+}
+
+/// Reachable lattice positions for the driving square, from the player's start.
+class Reach {
+  public:
+    Reach(const ArenaMap& map, world::PlanPoint start) : map_(map) {
+        min_ = -ArenaMap::MARGIN / STEP + 4;
+        cols_ = (map.width() + ArenaMap::MARGIN) / STEP - 4 - min_ + 1;
+        rowsMin_ = min_;
+        rows_ = (map.height() + ArenaMap::MARGIN) / STEP - 4 - rowsMin_ + 1;
+        seen_.assign(static_cast<std::size_t>(cols_) * rows_, 0);
+        int sx = static_cast<int>(std::lround(start.x / STEP));
+        int sy = static_cast<int>(std::lround(start.y / STEP));
+        if (!free(sx, sy)) {
+            return;
+        }
+        std::deque<std::pair<int, int>> queue{{sx, sy}};
+        mark(sx, sy);
+        while (!queue.empty()) {
+            auto [x, y] = queue.front();
+            queue.pop_front();
+            ++count_;
+            const int dx[] = {1, -1, 0, 0};
+            const int dy[] = {0, 0, 1, -1};
+            for (int k = 0; k < 4; ++k) {
+                int nx = x + dx[k];
+                int ny = y + dy[k];
+                if (inside(nx, ny) && !seen(nx, ny) && free(nx, ny)) {
+                    mark(nx, ny);
+                    queue.push_back({nx, ny});
+                }
+            }
+        }
+    }
+
+    int count() const { return count_; }
+    bool reached(int x, int y) const { return inside(x, y) && seen(x, y); }
+
+    /// Whether some reached position lies strictly outside the arena.
+    bool leavesArena() const {
+        for (int y = rowsMin_; y < rowsMin_ + rows_; ++y) {
+            for (int x = min_; x < min_ + cols_; ++x) {
+                double px = x * STEP;
+                double py = y * STEP;
+                if (reached(x, y) && (px < 0 || py < 0 || px > map_.width() || py > map_.height())) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    /// Whether some reached position inside the arena has a clear shot at `target` within one screen.
+    bool canFireAt(world::PlanPoint target) const {
+        int x0 = static_cast<int>(std::ceil((target.x - FIRE_RANGE_X) / STEP));
+        int x1 = static_cast<int>(std::floor((target.x + FIRE_RANGE_X) / STEP));
+        int y0 = static_cast<int>(std::ceil((target.y - FIRE_RANGE_Y) / STEP));
+        int y1 = static_cast<int>(std::floor((target.y + FIRE_RANGE_Y) / STEP));
+        std::vector<std::pair<double, std::pair<int, int>>> candidates;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                double px = x * STEP;
+                double py = y * STEP;
+                if (reached(x, y) && px > 0 && py > 0 && px < map_.width() && py < map_.height()) {
+                    candidates.push_back({std::hypot(px - target.x, py - target.y), {x, y}});
+                }
+            }
+        }
+        std::sort(candidates.begin(), candidates.end());
+        for (const auto& [distance, spot] : candidates) {
+            if (map_.lineClear(spot.first * STEP, spot.second * STEP, target.x, target.y)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    bool inside(int x, int y) const {
+        return x >= min_ && x < min_ + cols_ && y >= rowsMin_ && y < rowsMin_ + rows_;
+    }
+    std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(y - rowsMin_) * cols_ + (x - min_);
+    }
+    bool seen(int x, int y) const { return seen_[index(x, y)] != 0; }
+    void mark(int x, int y) { seen_[index(x, y)] = 1; }
+    bool free(int x, int y) const {
+        double px = x * STEP;
+        double py = y * STEP;
+        return map_.boxFree(px - TANK_HALF, py - TANK_HALF, px + TANK_HALF, py + TANK_HALF);
+    }
+
+    const ArenaMap& map_;
+    int min_ = 0, cols_ = 0, rowsMin_ = 0, rows_ = 0, count_ = 0;
+    std::vector<std::uint8_t> seen_;
+};
+
+void checkPlacement(const world::LevelPlan& plan, const ArenaMap& map, DesignReport& report) {
+    const world::PlanPoint& p = plan.players.front();
+    Box player = bodyBox(PLAYER_BODY, 0, p.x, p.y);
+    if (!map.boxFree(player.left, player.top, player.right, player.bottom)) {
+        report.failures.push_back("the player's start " + at(p) + " overlaps a wall or a prop");
+    }
+    std::vector<Box> bodies{player};
+    for (std::size_t i = 0; i < plan.enemies.size(); ++i) {
+        const world::EnemyPlan& e = plan.enemies[i];
+        Box b = bodyBox(enemyBody(e.tankType), 0, e.locs.front().x, e.locs.front().y);
+        if (!map.boxFree(b.left, b.top, b.right, b.bottom)) {
+            report.failures.push_back(enemyName(e, i) + " starts overlapping a wall or a prop");
+        }
+        for (const Box& other : bodies) {
+            if (overlaps(b, other)) {
+                report.failures.push_back(enemyName(e, i) + " starts on top of another tank");
+            }
+        }
+        bodies.push_back(b);
+    }
+}
+
+void checkPatrols(const world::LevelPlan& plan, const ArenaMap& map, DesignReport& report) {
+    std::vector<Box> standing;  // bodies of the enemies that never move
+    for (const world::EnemyPlan& e : plan.enemies) {
+        if (!patrols(e) || e.locs.size() < 2) {
+            standing.push_back(bodyBox(HEAVY_BODY, 0, e.locs.front().x, e.locs.front().y));
+        }
+    }
+    for (std::size_t i = 0; i < plan.enemies.size(); ++i) {
+        const world::EnemyPlan& e = plan.enemies[i];
+        if (!patrols(e) || e.locs.size() < 2) {
+            continue;
+        }
+        const std::vector<Vec>& body = enemyBody(e.tankType);
+        for (std::size_t k = 0; k < e.locs.size(); ++k) {
+            const world::PlanPoint& a = e.locs[k];
+            const world::PlanPoint& b = e.locs[(k + 1) % e.locs.size()];
+            std::string leg = enemyName(e, i) + " leg " + std::to_string(k + 1) + " to " +
+                              std::to_string((k + 1) % e.locs.size() + 1);
+            ++report.patrolLegs;
+            if (!map.circleFree(a.x, a.y, turnRadius(body))) {
+                report.failures.push_back(enemyName(e, i) + " has no room to turn at waypoint " +
+                                          std::to_string(k + 1) + " " + at(a));
+            }
+            double heading = std::atan2(b.x - a.x, -(b.y - a.y)) * 180 / std::numbers::pi;
+            double length = std::hypot(b.x - a.x, b.y - a.y);
+            int steps = static_cast<int>(std::ceil(length / 2)) + 1;
+            bool clear = true;
+            bool meets = false;
+            for (int s = 0; s <= steps && clear; ++s) {
+                double t = static_cast<double>(s) / steps;
+                Box box = bodyBox(body, heading, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+                clear = map.boxFree(box.left - 1, box.top - 1, box.right + 1, box.bottom + 1);
+                for (const Box& other : standing) {
+                    meets = meets || overlaps(box, other);
+                }
+            }
+            if (!clear) {
+                report.failures.push_back(leg + " runs into a wall or a prop");
+            }
+            if (meets) {
+                report.failures.push_back(leg + " runs into a standing enemy");
+            }
+        }
+    }
+}
+
+void checkFairStart(const world::LevelPlan& plan, const ArenaMap& map, DesignReport& report) {
+    const world::PlanPoint& p = plan.players.front();
+    for (std::size_t i = 0; i < plan.enemies.size(); ++i) {
+        const world::PlanPoint& e = plan.enemies[i].locs.front();
+        // The sight probe leaves 8.5 pixels left of the tank's centre.
+        if (map.lineClear(e.x, e.y, p.x, p.y) || map.lineClear(e.x - 8.5, e.y, p.x, p.y)) {
+            report.failures.push_back(enemyName(plan.enemies[i], i) + " sees the player's start from " +
+                                      at(e));
+        }
+    }
+}
+
+void checkProps(const world::LevelPlan& plan, const levels::LevelDesc& desc, DesignReport& report) {
+    levels::GridCells cells = levels::readLevelGrid(desc.diagram, desc.diagramWidth, desc.diagramHeight);
+    for (const world::PropPlan& p : plan.props) {
+        // Props reach into the neighbouring cells (a big tree two cells); none may reach into a wall.
+        int reach = p.kind == world::PropKind::bigTree ? 2 : 1;
+        int row = static_cast<int>(p.y / 10) + 1;
+        int col = static_cast<int>(p.x / 10) + 1;
+        bool touches = false;
+        for (int r = row - reach; r <= row + reach; ++r) {
+            for (int c = col - reach; c <= col + reach; ++c) {
+                bool corner = reach == 2 && std::abs(r - row) == 2 && std::abs(c - col) == 2;
+                touches = touches || (!corner && cells.at(r, c) == 'x');
+            }
+        }
+        if (touches) {
+            report.failures.push_back(std::string(world::propKindName(p.kind)) + " at " + at({p.x, p.y}) +
+                                      " touches a wall");
+        }
+    }
+}
+
+}  // namespace
+
+DesignReport checkDesign(const levels::LevelDesc& desc, const world::LevelPlan& plan) {
+    DesignReport report;
+    report.enemies = static_cast<int>(plan.enemies.size());
+    checkRing(desc, report);
+    if (plan.players.size() != 1 || plan.doors.size() != 1) {
+        report.failures.push_back("a level needs exactly one player start and one door");
+        return report;
+    }
+    ArenaMap map(desc, plan);
+    checkPlacement(plan, map, report);
+    checkProps(plan, desc, report);
+    Reach reach(map, plan.players.front());
+    report.reachable = reach.count();
+    if (report.reachable == 0) {
+        report.failures.push_back("the player's start has no room for a heavy tank's body");
+    } else if (reach.leavesArena()) {
+        report.doorReachable = true;
+    } else {
+        report.failures.push_back("the door opening cannot be reached from the player's start");
+    }
+    for (std::size_t i = 0; i < plan.enemies.size(); ++i) {
+        if (reach.canFireAt(plan.enemies[i].locs.front())) {
+            ++report.firable;
+        } else {
+            report.failures.push_back("no reachable firing position for " + enemyName(plan.enemies[i], i));
+        }
+    }
+    checkPatrols(plan, map, report);
+    checkFairStart(plan, map, report);
+    return report;
+}
+
+}  // namespace level_checker

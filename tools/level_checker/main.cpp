@@ -1,0 +1,98 @@
+// level_checker: reads every shipped level file, prints its figures beside the catalogue's and runs the
+// design checks. Exits with 1 on any difference, broken rule or failed check, so the build's tests catch
+// a level that drifts from the catalogue or plays unfairly.
+//
+// Usage: level_checker <levels directory>
+
+#include <iostream>
+#include <sstream>
+
+#include "catalogue_table.h"
+#include "design_check.h"
+#include "level_figures.h"
+#include "levels/level_catalogue.h"
+#include "world/level_plan.h"
+
+namespace {
+
+/// Wall pieces a level may merge into: enough merging to keep the bodies few, and at least the border.
+constexpr int MIN_WALL_PIECES = 6;
+constexpr int MAX_WALL_PIECES = 96;
+
+std::string join(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& item : items) {
+        out += (out.empty() ? "" : ", ") + item;
+    }
+    return out;
+}
+
+/// Checks one level and prints its report; returns whether it passed.
+bool checkLevel(const std::filesystem::path& dir, const level_checker::LevelFigures& wanted) {
+    std::filesystem::path path = dir / levels::levelFileName(wanted.pack, wanted.level);
+    std::cout << "pack " << wanted.pack << " level " << wanted.level << "\n";
+    levels::LevelReadResult read = levels::readLevelFile(path);
+    if (read.error) {
+        std::cout << "  " << levels::levelErrorLine(path, *read.error) << "\n  FAIL\n";
+        return false;
+    }
+    const levels::LevelDesc& desc = *read.desc;
+    std::ostringstream console;
+    world::LevelPlan plan = world::planLevel(desc, wanted.pack, wanted.level, console);
+    level_checker::LevelFigures found = level_checker::measure(wanted.pack, wanted.level, desc, plan);
+    std::vector<std::string> problems;
+    std::vector<std::string> differ = level_checker::differences(found, wanted);
+    if (!differ.empty()) {
+        problems.push_back("differs from the catalogue in: " + join(differ));
+    }
+    if (!console.str().empty()) {
+        problems.push_back("builder said: " + console.str().substr(0, console.str().size() - 1));
+    }
+    int pieces = static_cast<int>(plan.wallPieces.size());
+    if (pieces < MIN_WALL_PIECES || pieces > MAX_WALL_PIECES) {
+        problems.push_back(std::to_string(pieces) + " wall pieces, outside 6 to 96");
+    }
+    if (wanted.pack == 1 && !desc.enemyType.empty()) {
+        problems.push_back("pack 1 levels give no enemy types");
+    }
+    for (const auto& [id, type] : desc.enemyType) {
+        if (type < 1 || type > 4) {
+            problems.push_back("enemy " + std::to_string(id) + " has type " + std::to_string(type) +
+                               ", not 1 to 4");
+        }
+    }
+    level_checker::DesignReport design = level_checker::checkDesign(desc, plan);
+    problems.insert(problems.end(), design.failures.begin(), design.failures.end());
+
+    std::cout << "  level     " << level_checker::formatFigures(found) << "\n";
+    std::cout << "  catalogue " << level_checker::formatFigures(wanted) << "\n";
+    std::cout << "  design    " << pieces << " wall pieces, " << design.reachable
+              << " reachable positions, door " << (design.doorReachable ? "reachable" : "NOT reachable")
+              << ", " << design.firable << "/" << design.enemies << " enemies can be fired at, "
+              << design.patrolLegs << " patrol legs\n";
+    for (const std::string& p : problems) {
+        std::cout << "  FAIL: " << p << "\n";
+    }
+    std::cout << (problems.empty() ? "  OK\n" : "  FAIL\n");
+    return problems.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: level_checker <levels directory>\n";
+        return 2;
+    }
+    std::filesystem::path dir = argv[1];
+    int failed = 0;
+    const auto& table = level_checker::catalogueTable();
+    for (const level_checker::LevelFigures& wanted : table) {
+        if (!checkLevel(dir, wanted)) {
+            ++failed;
+        }
+    }
+    std::cout << (table.size() - failed) << " of " << table.size() << " levels pass"
+              << (failed ? "; " + std::to_string(failed) + " fail" : "") << "\n";
+    return failed == 0 ? 0 : 1;
+}
