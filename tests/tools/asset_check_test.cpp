@@ -2,26 +2,26 @@
 // build when a named file is missing.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 
 namespace {
 
 class AssetCheckTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("dunebolt_check_" + std::to_string(::getpid()) + "_" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root_ / "src" / "world");
         fs::create_directories(root_ / "assets" / "LevelCreate");
-        write("manifest.tsv", "# file\twidth\theight\twhat\nCrate.png\t35\t32\tcrate\nbuttonClick.mp3\t\t\tclick\n");
+        write("manifest.tsv",
+              "# file\twidth\theight\twhat\nCrate.png\t35\t32\tcrate\nbuttonClick.mp3\t\t\tclick\n");
         touch("assets/Crate.png");
         touch("assets/Crate_2x.png");
         touch("assets/buttonClick.mp3");
@@ -51,7 +51,8 @@ protected:
 }  // namespace
 
 TEST_F(AssetCheckTest, PassesWhenEverythingNamedExists) {
-    write("src/world/props.cpp", "auto crate = newImage(\"Crate.png\", 35, 32);\nplay(\"buttonClick.mp3\");\n");
+    write("src/world/props.cpp",
+          "auto crate = newImage(\"Crate.png\", 35, 32);\nplay(\"buttonClick.mp3\");\n");
     EXPECT_EQ(check(), 0) << output_;
 }
 
@@ -90,7 +91,8 @@ TEST_F(AssetCheckTest, IgnoresNamesBuiltAtRunTimeAndNamesInComments) {
 
 TEST_F(AssetCheckTest, FindsNamesInHeadersAndInSubfolders) {
     fs::create_directories(root_ / "src" / "screens" / "widgets");
-    write("src/screens/widgets/menu_art.h", "inline constexpr const char* kBack = \"LevelsBackButton.png\";\n");
+    write("src/screens/widgets/menu_art.h",
+          "inline constexpr const char* kBack = \"LevelsBackButton.png\";\n");
     EXPECT_EQ(check(), 1);
     EXPECT_NE(output_.find("LevelsBackButton.png"), std::string::npos) << output_;
 }

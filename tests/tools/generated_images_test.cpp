@@ -2,6 +2,7 @@
 // double size, and the pictures keep the promises the game relies on.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@
 #include <iterator>
 #include <map>
 
-#include <unistd.h>
-
 #include "tools/asset_reading.h"
 
 using namespace asset_test;
@@ -20,7 +19,8 @@ using namespace asset_test;
 namespace {
 
 double colourDistance(const std::vector<double>& a, const std::vector<double>& b) {
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // Mean absolute RGB difference between column (or row) a and b of an opaque image.
@@ -82,7 +82,8 @@ TEST(GeneratedImages, TwinShowsTheSamePictureAsTheOneTimesImage) {
             for (int x = 0; x < one.w; ++x)
                 for (int c = 0; c < 4; ++c) {
                     double avg = (two.at(2 * x, 2 * y)[c] + two.at(2 * x + 1, 2 * y)[c] +
-                                  two.at(2 * x, 2 * y + 1)[c] + two.at(2 * x + 1, 2 * y + 1)[c]) / 4.0;
+                                  two.at(2 * x, 2 * y + 1)[c] + two.at(2 * x + 1, 2 * y + 1)[c]) /
+                                 4.0;
                     diff += std::abs(avg - one.at(x, y)[c]);
                 }
         EXPECT_LT(diff / (4.0 * one.w * one.h), 12.0);
@@ -102,7 +103,8 @@ TEST(GeneratedImages, FloorsTileAcrossTheirEdgesAndDifferFromEachOther) {
             const int n = columns ? floor->w : floor->h;
             std::vector<double> steps;
             for (int i = 0; i + 1 < n; ++i) steps.push_back(lineDifference(*floor, i, i + 1, columns));
-            EXPECT_LE(lineDifference(*floor, n - 1, 0, columns), *std::max_element(steps.begin(), steps.end()))
+            EXPECT_LE(lineDifference(*floor, n - 1, 0, columns),
+                      *std::max_element(steps.begin(), steps.end()))
                 << (columns ? "left and right edges" : "top and bottom edges") << " do not meet";
         }
     }
@@ -131,7 +133,8 @@ TEST(GeneratedImages, WallFacesJoinAlongARowOfWallCells) {
         for (int c = 1; c <= 5; ++c) {
             int next = c % 5 + 1;
             Image a = mustLoad("LevelCreate/Wall_" + std::to_string(r) + "_" + std::to_string(c) + "_2x.png");
-            Image b = mustLoad("LevelCreate/Wall_" + std::to_string(r) + "_" + std::to_string(next) + "_2x.png");
+            Image b =
+                mustLoad("LevelCreate/Wall_" + std::to_string(r) + "_" + std::to_string(next) + "_2x.png");
             Image joined;
             joined.w = 2;
             joined.h = a.h;
@@ -159,10 +162,10 @@ TEST(GeneratedImages, WallShadingFallsOnlyBeyondItsOwnSides) {
         bool top, bottom, left, right, corner;
     };
     const Case cases[] = {
-        {"top", true, false, false, false, false},        {"bottom", false, true, false, false, false},
-        {"left", false, false, true, false, false},       {"right", false, false, false, true, false},
-        {"topLeft", true, false, true, false, true},      {"topRight", true, false, false, true, true},
-        {"bottomLeft", false, true, true, false, true},   {"bottomRight", false, true, false, true, true},
+        {"top", true, false, false, false, false},      {"bottom", false, true, false, false, false},
+        {"left", false, false, true, false, false},     {"right", false, false, false, true, false},
+        {"topLeft", true, false, true, false, true},    {"topRight", true, false, false, true, true},
+        {"bottomLeft", false, true, true, false, true}, {"bottomRight", false, true, false, true, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -176,10 +179,12 @@ TEST(GeneratedImages, WallShadingFallsOnlyBeyondItsOwnSides) {
                 bool above = y < 8, below = y >= 18, leftOf = x < 8, rightOf = x >= 18;
                 bool allowed;
                 if (k.corner) {
-                    allowed = ((k.top && above) || (k.bottom && below)) && ((k.left && leftOf) || (k.right && rightOf));
+                    allowed = ((k.top && above) || (k.bottom && below)) &&
+                              ((k.left && leftOf) || (k.right && rightOf));
                 } else {
-                    allowed = ((k.top && above) || (k.bottom && below)) ? inCellX
-                                                                       : ((k.left && leftOf) || (k.right && rightOf)) && inCellY;
+                    allowed = ((k.top && above) || (k.bottom && below))
+                                  ? inCellX
+                                  : ((k.left && leftOf) || (k.right && rightOf)) && inCellY;
                 }
                 if (allowed) {
                     shaded += img.alpha(x, y) > 0;
@@ -213,7 +218,8 @@ TEST(GeneratedImages, WallShadingJoinsNeighbouringCellsAndCorners) {
 
 TEST(GeneratedImages, TankKindsAreToldApartByColour) {
     std::map<std::string, std::vector<double>> hull;
-    for (const char* f : {"tankP.png", "tankE1.png", "tankE2.png", "turretP.png", "turretE1.png", "turretE2.png"})
+    for (const char* f :
+         {"tankP.png", "tankE1.png", "tankE2.png", "turretP.png", "turretE1.png", "turretE2.png"})
         hull[f] = meanOpaqueColour(mustLoad(f));
     EXPECT_GT(colourDistance(hull["tankP.png"], hull["tankE1.png"]), 40.0);
     EXPECT_GT(colourDistance(hull["tankP.png"], hull["tankE2.png"]), 40.0);
@@ -240,11 +246,13 @@ TEST(GeneratedImages, ExplosionsGrowThenFade) {
     for (auto [stem, frames] : {std::pair{"explode", 9}, std::pair{"barrelExplode", 10}}) {
         SCOPED_TRACE(stem);
         std::vector<double> cover;
-        for (int i = 1; i <= frames; ++i) cover.push_back(meanAlpha(mustLoad(stem + std::to_string(i) + ".png")));
+        for (int i = 1; i <= frames; ++i)
+            cover.push_back(meanAlpha(mustLoad(stem + std::to_string(i) + ".png")));
         size_t peak = std::max_element(cover.begin(), cover.end()) - cover.begin();
         EXPECT_GT(peak, 0u) << "the first frame is the largest";
         EXPECT_LT(peak, static_cast<size_t>(frames - 2)) << "no fade at the end";
-        for (size_t i = 1; i <= peak; ++i) EXPECT_GE(cover[i] + 0.01, cover[i - 1]) << "shrinks while growing, frame " << i + 1;
+        for (size_t i = 1; i <= peak; ++i)
+            EXPECT_GE(cover[i] + 0.01, cover[i - 1]) << "shrinks while growing, frame " << i + 1;
         EXPECT_LT(cover.back(), 0.6 * cover[peak]);
     }
 }
@@ -283,8 +291,8 @@ TEST(GeneratedImages, GeneratorIsDeterministic) {
     const fs::path out = fs::temp_directory_path() / ("dunebolt_art_" + std::to_string(::getpid()));
     const std::string generator = std::string(DUNEBOLT_BINARY_DIR) + "/tools/generate_art";
     ASSERT_TRUE(fs::exists(generator)) << generator;
-    const std::string cmd = generator + " --manifest " + kManifest + " --out " + out.string() +
-                            " --only Barrel.png > /dev/null";
+    const std::string cmd =
+        generator + " --manifest " + kManifest + " --out " + out.string() + " --only Barrel.png > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     auto bytes = [](const fs::path& p) {
         std::ifstream in(p, std::ios::binary);

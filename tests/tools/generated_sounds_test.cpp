@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -18,7 +18,7 @@ using namespace asset_test;
 namespace {
 
 class MixerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // Headless runs have no sound card; the dummy driver still mixes for real.
         setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -90,7 +90,8 @@ void desert(Canvas& c, const Scene& s) {
     cairo_fill(cr);
     cairo_pattern_destroy(sky);
     // Sun and its glow.
-    cairo_pattern_t* glow = cairo_pattern_create_radial(s.sunX, s.sunY, s.sunR * 0.8, s.sunX, s.sunY, s.sunR * 4);
+    cairo_pattern_t* glow =
+        cairo_pattern_create_radial(s.sunX, s.sunY, s.sunR * 0.8, s.sunX, s.sunY, s.sunR * 4);
     addStop(glow, 0, rgb(255, 230, 150, 0.7));
     addStop(glow, 1, rgb(255, 160, 80, 0));
     cairo_set_source(cr, glow);
@@ -139,7 +140,8 @@ void desert(Canvas& c, const Scene& s) {
         for (double px = 0; px <= W; px += 2) cairo_line_to(cr, px, ridge(px, L.base, L.amp, ls));
         cairo_line_to(cr, W, H);
         cairo_close_path(cr);
-        fillVertical(cr, L.base - L.amp, shade(L.top, 1 - 0.2 * s.dusk), L.base + 60, shade(L.bottom, 1 - 0.25 * s.dusk));
+        fillVertical(cr, L.base - L.amp, shade(L.top, 1 - 0.2 * s.dusk), L.base + 60,
+                     shade(L.bottom, 1 - 0.25 * s.dusk));
         // Lee-side shadow: where the ridge falls away from the sun, a soft shade under it.
         cairo_save(cr);
         cairo_move_to(cr, 0, H);

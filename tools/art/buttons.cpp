@@ -35,7 +35,8 @@ void menuButton(Canvas& c, const char* caption, Press press) {
             cairo_stroke(cr);
         }
     });
-    goldText(c, fonts::kTitle, 25, caption, w / 2, (h - buttonDepth(h)) / 2 + (press == Press::Down ? 2.5 : 0));
+    goldText(c, fonts::kTitle, 25, caption, w / 2,
+             (h - buttonDepth(h)) / 2 + (press == Press::Down ? 2.5 : 0));
     if (press == Press::Down) {
         // Dim the caption a little with the plate.
         cairo_t* cr = c.cr();
@@ -76,7 +77,13 @@ void badgePiece(Canvas& c) {
         cairo_curve_to(t, cx - 10, h - 8, 6, h * 0.8, 6, h * 0.55);
         cairo_close_path(t);
     };
-    softShape(c, [&](cairo_t* t) { shield(t); cairo_fill(t); }, 2, 3, 3, rgb(0, 0, 0, 0.55));
+    softShape(
+        c,
+        [&](cairo_t* t) {
+            shield(t);
+            cairo_fill(t);
+        },
+        2, 3, 3, rgb(0, 0, 0, 0.55));
     shield(cr);
     fillVertical(cr, 14, shade(palette::kKhaki, 1.3), h, palette::kKhakiDark, true);
     setColor(cr, palette::kInk);
@@ -277,8 +284,9 @@ void popupFrame(Canvas& c) {
     cairo_stroke(cr);
     roundedRect(cr, 9, 9, w - 18, h - 18, 8);
     // Mid-toned khaki sand: dark olive text and embossed gold both read on it.
-    paintFloor(c, [](double x, double y) { return mix(sandFloor(x * 0.5, y * 0.5 + 90), rgb(128, 112, 66), 0.55); },
-               0, 0, w, h, true);
+    paintFloor(
+        c, [](double x, double y) { return mix(sandFloor(x * 0.5, y * 0.5 + 90), rgb(128, 112, 66), 0.55); },
+        0, 0, w, h, true);
     roundedRect(cr, 9, 9, w - 18, h - 18, 8);
     setColor(cr, rgb(0, 0, 0, 0.05));
     cairo_fill_preserve(cr);
@@ -313,7 +321,13 @@ void popupMedal(Canvas& c) {
             fillInk(cr, palette::kGoldDeep, 0.8);
         }
     }
-    softShape(c, [&](cairo_t* t) { circle(t, cx, cy, r); cairo_fill(t); }, 1.5, 2.5, 3, rgb(0, 0, 0, 0.6));
+    softShape(
+        c,
+        [&](cairo_t* t) {
+            circle(t, cx, cy, r);
+            cairo_fill(t);
+        },
+        1.5, 2.5, 3, rgb(0, 0, 0, 0.6));
     circle(cr, cx, cy, r);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
     addStop(g, 0, palette::kGoldPale);
@@ -423,7 +437,11 @@ void drawSoundSwitch(Canvas& c, SwitchKind kind, bool off, double x, double y, d
         const double cx = x + w / 2, cy = y + 21;
         const Color icon = off ? rgb(170, 150, 110) : palette::kGold;
         if (kind == SwitchKind::Effects) {
-            polygon(cr, {{cx - 9, cy - 4}, {cx - 4, cy - 4}, {cx + 2, cy - 10}, {cx + 2, cy + 10}, {cx - 4, cy + 4},
+            polygon(cr, {{cx - 9, cy - 4},
+                         {cx - 4, cy - 4},
+                         {cx + 2, cy - 10},
+                         {cx + 2, cy + 10},
+                         {cx - 4, cy + 4},
                          {cx - 9, cy + 4}});
             fillInk(cr, icon, 1.2);
             for (double r : {5.5, 9.5}) {
@@ -482,7 +500,8 @@ void addButtonArt(Catalogue& out) {
         std::string s = stem;
         std::string text = caption;
         out.push_back({s + "Button.png", [text](Canvas& c) { menuButton(c, text.c_str(), Press::Up); }});
-        out.push_back({s + "ButtonOver.png", [text](Canvas& c) { menuButton(c, text.c_str(), Press::Down); }});
+        out.push_back(
+            {s + "ButtonOver.png", [text](Canvas& c) { menuButton(c, text.c_str(), Press::Down); }});
     }
     out.push_back({"RateAppButton.png", [](Canvas& c) { rateButton(c, Press::Up); }});
     out.push_back({"RateAppButtonOver.png", [](Canvas& c) { rateButton(c, Press::Down); }});

@@ -9,7 +9,7 @@ namespace art {
 /// An ARGB drawing surface for one image at one pixel ratio. Drawing code works in content
 /// pixels: the Cairo context is pre-scaled, so the same code draws the 1x and the 2x image.
 class Canvas {
-public:
+  public:
     /// `width` x `height` in content pixels (> 0); `scale` is 1 or 2 (pixels per content pixel).
     Canvas(int width, int height, int scale);
     ~Canvas();
@@ -29,7 +29,7 @@ public:
     /// Writes the surface as an opaque JPEG of the given quality (1..100).
     bool saveJpg(const std::string& path, int quality) const;
 
-private:
+  private:
     int width_, height_, scale_;
     cairo_surface_t* surface_;
     cairo_t* cr_;

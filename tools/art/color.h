@@ -12,7 +12,9 @@ struct Color {
 };
 
 /// Builds a colour from 0..255 components.
-constexpr Color rgb(int r, int g, int b, double a = 1.0) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
+constexpr Color rgb(int r, int g, int b, double a = 1.0) {
+    return {r / 255.0, g / 255.0, b / 255.0, a};
+}
 
 /// Linear blend: t = 0 gives `from`, t = 1 gives `to`.
 inline Color mix(const Color& from, const Color& to, double t) {
@@ -26,9 +28,13 @@ inline Color shade(const Color& c, double k) {
 }
 
 /// The same colour with another opacity.
-inline Color withAlpha(const Color& c, double a) { return {c.r, c.g, c.b, a}; }
+inline Color withAlpha(const Color& c, double a) {
+    return {c.r, c.g, c.b, a};
+}
 
-inline void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+inline void setColor(cairo_t* cr, const Color& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 inline void addStop(cairo_pattern_t* p, double offset, const Color& c) {
     cairo_pattern_add_color_stop_rgba(p, offset, c.r, c.g, c.b, c.a);

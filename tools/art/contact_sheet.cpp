@@ -36,7 +36,8 @@ cairo_surface_t* loadImage(const std::string& path) {
     unsigned char* dst = cairo_image_surface_get_data(out);
     int dstStride = cairo_image_surface_get_stride(out);
     for (int y = 0; y < argb->h; ++y) {
-        auto* s = reinterpret_cast<const uint32_t*>(static_cast<unsigned char*>(argb->pixels) + y * argb->pitch);
+        auto* s =
+            reinterpret_cast<const uint32_t*>(static_cast<unsigned char*>(argb->pixels) + y * argb->pitch);
         auto* d = reinterpret_cast<uint32_t*>(dst + y * dstStride);
         for (int x = 0; x < argb->w; ++x) {
             uint32_t v = s[x], a = v >> 24;
@@ -76,14 +77,20 @@ int main(int argc, char** argv) {
     int zoom = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i];
-        if (key == "--manifest") manifestPath = argv[i + 1];
-        else if (key == "--assets") assetDir = argv[i + 1];
-        else if (key == "--out") outPath = argv[i + 1];
-        else if (key == "--only") only = argv[i + 1];
-        else if (key == "--zoom") zoom = std::clamp(std::atoi(argv[i + 1]), 1, 8);
+        if (key == "--manifest")
+            manifestPath = argv[i + 1];
+        else if (key == "--assets")
+            assetDir = argv[i + 1];
+        else if (key == "--out")
+            outPath = argv[i + 1];
+        else if (key == "--only")
+            only = argv[i + 1];
+        else if (key == "--zoom")
+            zoom = std::clamp(std::atoi(argv[i + 1]), 1, 8);
     }
     if (manifestPath.empty() || assetDir.empty() || outPath.empty()) {
-        std::fprintf(stderr, "usage: contact_sheet --manifest M --assets DIR --out FILE [--only S] [--zoom N]\n");
+        std::fprintf(stderr,
+                     "usage: contact_sheet --manifest M --assets DIR --out FILE [--only S] [--zoom N]\n");
         return 2;
     }
     auto rows = assets::readManifest(manifestPath);
@@ -121,7 +128,8 @@ int main(int argc, char** argv) {
         sheetW = std::max(sheetW, x);
     }
     int sheetH = y + shelf + pad;
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(sheetW, 1), std::max(sheetH, 1));
+    cairo_surface_t* sheet =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(sheetW, 1), std::max(sheetH, 1));
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
     cairo_paint(cr);

@@ -21,8 +21,9 @@ Color heatColor(double heat) {
         double at;
         Color c;
     };
-    static const Stop kStops[] = {{0.0, rgb(70, 58, 50)},     {0.18, rgb(110, 80, 60)},  {0.35, rgb(200, 60, 20)},
-                                  {0.6, rgb(250, 140, 30)},   {0.8, rgb(255, 210, 70)}, {1.0, rgb(255, 252, 225)}};
+    static const Stop kStops[] = {{0.0, rgb(70, 58, 50)},   {0.18, rgb(110, 80, 60)},
+                                  {0.35, rgb(200, 60, 20)}, {0.6, rgb(250, 140, 30)},
+                                  {0.8, rgb(255, 210, 70)}, {1.0, rgb(255, 252, 225)}};
     heat = std::clamp(heat, 0.0, 1.0);
     for (size_t i = 1; i < std::size(kStops); ++i) {
         if (heat <= kStops[i].at) {
@@ -44,7 +45,9 @@ void puff(cairo_t* cr, double x, double y, double r, const Color& centre, const 
     cairo_pattern_destroy(g);
 }
 
-double easeOut(double t) { return 1 - (1 - t) * (1 - t); }
+double easeOut(double t) {
+    return 1 - (1 - t) * (1 - t);
+}
 
 // Frame `frame` (1-based) of `frames`. Barrel blasts are bigger, hotter and ring with a shockwave.
 void explosionFrame(Canvas& c, int frame, int frames, bool barrel) {
@@ -52,7 +55,7 @@ void explosionFrame(Canvas& c, int frame, int frames, bool barrel) {
     const double w = c.width(), cx = w / 2, cy = w / 2;
     const double t = (frame - 1.0) / (frames - 1.0);
     const double reach = w * 0.46;
-    const double grow = 0.45 + 0.55 * easeOut(std::min(1.0, t * 1.8));
+    const double grow = 0.55 + 0.45 * easeOut(std::min(1.0, t * 1.8));
     // Opacity holds while the fire burns, then drops steeply so the smoke thins to wisps.
     const double fade = t < 0.4 ? 1.0 : std::max(0.12, std::pow(1.0 - (t - 0.4) / 0.6, 1.6));
     const double heat = (barrel ? 1.3 : 1.15) - t * 1.35;
@@ -75,8 +78,8 @@ void explosionFrame(Canvas& c, int frame, int frames, bool barrel) {
         double x = cx + std::cos(a) * d * reach * grow;
         double y = cy + std::sin(a) * d * reach * grow - t * w * 0.06;
         double shadeK = seq.range(0.8, 1.15);
-        puff(cr, x, y, r * reach * (0.6 + 0.5 * t), withAlpha(shade(rgb(84, 74, 66), shadeK), 0.75 * s * fade),
-             rgb(60, 52, 46));
+        puff(cr, x, y, r * reach * (0.6 + 0.5 * t),
+             withAlpha(shade(rgb(84, 74, 66), shadeK), 0.75 * s * fade), rgb(60, 52, 46));
     }
     // Fireball: puffs from the centre out, the outer ones cooler.
     const int fireCount = barrel ? 22 : 16;
@@ -118,8 +121,12 @@ void flashPiece(Canvas& c) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), cx = w / 2, cy = h * 0.58;
     softShape(
-        c, [&](cairo_t* t) { circle(t, cx, cy, w * 0.35); cairo_fill(t); }, 0, 0, w * 0.15,
-        rgb(255, 150, 30, 0.9));
+        c,
+        [&](cairo_t* t) {
+            circle(t, cx, cy, w * 0.35);
+            cairo_fill(t);
+        },
+        0, 0, w * 0.15, rgb(255, 150, 30, 0.9));
     // Flame tongues, the longest forward (up).
     const double lengths[] = {0.55, 0.3, 0.38, 0.3, 0.3, 0.38, 0.3};
     for (int i = 0; i < 7; ++i) {
@@ -148,11 +155,12 @@ void flashPiece(Canvas& c) {
 
 void addExplosionArt(Catalogue& out) {
     for (int i = 1; i <= 9; ++i) {
-        out.push_back({"explode" + std::to_string(i) + ".png", [i](Canvas& c) { explosionFrame(c, i, 9, false); }});
+        out.push_back(
+            {"explode" + std::to_string(i) + ".png", [i](Canvas& c) { explosionFrame(c, i, 9, false); }});
     }
     for (int i = 1; i <= 10; ++i) {
-        out.push_back(
-            {"barrelExplode" + std::to_string(i) + ".png", [i](Canvas& c) { explosionFrame(c, i, 10, true); }});
+        out.push_back({"barrelExplode" + std::to_string(i) + ".png",
+                       [i](Canvas& c) { explosionFrame(c, i, 10, true); }});
     }
     out.push_back({"bulletFire.png", flashPiece});
 }

@@ -8,8 +8,8 @@
 namespace art::fonts {
 
 /// Title and caption faces. Each names fontconfig patterns tried in order.
-inline constexpr const char* kTitle = "URW Bookman:weight=bold";     ///< "Dunebolt" and big captions
-inline constexpr const char* kCaption = "Nimbus Sans:weight=bold";   ///< small labels
+inline constexpr const char* kTitle = "URW Bookman:weight=bold";    ///< "Dunebolt" and big captions
+inline constexpr const char* kCaption = "Nimbus Sans:weight=bold";  ///< small labels
 
 /// A new reference to the best face fontconfig finds for `pattern` (caller destroys it), or
 /// nullptr with one console line when fontconfig finds nothing at all.

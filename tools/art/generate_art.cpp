@@ -51,9 +51,12 @@ int main(int argc, char** argv) {
     std::string manifestPath, outDir, only;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i];
-        if (key == "--manifest") manifestPath = argv[i + 1];
-        else if (key == "--out") outDir = argv[i + 1];
-        else if (key == "--only") only = argv[i + 1];
+        if (key == "--manifest")
+            manifestPath = argv[i + 1];
+        else if (key == "--out")
+            outDir = argv[i + 1];
+        else if (key == "--only")
+            only = argv[i + 1];
     }
     if (manifestPath.empty() || outDir.empty()) {
         std::fprintf(stderr, "usage: generate_art --manifest FILE --out DIR [--only SUBSTRING]\n");

@@ -52,7 +52,13 @@ void joystickOuterPiece(Canvas& c) {
 void joystickInnerPiece(Canvas& c) {
     cairo_t* cr = c.cr();
     const double cx = c.width() / 2.0, cy = c.height() / 2.0, r = c.width() / 2.0 - 2.5;
-    softShape(c, [&](cairo_t* t) { circle(t, cx, cy, r); cairo_fill(t); }, 1, 1.5, 1.5, rgb(0, 0, 0, 0.5));
+    softShape(
+        c,
+        [&](cairo_t* t) {
+            circle(t, cx, cy, r);
+            cairo_fill(t);
+        },
+        1, 1.5, 1.5, rgb(0, 0, 0, 0.5));
     circle(cr, cx, cy, r);
     cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.1, cx, cy, r);
     addStop(g, 0, shade(palette::kKhaki, 1.9));

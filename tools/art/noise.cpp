@@ -17,7 +17,9 @@ uint32_t hash(int32_t x, int32_t y, uint32_t seed) {
     return h;
 }
 
-double unit(int32_t x, int32_t y, uint32_t seed) { return hash(x, y, seed) / 4294967295.0; }
+double unit(int32_t x, int32_t y, uint32_t seed) {
+    return hash(x, y, seed) / 4294967295.0;
+}
 
 namespace {
 
@@ -27,7 +29,9 @@ int wrap(int v, int period) {
     return m < 0 ? m + period : m;
 }
 
-double smooth(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+double smooth(double t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 }  // namespace
 

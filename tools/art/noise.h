@@ -19,19 +19,18 @@ double value(double x, double y, uint32_t seed, int periodX = 0, int periodY = 0
 /// the one before; result in 0..1. `cell` is the lattice spacing of the first octave in
 /// the caller's units; periods (in the caller's units, whole multiples of `cell`, else the
 /// noise will not tile) make it tile.
-double fractal(double x, double y, double cell, int octaves, uint32_t seed, int periodX = 0,
-               int periodY = 0);
+double fractal(double x, double y, double cell, int octaves, uint32_t seed, int periodX = 0, int periodY = 0);
 
 /// Small deterministic random sequence for placing things (stones, puffs, sparks).
 class Sequence {
-public:
+  public:
     explicit Sequence(uint32_t seed) : state_(seed * 2654435761u + 12345u) {}
     /// Next value in 0..1.
     double next();
     /// Next value in lo..hi.
     double range(double lo, double hi) { return lo + (hi - lo) * next(); }
 
-private:
+  private:
     uint32_t state_;
 };
 

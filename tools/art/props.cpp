@@ -2,6 +2,8 @@
 // Each casts a soft shadow down and to the right, as the tanks do.
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "catalogue.h"
 #include "noise.h"
@@ -18,7 +20,13 @@ const Color kCastShadow = rgb(50, 30, 10, 0.45);
 void cratePiece(Canvas& c) {
     cairo_t* cr = c.cr();
     const double x = 2.5, y = 2, w = c.width() - 7, h = c.height() - 6.5;
-    softShape(c, [&](cairo_t* t) { cairo_rectangle(t, x, y, w, h); cairo_fill(t); }, 2.2, 2.6, 1.5, kCastShadow);
+    softShape(
+        c,
+        [&](cairo_t* t) {
+            cairo_rectangle(t, x, y, w, h);
+            cairo_fill(t);
+        },
+        2.2, 2.6, 1.5, kCastShadow);
     const Color wood = rgb(200, 146, 80), woodDark = rgb(140, 92, 46);
     // Planks running across, each its own tone.
     noise::Sequence seq(5);
@@ -53,12 +61,18 @@ void cratePiece(Canvas& c) {
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    polygon(cr, {{x + b, y + h - b - 2.2}, {x + w - b - 2.2, y + b}, {x + w - b, y + b}, {x + w - b, y + b + 2.2},
-                 {x + b + 2.2, y + h - b}, {x + b, y + h - b}});
+    polygon(cr, {{x + b, y + h - b - 2.2},
+                 {x + w - b - 2.2, y + b},
+                 {x + w - b, y + b},
+                 {x + w - b, y + b + 2.2},
+                 {x + b + 2.2, y + h - b},
+                 {x + b, y + h - b}});
     fillInk(cr, rgb(214, 164, 96), 0.7);
     // Nails.
     setColor(cr, rgb(70, 62, 56));
-    for (auto [nx, ny] : {std::pair{x + 1.6, y + 1.6}, {x + w - 1.6, y + 1.6}, {x + 1.6, y + h - 1.6},
+    for (auto [nx, ny] : {std::pair{x + 1.6, y + 1.6},
+                          {x + w - 1.6, y + 1.6},
+                          {x + 1.6, y + h - 1.6},
                           {x + w - 1.6, y + h - 1.6}}) {
         circle(cr, nx, ny, 0.55);
         cairo_fill(cr);
@@ -125,7 +139,8 @@ void palmPiece(Canvas& c) {
             }
         }
     };
-    softShape(c, [&](cairo_t* t) { fronds(t, true); }, 1.6, 2.0, 1.0, kCastShadow);
+    softShape(
+        c, [&](cairo_t* t) { fronds(t, true); }, 1.6, 2.0, 1.0, kCastShadow);
     fronds(cr, false);
     circle(cr, cx, cy, 2.4);
     fillInk(cr, rgb(130, 92, 50), 0.6);
@@ -160,7 +175,8 @@ void acaciaPiece(Canvas& c) {
     setColor(cr, palette::kInk);
     cairo_fill(cr);
     for (auto& l : lumps) {
-        cairo_pattern_t* g = cairo_pattern_create_radial(l.x - l.r * 0.4, l.y - l.r * 0.4, l.r * 0.1, l.x, l.y, l.r);
+        cairo_pattern_t* g =
+            cairo_pattern_create_radial(l.x - l.r * 0.4, l.y - l.r * 0.4, l.r * 0.1, l.x, l.y, l.r);
         addStop(g, 0, rgb(150, 170, 74));
         addStop(g, 0.6, rgb(98, 124, 48));
         addStop(g, 1, rgb(62, 84, 34));
@@ -181,46 +197,70 @@ void acaciaPiece(Canvas& c) {
 
 void rockPiece(Canvas& c) {
     cairo_t* cr = c.cr();
-    const double w = c.width(), h = c.height();
+    const double w = c.width(), h = c.height(), cx = w * 0.48, cy = h * 0.47;
+    // An irregular outline: a ring of points at varying distance, and facets meeting at an
+    // off-centre peak so the boulder reads as lit from the top left.
+    constexpr int kPoints = 11;
+    double px[kPoints], py[kPoints];
+    noise::Sequence seq(17);
+    for (int i = 0; i < kPoints; ++i) {
+        double a = -M_PI + i * 2 * M_PI / kPoints + seq.range(-0.15, 0.15);
+        double r = seq.range(0.82, 1.0);
+        px[i] = cx + std::cos(a) * r * w * 0.42;
+        py[i] = cy + std::sin(a) * r * h * 0.42;
+    }
     auto outline = [&](cairo_t* t) {
-        polygon(t, {{w * 0.18, h * 0.22}, {w * 0.42, h * 0.06}, {w * 0.72, h * 0.1}, {w * 0.9, h * 0.35},
-                    {w * 0.86, h * 0.7}, {w * 0.62, h * 0.88}, {w * 0.3, h * 0.86}, {w * 0.08, h * 0.62}});
+        cairo_move_to(t, px[0], py[0]);
+        for (int i = 1; i < kPoints; ++i) cairo_line_to(t, px[i], py[i]);
+        cairo_close_path(t);
     };
-    softShape(c, [&](cairo_t* t) { outline(t); cairo_fill(t); }, 2.0, 2.4, 1.4, kCastShadow);
-    outline(cr);
-    fillInk(cr, rgb(176, 134, 92), 1.0);
-    // Facets: lit top-left, shadowed bottom-right.
-    const double fx = w * 0.5, fy = h * 0.45;
-    polygon(cr, {{w * 0.18, h * 0.22}, {w * 0.42, h * 0.06}, {w * 0.72, h * 0.1}, {fx, fy}});
-    setColor(cr, rgb(226, 194, 146));
-    cairo_fill(cr);
-    polygon(cr, {{w * 0.18, h * 0.22}, {fx, fy}, {w * 0.3, h * 0.86}, {w * 0.08, h * 0.62}});
-    setColor(cr, rgb(200, 160, 112));
-    cairo_fill(cr);
-    polygon(cr, {{w * 0.72, h * 0.1}, {w * 0.9, h * 0.35}, {w * 0.86, h * 0.7}, {fx, fy}});
-    setColor(cr, rgb(150, 108, 72));
-    cairo_fill(cr);
-    polygon(cr, {{fx, fy}, {w * 0.86, h * 0.7}, {w * 0.62, h * 0.88}, {w * 0.3, h * 0.86}});
-    setColor(cr, rgb(122, 86, 58));
-    cairo_fill(cr);
-    // Strata lines and a crack.
-    setColor(cr, rgb(110, 74, 46, 0.6));
-    cairo_set_line_width(cr, 0.5);
-    cairo_move_to(cr, w * 0.2, h * 0.42);
-    cairo_curve_to(cr, w * 0.4, h * 0.36, w * 0.6, h * 0.5, w * 0.85, h * 0.45);
-    cairo_move_to(cr, w * 0.15, h * 0.58);
-    cairo_curve_to(cr, w * 0.4, h * 0.55, w * 0.6, h * 0.66, w * 0.8, h * 0.62);
+    softShape(
+        c,
+        [&](cairo_t* t) {
+            outline(t);
+            cairo_fill(t);
+        },
+        2.0, 2.4, 1.4, kCastShadow);
+    const double peakX = cx - w * 0.06, peakY = cy - h * 0.08;
+    for (int i = 0; i < kPoints; ++i) {
+        int j = (i + 1) % kPoints;
+        double mx = (px[i] + px[j]) / 2 - peakX, my = (py[i] + py[j]) / 2 - peakY;
+        double light = -(mx + my) / std::hypot(mx, my);  // facing the top left: 1
+        polygon(cr, {{peakX, peakY}, {px[i], py[i]}, {px[j], py[j]}});
+        setColor(cr, mix(rgb(120, 84, 56), rgb(232, 200, 152), 0.5 + 0.45 * light + seq.range(-0.06, 0.06)));
+        cairo_fill_preserve(cr);
+        setColor(cr, rgb(90, 60, 36, 0.5));
+        cairo_set_line_width(cr, 0.4);
+        cairo_stroke(cr);
+    }
+    // A crack and a few pebbles at the foot.
+    cairo_move_to(cr, peakX + 2, peakY + 1);
+    cairo_line_to(cr, peakX + 5, peakY + 5);
+    cairo_line_to(cr, peakX + 4, peakY + 9);
+    setColor(cr, rgb(80, 50, 30, 0.7));
+    cairo_set_line_width(cr, 0.6);
     cairo_stroke(cr);
     outline(cr);
     setColor(cr, palette::kInk);
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
+    for (auto [x, y, r] :
+         {std::tuple{w * 0.9, h * 0.82, 1.3}, {w * 0.12, h * 0.88, 1.0}, {w * 0.8, h * 0.93, 0.8}}) {
+        circle(cr, x, y, r);
+        fillInk(cr, rgb(190, 150, 104), 0.5);
+    }
 }
 
 void barrelPiece(Canvas& c) {
     cairo_t* cr = c.cr();
     const double cx = c.width() / 2 - 1, cy = c.height() / 2 - 1, r = c.width() / 2 - 2.2;
-    softShape(c, [&](cairo_t* t) { circle(t, cx, cy, r); cairo_fill(t); }, 1.5, 1.8, 1.0, kCastShadow);
+    softShape(
+        c,
+        [&](cairo_t* t) {
+            circle(t, cx, cy, r);
+            cairo_fill(t);
+        },
+        1.5, 1.8, 1.0, kCastShadow);
     // Red drum with rim.
     circle(cr, cx, cy, r);
     cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.4, cy - r * 0.4, r * 0.1, cx, cy, r);
@@ -276,7 +316,13 @@ void barrelPiece(Canvas& c) {
 void healthKitPiece(Canvas& c) {
     cairo_t* cr = c.cr();
     const double x = 1.5, y = 3.0, w = c.width() - 4.5, h = c.height() - 5.5;
-    softShape(c, [&](cairo_t* t) { roundedRect(t, x, y, w, h, 2.5); cairo_fill(t); }, 1.2, 1.5, 0.8, kCastShadow);
+    softShape(
+        c,
+        [&](cairo_t* t) {
+            roundedRect(t, x, y, w, h, 2.5);
+            cairo_fill(t);
+        },
+        1.2, 1.5, 0.8, kCastShadow);
     // Handle.
     roundedRect(cr, x + w * 0.32, y - 2.2, w * 0.36, 3.5, 1.2);
     fillInk(cr, rgb(90, 90, 90), 0.7);
@@ -286,9 +332,18 @@ void healthKitPiece(Canvas& c) {
     cairo_set_line_width(cr, 0.9);
     cairo_stroke(cr);
     const double cx = x + w / 2, cy = y + h / 2, a = h * 0.34, b = h * 0.12;
-    polygon(cr, {{cx - b, cy - a}, {cx + b, cy - a}, {cx + b, cy - b}, {cx + a, cy - b}, {cx + a, cy + b},
-                 {cx + b, cy + b}, {cx + b, cy + a}, {cx - b, cy + a}, {cx - b, cy + b}, {cx - a, cy + b},
-                 {cx - a, cy - b}, {cx - b, cy - b}});
+    polygon(cr, {{cx - b, cy - a},
+                 {cx + b, cy - a},
+                 {cx + b, cy - b},
+                 {cx + a, cy - b},
+                 {cx + a, cy + b},
+                 {cx + b, cy + b},
+                 {cx + b, cy + a},
+                 {cx - b, cy + a},
+                 {cx - b, cy + b},
+                 {cx - a, cy + b},
+                 {cx - a, cy - b},
+                 {cx - b, cy - b}});
     fillInk(cr, rgb(222, 34, 34), 0.5);
 }
 

@@ -74,7 +74,9 @@ void fillVertical(cairo_t* cr, double y0, const Color& top, double y1, const Col
     cairo_pattern_destroy(p);
 }
 
-double buttonDepth(double h) { return std::clamp(std::round(h * 0.09), 2.0, 4.0); }
+double buttonDepth(double h) {
+    return std::clamp(std::round(h * 0.09), 2.0, 4.0);
+}
 
 void buttonBody(Canvas& canvas, double x, double y, double w, double h, double radius, const Color& face,
                 Press press, const std::function<void(cairo_t*, double)>& content) {

@@ -15,8 +15,7 @@ namespace art {
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 /// A star with `points` tips, the first pointing up (rotated by `turn` radians).
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5,
-              double turn = 0);
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5, double turn = 0);
 void polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points);
 void circle(cairo_t* cr, double cx, double cy, double r);
 

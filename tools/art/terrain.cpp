@@ -52,8 +52,10 @@ Color sandFloor(double x, double y) {
         double px = cx * 4 + 1 + ((h >> 8) & 3) * 0.6, py = cy * 4 + 1 + ((h >> 10) & 3) * 0.6;
         double r = 0.5 + ((h >> 12) & 3) * 0.2;
         double d = std::hypot(x - px, y - py);
-        if (d < r) c = shade(c, 0.62 + ((h >> 14) & 1) * 0.12);
-        else if (d < r + 0.7 && x - px > 0 && y - py > 0) c = shade(c, 0.85);
+        if (d < r)
+            c = shade(c, 0.62 + ((h >> 14) & 1) * 0.12);
+        else if (d < r + 0.7 && x - px > 0 && y - py > 0)
+            c = shade(c, 0.85);
     }
     return c;
 }
@@ -96,8 +98,8 @@ Color clayFloor(double x, double y) {
     double blot = noise::fractal(x, y, 80, 3, 25, kTileW, kTileH);
     plate = mix(plate, rgb(214, 160, 112), smoothstep(0.55, 0.85, blot) * 0.6);
     plate = shade(plate, 0.94 + noise::value(x * 1.1, y * 1.1, 26, 528, 352) * 0.1);
-    if (edge < 0.9) return mix(rgb(64, 30, 16), rgb(110, 56, 30), edge / 0.9);
-    if (edge < 2.8) return mix(shade(plate, 1.14), plate, (edge - 0.9) / 1.9);
+    if (edge < 0.7) return mix(rgb(78, 38, 20), rgb(120, 64, 36), edge / 0.7);
+    if (edge < 2.6) return mix(shade(plate, 1.14), plate, (edge - 0.7) / 1.9);
     return plate;
 }
 
@@ -132,19 +134,24 @@ Color wallFace(int row, int col, double x, double y) {
     double left = joints[block], right = block < 2 ? joints[block + 1] : joints[0] + 50;
     double uu = u < left ? u + 50 : u;
     const Color mortar = palette::kMortar;
-    if (v < 1.0) return mortar;            // the bed joint along every cell's top edge
-    if (uu < left + 1.0) return mortar;    // head joint
+    if (v < 1.0) return mortar;          // the bed joint along every cell's top edge
+    if (uu < left + 1.0) return mortar;  // head joint
     double tint = 0.9 + noise::unit(block, row, 31) * 0.16;
     Color c = shade(rgb(226, 214, 190), tint);
     double grain = noise::fractal(u, v + row * 13, 2.5, 3, 32, 50, 0);
     c = shade(c, 0.9 + grain * 0.18);
     // Bevel: lit top and left edges, shaded bottom and right edges of the block.
-    if (v < 2.0) c = shade(c, 1.1);
-    else if (v >= 8.6) c = shade(c, 0.78);
-    if (uu < left + 2.0) c = shade(c, 1.06);
-    else if (uu >= right - 1.0) c = shade(c, 0.84);
+    if (v < 2.0)
+        c = shade(c, 1.1);
+    else if (v >= 8.6)
+        c = shade(c, 0.78);
+    if (uu < left + 2.0)
+        c = shade(c, 1.06);
+    else if (uu >= right - 1.0)
+        c = shade(c, 0.84);
     // Weathering pits.
-    uint32_t pit = noise::hash(static_cast<int>(std::floor(u * 1.5)), static_cast<int>(std::floor(v * 1.5)) + row * 20, 33);
+    uint32_t pit = noise::hash(static_cast<int>(std::floor(u * 1.5)),
+                               static_cast<int>(std::floor(v * 1.5)) + row * 20, 33);
     if ((pit & 0xFF) < 6) c = shade(c, 0.8);
     return c;
 }
@@ -154,10 +161,14 @@ enum Side { kTop = 1, kBottom = 2, kLeft = 4, kRight = 8 };
 // Darkness of the floor next to a wall side; the far sides take more of the sun's shadow.
 double sideStrength(int side) {
     switch (side) {
-        case kTop: return 0.42;
-        case kLeft: return 0.42;
-        case kBottom: return 0.66;
-        default: return 0.62;
+        case kTop:
+            return 0.42;
+        case kLeft:
+            return 0.42;
+        case kBottom:
+            return 0.66;
+        default:
+            return 0.62;
     }
 }
 
@@ -167,10 +178,20 @@ Color wallShade(int sides, double x, double y) {
     const double lo = 8, hi = 18, reach = 8;
     double dx = 0, dy = 0;  // distance beyond the cell on each axis
     int sx = 0, sy = 0;
-    if (x < lo) { dx = lo - x; sx = kLeft; }
-    else if (x > hi) { dx = x - hi; sx = kRight; }
-    if (y < lo) { dy = lo - y; sy = kTop; }
-    else if (y > hi) { dy = y - hi; sy = kBottom; }
+    if (x < lo) {
+        dx = lo - x;
+        sx = kLeft;
+    } else if (x > hi) {
+        dx = x - hi;
+        sx = kRight;
+    }
+    if (y < lo) {
+        dy = lo - y;
+        sy = kTop;
+    } else if (y > hi) {
+        dy = y - hi;
+        sy = kBottom;
+    }
     bool corner = (sides & (sides - 1)) != 0;
     double strength = 0, d = 0;
     if (corner) {
@@ -199,17 +220,23 @@ void addTerrainArt(Catalogue& out) {
         for (int col = 1; col <= 5; ++col) {
             out.push_back({"LevelCreate/Wall_" + std::to_string(r) + "_" + std::to_string(col) + ".png",
                            [r, col](Canvas& c) {
-                               shadePixels(c, [&](double x, double y) { return wallFace(r, col, x, y); }, 2);
+                               shadePixels(
+                                   c, [&](double x, double y) { return wallFace(r, col, x, y); }, 2);
                            }});
         }
     }
-    const std::pair<const char*, int> shades[] = {
-        {"top", kTop},           {"bottom", kBottom},         {"left", kLeft},
-        {"right", kRight},       {"topLeft", kTop | kLeft},   {"topRight", kTop | kRight},
-        {"bottomLeft", kBottom | kLeft}, {"bottomRight", kBottom | kRight}};
+    const std::pair<const char*, int> shades[] = {{"top", kTop},
+                                                  {"bottom", kBottom},
+                                                  {"left", kLeft},
+                                                  {"right", kRight},
+                                                  {"topLeft", kTop | kLeft},
+                                                  {"topRight", kTop | kRight},
+                                                  {"bottomLeft", kBottom | kLeft},
+                                                  {"bottomRight", kBottom | kRight}};
     for (auto [name, sides] : shades) {
         out.push_back({std::string("LevelCreate/") + name + "Effects.png", [sides](Canvas& c) {
-                           shadePixels(c, [&](double x, double y) { return wallShade(sides, x, y); }, 2);
+                           shadePixels(
+                               c, [&](double x, double y) { return wallShade(sides, x, y); }, 2);
                        }});
     }
 }

@@ -17,9 +17,12 @@ namespace {
 
 const palette::Livery& liveryOf(TankKind kind) {
     switch (kind) {
-        case TankKind::Player: return palette::kPlayer;
-        case TankKind::Light: return palette::kLightEnemy;
-        case TankKind::Heavy: break;
+        case TankKind::Player:
+            return palette::kPlayer;
+        case TankKind::Light:
+            return palette::kLightEnemy;
+        case TankKind::Heavy:
+            break;
     }
     return palette::kHeavyEnemy;
 }
@@ -32,9 +35,12 @@ struct HullShape {
 
 HullShape hullShapeOf(TankKind kind) {
     switch (kind) {
-        case TankKind::Player: return {6.5, 3.5, 1.5};
-        case TankKind::Light: return {5.5, 5.0, 2.5};
-        case TankKind::Heavy: break;
+        case TankKind::Player:
+            return {6.5, 3.5, 1.5};
+        case TankKind::Light:
+            return {5.5, 5.0, 2.5};
+        case TankKind::Heavy:
+            break;
     }
     return {8.0, 2.0, 1.0};
 }
@@ -69,7 +75,11 @@ void drawHull(cairo_t* cr, TankKind kind, double w, double h) {
     drawTrack(cr, w - m - s.track, m, s.track, h - 2 * m);
     // Body between the tracks, its front corners cut.
     const double x0 = s.track - 1.2, x1 = w - s.track + 1.2, y0 = s.inset, y1 = h - s.inset;
-    polygon(cr, {{x0 + s.chamfer, y0}, {x1 - s.chamfer, y0}, {x1, y0 + s.chamfer}, {x1, y1}, {x0, y1},
+    polygon(cr, {{x0 + s.chamfer, y0},
+                 {x1 - s.chamfer, y0},
+                 {x1, y0 + s.chamfer},
+                 {x1, y1},
+                 {x0, y1},
                  {x0, y0 + s.chamfer}});
     cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
     addStop(p, 0, L.light);
@@ -83,8 +93,10 @@ void drawHull(cairo_t* cr, TankKind kind, double w, double h) {
     cairo_stroke(cr);
     // Front glacis plate and engine deck.
     const double cx = w / 2;
-    polygon(cr, {{x0 + s.chamfer + 0.8, y0 + 0.9}, {x1 - s.chamfer - 0.8, y0 + 0.9},
-                 {x1 - s.chamfer - 2.2, y0 + 4.2}, {x0 + s.chamfer + 2.2, y0 + 4.2}});
+    polygon(cr, {{x0 + s.chamfer + 0.8, y0 + 0.9},
+                 {x1 - s.chamfer - 0.8, y0 + 0.9},
+                 {x1 - s.chamfer - 2.2, y0 + 4.2},
+                 {x0 + s.chamfer + 2.2, y0 + 4.2}});
     setColor(cr, withAlpha(shade(L.light, 1.15), 0.8));
     cairo_fill(cr);
     setColor(cr, withAlpha(L.dark, 0.9));
@@ -94,6 +106,18 @@ void drawHull(cairo_t* cr, TankKind kind, double w, double h) {
         cairo_move_to(cr, cx - 4.5, gy);
         cairo_line_to(cr, cx + 4.5, gy);
     }
+    cairo_stroke(cr);
+    // Fenders along both tracks, lit on top.
+    for (double fx : {x0 - 0.2, x1 - 1.8}) {
+        cairo_rectangle(cr, fx, y0 + s.chamfer + 1, 2.0, y1 - y0 - s.chamfer - 3);
+        setColor(cr, withAlpha(shade(L.body, 0.8), 0.9));
+        cairo_fill(cr);
+    }
+    // Panel line between the hull front and the turret ring.
+    cairo_move_to(cr, x0 + 2, y0 + 7.6);
+    cairo_line_to(cr, x1 - 2, y0 + 7.6);
+    setColor(cr, withAlpha(L.dark, 0.7));
+    cairo_set_line_width(cr, 0.5);
     cairo_stroke(cr);
     switch (kind) {
         case TankKind::Player: {
@@ -166,7 +190,9 @@ void drawTurret(cairo_t* cr, TankKind kind, double w, double h) {
     fillInk(cr, L.dark, 0.8);
     // Turret body.
     switch (kind) {
-        case TankKind::Player: circle(cr, px, py, 7.4); break;
+        case TankKind::Player:
+            circle(cr, px, py, 7.4);
+            break;
         case TankKind::Light: {
             const double r = 6.4;
             cairo_new_sub_path(cr);
@@ -178,8 +204,12 @@ void drawTurret(cairo_t* cr, TankKind kind, double w, double h) {
             break;
         }
         case TankKind::Heavy:
-            polygon(cr, {{px - 5.5, py - 8.5}, {px + 5.5, py - 8.5}, {px + 8.6, py - 4.5}, {px + 8.6, py + 8.6},
-                         {px - 8.6, py + 8.6}, {px - 8.6, py - 4.5}});
+            polygon(cr, {{px - 5.5, py - 8.5},
+                         {px + 5.5, py - 8.5},
+                         {px + 8.6, py - 4.5},
+                         {px + 8.6, py + 8.6},
+                         {px - 8.6, py + 8.6},
+                         {px - 8.6, py - 4.5}});
             break;
     }
     cairo_pattern_t* g = cairo_pattern_create_radial(px - 2.5, py - 2.5, 0.5, px, py, 9);
@@ -226,8 +256,12 @@ namespace {
 
 void hullPiece(Canvas& c, TankKind kind) {
     softShape(
-        c, [&](cairo_t* t) { cairo_rectangle(t, 1.5, 1.5, c.width() - 3, c.height() - 3); cairo_fill(t); }, 0.8,
-        1.0, 1.2, rgb(40, 24, 10, 0.35));
+        c,
+        [&](cairo_t* t) {
+            cairo_rectangle(t, 1.5, 1.5, c.width() - 3, c.height() - 3);
+            cairo_fill(t);
+        },
+        0.8, 1.0, 1.2, rgb(40, 24, 10, 0.35));
     drawHull(c.cr(), kind, c.width(), c.height());
 }
 

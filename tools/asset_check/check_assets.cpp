@@ -26,9 +26,12 @@ int main(int argc, char** argv) {
     std::string manifestPath, sourceDir, assetDir;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i];
-        if (key == "--manifest") manifestPath = argv[i + 1];
-        else if (key == "--source") sourceDir = argv[i + 1];
-        else if (key == "--assets") assetDir = argv[i + 1];
+        if (key == "--manifest")
+            manifestPath = argv[i + 1];
+        else if (key == "--source")
+            sourceDir = argv[i + 1];
+        else if (key == "--assets")
+            assetDir = argv[i + 1];
     }
     if (manifestPath.empty() || sourceDir.empty() || assetDir.empty()) {
         std::fprintf(stderr, "usage: check_assets --manifest FILE --source DIR --assets DIR\n");

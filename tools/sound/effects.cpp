@@ -6,9 +6,13 @@ namespace sound {
 
 namespace {
 
-Samples make(double seconds) { return Samples(static_cast<size_t>(seconds * kRate), 0.0f); }
+Samples make(double seconds) {
+    return Samples(static_cast<size_t>(seconds * kRate), 0.0f);
+}
 
-double timeOf(size_t i) { return static_cast<double>(i) / kRate; }
+double timeOf(size_t i) {
+    return static_cast<double>(i) / kRate;
+}
 
 // A boom: low-passed noise whose cutoff falls, under a falling sine thump, with sparse crackle.
 Samples explosion(double seconds, double thumpFrom, double thumpTo, double decay, uint32_t seed) {
@@ -69,21 +73,26 @@ Samples buttonClick() {
     return s;
 }
 
-Samples playerFire() { return shot(0.55, 130, 42, 2400, 0.11, 21); }
+Samples playerFire() {
+    return shot(0.55, 130, 42, 2400, 0.11, 21);
+}
 
-Samples enemyFire() { return shot(0.4, 260, 110, 4200, 0.06, 31); }
+Samples enemyFire() {
+    return shot(0.4, 260, 110, 4200, 0.06, 31);
+}
 
 Samples nonFatalHit() {
     Samples s = make(0.6);
     Noise noise(41);
     LowPass grit;
     // Inharmonic partials of struck steel plate.
-    const double partials[][3] = {{523, 1.0, 0.16}, {1231, 0.6, 0.10}, {1887, 0.45, 0.07}, {2713, 0.3, 0.05},
-                                  {3570, 0.2, 0.035}};
+    const double partials[][3] = {
+        {523, 1.0, 0.16}, {1231, 0.6, 0.10}, {1887, 0.45, 0.07}, {2713, 0.3, 0.05}, {3570, 0.2, 0.035}};
     for (size_t i = 0; i < s.size(); ++i) {
         double t = timeOf(i);
         double ring = 0;
-        for (const auto& p : partials) ring += p[1] * std::sin(2 * M_PI * p[0] * t) * envelope(t, 0.001, p[2]);
+        for (const auto& p : partials)
+            ring += p[1] * std::sin(2 * M_PI * p[0] * t) * envelope(t, 0.001, p[2]);
         double hit = grit.step(noise.next(), 1800) * envelope(t, 0.001, 0.04) * 2.2;
         s[i] = static_cast<float>(std::tanh(ring * 0.6 + hit));
     }
@@ -92,8 +101,12 @@ Samples nonFatalHit() {
     return s;
 }
 
-Samples enemyExplosion() { return explosion(1.3, 95, 38, 0.28, 51); }
+Samples enemyExplosion() {
+    return explosion(1.3, 95, 38, 0.28, 51);
+}
 
-Samples playerExplosion() { return explosion(2.0, 70, 28, 0.5, 61); }
+Samples playerExplosion() {
+    return explosion(2.0, 70, 28, 0.5, 61);
+}
 
 }  // namespace sound

@@ -62,7 +62,8 @@ bool writeMp3(const std::string& path, const Samples& mono) {
     std::vector<unsigned char> mp3(pcm.size() * 5 / 4 + 7200 + 7200);
     int used = lame_encode_buffer(lame, pcm.data(), pcm.data(), static_cast<int>(pcm.size()), mp3.data(),
                                   static_cast<int>(mp3.size()));
-    int tail = used >= 0 ? lame_encode_flush(lame, mp3.data() + used, static_cast<int>(mp3.size()) - used) : -1;
+    int tail =
+        used >= 0 ? lame_encode_flush(lame, mp3.data() + used, static_cast<int>(mp3.size()) - used) : -1;
     lame_close(lame);
     if (used < 0 || tail < 0) {
         std::fprintf(stderr, "ERROR: LAME failed to encode %s (%d)\n", path.c_str(), used < 0 ? used : tail);

@@ -20,8 +20,10 @@ int main(int argc, char** argv) {
     std::string manifestPath, outDir;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i];
-        if (key == "--manifest") manifestPath = argv[i + 1];
-        else if (key == "--out") outDir = argv[i + 1];
+        if (key == "--manifest")
+            manifestPath = argv[i + 1];
+        else if (key == "--out")
+            outDir = argv[i + 1];
     }
     if (manifestPath.empty() || outDir.empty()) {
         std::fprintf(stderr, "usage: generate_sound --manifest FILE --out DIR\n");
@@ -32,9 +34,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(outDir);
 
     const std::map<std::string, std::function<sound::Samples()>> effects = {
-        {"buttonClick.mp3", sound::buttonClick},     {"playerFire.mp3", sound::playerFire},
-        {"enemyFire.mp3", sound::enemyFire},         {"nonFatalExplosion.mp3", sound::nonFatalHit},
-        {"enemyExp.mp3", sound::enemyExplosion},     {"playerExp.mp3", sound::playerExplosion}};
+        {"buttonClick.mp3", sound::buttonClick}, {"playerFire.mp3", sound::playerFire},
+        {"enemyFire.mp3", sound::enemyFire},     {"nonFatalExplosion.mp3", sound::nonFatalHit},
+        {"enemyExp.mp3", sound::enemyExplosion}, {"playerExp.mp3", sound::playerExplosion}};
 
     std::vector<std::function<bool()>> work;
     bool ok = true;

@@ -12,7 +12,9 @@ constexpr int kBeat = kRate * 60 / 105;  // exactly 25200 samples
 constexpr int kBeatsPerBar = 4;
 constexpr int kBars = 16;
 
-double frequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double frequency(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 // Adds `note` into the loop at `start`, wrapping past the end back to the beginning.
 void addWrapped(Samples& bus, long start, const Samples& note, float gain) {
@@ -20,7 +22,9 @@ void addWrapped(Samples& bus, long start, const Samples& note, float gain) {
     for (size_t i = 0; i < note.size(); ++i) bus[(start + static_cast<long>(i)) % n] += gain * note[i];
 }
 
-long beatToSample(double beat) { return static_cast<long>(std::lround(beat * kBeat)); }
+long beatToSample(double beat) {
+    return static_cast<long>(std::lround(beat * kBeat));
+}
 
 Samples pad(int rootMidi, double seconds) {
     Samples s(static_cast<size_t>(seconds * kRate));
@@ -33,7 +37,8 @@ Samples pad(int rootMidi, double seconds) {
             double f = frequency(m);
             for (int h = 1; h <= 6; ++h) {
                 double amp = std::pow(0.55, h - 1) / h;
-                v += amp * (std::sin(2 * M_PI * f * h * 1.0015 * t) + std::sin(2 * M_PI * f * h * 0.9985 * t));
+                v +=
+                    amp * (std::sin(2 * M_PI * f * h * 1.0015 * t) + std::sin(2 * M_PI * f * h * 0.9985 * t));
             }
         }
         s[i] = static_cast<float>(v * env * 0.12);
@@ -86,13 +91,13 @@ struct Note {
 };
 
 // Two four-bar phrases in D Phrygian dominant (D Eb F# G A Bb C).
-const Note kPhraseA[] = {{0, 1, 69},   {1, .5, 70},  {1.5, .5, 69}, {2, 1, 67},  {3, 1, 66},  {4, .5, 67},
-                         {4.5, .5, 66}, {5, 1, 63},  {6, 2, 62},    {8, .5, 62}, {8.5, .5, 63}, {9, .5, 66},
-                         {9.5, .5, 67}, {10, 1, 69}, {11, 1, 72},   {12, .5, 70}, {12.5, .5, 69}, {13, 1, 67},
-                         {14, 2, 69}};
-const Note kPhraseB[] = {{0, 1.5, 74},  {1.5, .5, 72}, {2, 1, 70},   {3, 1, 69},    {4, .5, 70},  {4.5, .5, 69},
-                         {5, .5, 67},   {5.5, .5, 66}, {6, 2, 67},   {8, .5, 66},   {8.5, .5, 67}, {9, 1, 69},
-                         {10, .5, 67},  {10.5, .5, 66}, {11, 1, 63}, {12, 4, 62}};
+const Note kPhraseA[] = {{0, 1, 69},    {1, .5, 70},    {1.5, .5, 69}, {2, 1, 67},  {3, 1, 66},
+                         {4, .5, 67},   {4.5, .5, 66},  {5, 1, 63},    {6, 2, 62},  {8, .5, 62},
+                         {8.5, .5, 63}, {9, .5, 66},    {9.5, .5, 67}, {10, 1, 69}, {11, 1, 72},
+                         {12, .5, 70},  {12.5, .5, 69}, {13, 1, 67},   {14, 2, 69}};
+const Note kPhraseB[] = {{0, 1.5, 74}, {1.5, .5, 72},  {2, 1, 70},  {3, 1, 69},  {4, .5, 70},   {4.5, .5, 69},
+                         {5, .5, 67},  {5.5, .5, 66},  {6, 2, 67},  {8, .5, 66}, {8.5, .5, 67}, {9, 1, 69},
+                         {10, .5, 67}, {10.5, .5, 66}, {11, 1, 63}, {12, 4, 62}};
 
 // Echo applied round the loop: running two laps lets the echoes of the end reach the start.
 Samples circularEcho(const Samples& dry, long delay, float feedback, float wet) {
@@ -111,7 +116,9 @@ Samples circularEcho(const Samples& dry, long delay, float feedback, float wet) 
 
 }  // namespace
 
-int musicLoopLength() { return kBeat * kBeatsPerBar * kBars; }
+int musicLoopLength() {
+    return kBeat * kBeatsPerBar * kBars;
+}
 
 Stereo renderMusic() {
     const size_t n = static_cast<size_t>(musicLoopLength());
@@ -120,7 +127,8 @@ Stereo renderMusic() {
     const int roots[kBars] = {38, 38, 39, 38, 38, 38, 39, 38, 38, 36, 39, 38, 34, 36, 39, 38};
     for (int bar = 0; bar < kBars; ++bar) {
         double barBeat = bar * kBeatsPerBar;
-        addWrapped(bed, beatToSample(barBeat), pad(roots[bar] + 12, (kBeatsPerBar + 1.0) * kBeat / kRate), 1.0f);
+        addWrapped(bed, beatToSample(barBeat), pad(roots[bar] + 12, (kBeatsPerBar + 1.0) * kBeat / kRate),
+                   1.0f);
         // Bass: "dum . . da dum" on the root.
         const double bassBeats[] = {0, 1.5, 2.0, 3.5};
         for (int k = 0; k < 4; ++k) {
@@ -137,7 +145,8 @@ Stereo renderMusic() {
         }
         if (bar % 4 == 3) addWrapped(drums, beatToSample(barBeat + 3.5), tek(300 + bar, 2600), 0.45f);
         for (int s = 0; s < 16; ++s) {
-            addWrapped(drums, beatToSample(barBeat + s * 0.25), shaker(400 + bar * 16 + s), s % 2 ? 0.12f : 0.2f);
+            addWrapped(drums, beatToSample(barBeat + s * 0.25), shaker(400 + bar * 16 + s),
+                       s % 2 ? 0.12f : 0.2f);
         }
     }
     // Lead: intro of four bars, then phrase A, phrase B, and phrase A an octave lower.
@@ -145,7 +154,8 @@ Stereo renderMusic() {
         for (size_t k = 0; k < count; ++k) {
             const Note& note = notes[k];
             double seconds = note.length * kBeat / kRate + 0.5;
-            Samples p = pluck(frequency(note.midi + transpose), seconds, 0.65, seed + static_cast<uint32_t>(k));
+            Samples p =
+                pluck(frequency(note.midi + transpose), seconds, 0.65, seed + static_cast<uint32_t>(k));
             fadeEdges(p, 0.0, 0.08);
             addWrapped(lead, beatToSample(startBeat + note.beat), p, 0.55f);
         }

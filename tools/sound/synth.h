@@ -12,29 +12,29 @@ using Samples = std::vector<float>;
 
 /// Deterministic white noise in -1..1.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : state_(seed * 747796405u + 2891336453u) {}
     float next();
 
-private:
+  private:
     uint32_t state_;
 };
 
 /// One-pole low-pass filter; cutoff in Hz may change per sample.
 class LowPass {
-public:
+  public:
     float step(float x, double cutoffHz);
 
-private:
+  private:
     float y_ = 0;
 };
 
 /// State-variable band-pass filter (resonant); centre in Hz, q >= 0.5.
 class BandPass {
-public:
+  public:
     float step(float x, double centreHz, double q);
 
-private:
+  private:
     float low_ = 0, band_ = 0;
 };
 
@@ -44,11 +44,11 @@ double envelope(double t, double attack, double decay);
 /// A tone whose frequency glides exponentially from `f0` to `f1` Hz over `glide` s, as a
 /// running phase: call once per sample, returns the sine.
 class Sweep {
-public:
+  public:
     Sweep(double f0, double f1, double glide) : f0_(f0), f1_(f1), glide_(glide) {}
     double next(double t);
 
-private:
+  private:
     double f0_, f1_, glide_, phase_ = 0;
 };
 
