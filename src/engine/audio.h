@@ -13,38 +13,58 @@ namespace engine {
 /// A loaded effect or stream; negative when loading failed.
 using SoundId = int;
 
+/// One play request, as the game made it.
 struct PlayRecord {
-    std::string file;
-    double timeMs = 0;
-    int channel = -1;
-    int loops = 0;  ///< -1: forever
+    std::string file;   ///< the file name given to loadSound/loadStream
+    double timeMs = 0;  ///< clock reading (setTime) when play was called, milliseconds
+    int channel = -1;   ///< the channel it sounds on; -1 when nothing sounded
+    int loops = 0;      ///< repeats after the first play; -1: forever
 };
 
+/// Plays sounds through SDL_mixer. One instance at a time: the mixer and its channels are process-wide.
 class Audio {
 public:
+    /// The channel number that stands for the one music stream, so stop() and isPlaying() treat music
+    /// like any effect channel. Effect channels are 0 … EFFECT_CHANNELS - 1.
+    static constexpr int MUSIC_CHANNEL = 1000;
+    static constexpr int EFFECT_CHANNELS = 16;
+
     /// Opens the audio device (the dummy driver when headless); carries on silently without one.
+    /// `assets` is copied; files are looked up through it when loaded.
     explicit Audio(const AssetLocator& assets);
     ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
 
-    /// Loads a whole effect; a missing or broken file gives one console line and an id < 0.
+    /// Loads a whole effect (MP3, WAV, OGG); a missing or broken file gives one console line and an
+    /// id < 0. Without a device the file is only looked up, since the mixer cannot decode then.
     SoundId loadSound(const std::string& file);
-    /// Opens a music stream.
+    /// Opens a music stream, with the same failure rules as loadSound.
     SoundId loadStream(const std::string& file);
 
-    /// Plays a sound or stream; loops -1 repeats forever. Returns the channel, or -1.
+    /// Plays a sound or stream: loops is the number of repeats after the first play, -1 forever.
+    /// Effects take a free channel; a stream plays on MUSIC_CHANNEL and replaces any music playing.
+    /// Returns the channel, or -1 when nothing sounds (no device, no free channel, a sound whose file
+    /// failed to load, an unknown id). Every call with an id from loadSound/loadStream is recorded,
+    /// also those that play nothing (channel -1), so the game's requests can be checked anywhere.
     int play(SoundId sound, int loops = 0);
+    /// Silences a channel (MUSIC_CHANNEL stops the music); unknown channels are ignored.
     void stop(int channel);
+    /// Silences every effect and the music.
     void stopAll();
+    /// Whether something is sounding on the channel now (always false without a device).
     bool isPlaying(int channel) const;
 
-    /// Master volume 0..1 for effects and music.
+    /// Master volume 0..1 (clamped) for effects and music; kept when no device is open.
     void setVolume(float volume);
     float volume() const;
 
     /// Sets the clock reading stamped on play records.
     void setTime(double nowMs) { nowMs_ = nowMs; }
+    /// Every play request so far, oldest first.
     const std::vector<PlayRecord>& played() const { return played_; }
     void clearPlayed() { played_.clear(); }
+    /// Whether an audio device (the dummy driver counts) was opened.
     bool hasDevice() const;
 
 private:

@@ -1,0 +1,336 @@
+#include "app/progress_store.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+constexpr const char* CREATE_TABLE = "CREATE TABLE IF NOT EXISTS game (field, value INT);";
+constexpr const char* DROP_TABLE = "DROP TABLE IF EXISTS game;";
+constexpr const char* COUNT_ROWS = "SELECT COUNT(*) FROM game WHERE field = ?1;";
+constexpr const char* INSERT_ROW = "INSERT INTO game (field, value) VALUES (?1, ?2);";
+constexpr const char* UPDATE_ROWS = "UPDATE game SET field = ?1, value = ?2 WHERE field = ?1;";
+constexpr const char* SELECT_VALUES = "SELECT value FROM game WHERE field = ?1;";
+
+// The files SQLite keeps next to a database; a broken store moves together with them, so the
+// journal still matches its database wherever both end up.
+constexpr const char* COMPANION_SUFFIXES[] = {"-journal", "-wal", "-shm"};
+
+// The %.14g text of a number, independent of the process locale (a "," decimal point would turn
+// every fraction into text).
+std::string numberText(double value) {
+    char buffer[40];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 14);
+    return std::string(buffer, result.ptr);
+}
+
+std::string valueText(const DbValue& value) {
+    return value.isNumber() ? numberText(value.asNumber()) : value.asText();
+}
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+    return buffer;
+}
+
+// Whether the file exists, is not empty, and does not start like an SQLite database. SQLite only
+// reads a file when the first statement runs, and by then it has already replayed or discarded a
+// journal lying next to it; a file that is plainly not a database is set aside before that, so its
+// companions go with it untouched. An empty file is a new database to SQLite.
+bool plainlyNotADatabase(const std::string& path) {
+    static constexpr char MAGIC[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                       'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;  // missing or unreadable: SQLite creates it or reports why not
+    char head[sizeof MAGIC] = {};
+    in.read(head, sizeof head);
+    const std::streamsize got = in.gcount();
+    return got > 0 &&
+           (got < static_cast<std::streamsize>(sizeof MAGIC) || std::memcmp(head, MAGIC, sizeof MAGIC) != 0);
+}
+
+// quick_check reports its findings over several lines; the console gets one.
+std::string oneLine(std::string text) {
+    for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "; ");
+    return text;
+}
+
+bool anyExists(const std::string& base) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(base, ec))) return true;
+    for (const char* suffix : COMPANION_SUFFIXES)
+        if (std::filesystem::exists(std::filesystem::symlink_status(base + suffix, ec))) return true;
+    return false;
+}
+
+// Resets a statement and its bindings when a use of it ends, so no read lock outlives the call.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~StatementUse() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+void bindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+// The number of rows of `key` (-1 when the count failed, with its result code in `rc`).
+long long countRows(sqlite3_stmt* count, const std::string& key, int& rc) {
+    StatementUse use(count);
+    bindText(count, 1, key);
+    rc = sqlite3_step(count);
+    if (rc != SQLITE_ROW) return -1;
+    rc = SQLITE_OK;
+    return sqlite3_column_int64(count, 0);
+}
+
+}  // namespace
+
+bool meansDamagedFile(int sqliteResultCode) {
+    const int primary = sqliteResultCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+struct ProgressStore::Statements {
+    sqlite3_stmt* count = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* select = nullptr;
+
+    ~Statements() {
+        for (sqlite3_stmt* s : {count, insert, update, select}) sqlite3_finalize(s);
+    }
+};
+
+struct ProgressStore::Failure {
+    int rc = SQLITE_OK;
+    std::string message;
+    bool failed() const { return rc != SQLITE_OK; }
+};
+
+namespace {
+
+// Runs one fixed statement to its end. Damage shows up here: SQLite opens any file without reading it.
+int runToEnd(sqlite3* db, const char* sql, std::string* firstRowText = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return rc;
+    }
+    bool first = true;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (first && firstRowText) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            *firstRowText = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        first = false;
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+ProgressStore::ProgressStore(const std::string& folder, ProgressStoreOptions options)
+    : path_(folder + "/" + FILE_NAME), options_(options) {
+    const Failure first =
+        plainlyNotADatabase(path_) ? Failure{SQLITE_NOTADB, sqlite3_errstr(SQLITE_NOTADB)} : openAt(path_);
+    if (!first.failed()) return;
+    closeConnection();
+
+    if (!meansDamagedFile(first.rc)) {
+        openInMemory();
+        std::fprintf(
+            stderr,
+            "WARNING: Cannot use the progress store %s (%s); progress is kept in memory for this run\n",
+            path_.c_str(), first.message.c_str());
+        return;
+    }
+
+    std::string moveError;
+    setAsidePath_ = moveAside(moveError);
+    if (setAsidePath_.empty()) {
+        openInMemory();
+        std::fprintf(
+            stderr,
+            "WARNING: The progress store %s is damaged (%s) and cannot be moved aside (%s); progress is "
+            "kept in memory for this run\n",
+            path_.c_str(), first.message.c_str(), moveError.c_str());
+        return;
+    }
+    const Failure fresh = openAt(path_);
+    if (!fresh.failed()) {
+        std::fprintf(
+            stderr, "WARNING: The progress store %s is damaged (%s); kept it as %s and started a new store\n",
+            path_.c_str(), first.message.c_str(), setAsidePath_.c_str());
+        return;
+    }
+    closeConnection();
+    openInMemory();
+    std::fprintf(
+        stderr,
+        "WARNING: The progress store %s is damaged (%s); kept it as %s, but a new store cannot be started "
+        "(%s); progress is kept in memory for this run\n",
+        path_.c_str(), first.message.c_str(), setAsidePath_.c_str(), fresh.message.c_str());
+}
+
+ProgressStore::~ProgressStore() {
+    close();
+}
+
+ProgressStore::Failure ProgressStore::openAt(const std::string& location) {
+    int rc = sqlite3_open_v2(location.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        // The message of a failed open is the one SQLite gives for the code (the handle may be null).
+        return {rc, sqlite3_errstr(rc)};
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+
+    const auto fail = [this](int code) { return Failure{code, sqlite3_errmsg(db_)}; };
+    if ((rc = runToEnd(db_, "SELECT COUNT(*) FROM sqlite_master;")) != SQLITE_OK) return fail(rc);
+    std::string verdict;
+    if ((rc = runToEnd(db_, "PRAGMA quick_check;", &verdict)) != SQLITE_OK) return fail(rc);
+    if (verdict != "ok") return {SQLITE_CORRUPT, oneLine(verdict)};
+    if (options_.eraseAtStart && (rc = runToEnd(db_, DROP_TABLE)) != SQLITE_OK) return fail(rc);
+    if ((rc = runToEnd(db_, CREATE_TABLE)) != SQLITE_OK) return fail(rc);
+
+    auto statements = std::make_unique<Statements>();
+    for (auto [sql, stmt] :
+         {std::pair{COUNT_ROWS, &statements->count}, std::pair{INSERT_ROW, &statements->insert},
+          std::pair{UPDATE_ROWS, &statements->update}, std::pair{SELECT_VALUES, &statements->select}}) {
+        if ((rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr)) != SQLITE_OK)
+            return fail(rc);
+    }
+    statements_ = std::move(statements);
+    return {};
+}
+
+void ProgressStore::closeConnection() {
+    statements_.reset();
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void ProgressStore::openInMemory() {
+    inMemory_ = true;
+    if (openAt(":memory:").failed()) closeConnection();  // out of memory: saves do nothing
+}
+
+std::string ProgressStore::moveAside(std::string& error) {
+    const std::string base = path_ + ".broken-" + timestamp();
+    std::string target = base;
+    for (int n = 2; anyExists(target); ++n) target = base + "-" + std::to_string(n);
+
+    std::error_code ec;
+    std::filesystem::rename(path_, target, ec);
+    if (ec) {
+        error = ec.message();
+        return "";
+    }
+    std::vector<std::string> moved = {""};
+    for (const char* suffix : COMPANION_SUFFIXES) {
+        const std::string companion = path_ + suffix;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(companion, ec))) continue;
+        std::filesystem::rename(companion, target + suffix, ec);
+        if (ec) {
+            // A journal left behind would be played back into a new store, so the old store is put
+            // back whole and the run goes on in memory.
+            error = companion + ": " + ec.message();
+            std::error_code back;
+            for (const auto& s : moved) std::filesystem::rename(target + s, path_ + s, back);
+            return "";
+        }
+        moved.emplace_back(suffix);
+    }
+    return target;
+}
+
+void ProgressStore::reportFailure(const char* what, int rc) {
+    if (failureReported_) return;
+    failureReported_ = true;
+    std::fprintf(stderr,
+                 "WARNING: The progress store %s could not %s (%s); later failures are not reported\n",
+                 path_.c_str(), what, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+}
+
+void ProgressStore::saveDbField(const std::string& key, const DbValue& value) {
+    if (!statements_) return;
+    int rc = SQLITE_OK;
+    const long long rows = countRows(statements_->count, key, rc);
+    if (rows < 0) return reportFailure("save a value", rc);
+
+    sqlite3_stmt* write = rows == 0 ? statements_->insert : statements_->update;
+    StatementUse use(write);
+    bindText(write, 1, key);
+    bindText(write, 2, valueText(value));
+    rc = sqlite3_step(write);
+    if (rc != SQLITE_DONE) reportFailure("save a value", rc);
+}
+
+DbValue ProgressStore::readDbField(const std::string& key, const DbValue& fallback) {
+    if (!statements_) return fallback;
+    int rc = SQLITE_OK;
+    const long long rows = countRows(statements_->count, key, rc);
+    if (rows < 0) {
+        reportFailure("read a value", rc);
+        return fallback;
+    }
+    if (rows > 1)
+        std::fprintf(stderr, "WARNING: Found more than 1 entry found for field = %s in DB\n", key.c_str());
+
+    sqlite3_stmt* select = statements_->select;
+    StatementUse use(select);
+    bindText(select, 1, key);
+    std::optional<DbValue> last;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        switch (sqlite3_column_type(select, 0)) {
+            case SQLITE_INTEGER:
+                last = DbValue(static_cast<double>(sqlite3_column_int64(select, 0)));
+                break;
+            case SQLITE_FLOAT:
+                last = DbValue(sqlite3_column_double(select, 0));
+                break;
+            case SQLITE_NULL:
+                break;  // a NULL gives no value; the store itself never writes one
+            default: {  // TEXT, or a BLOB someone else wrote: its bytes as text
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select, 0));
+                last = DbValue(std::string(bytes ? bytes : "",
+                                           static_cast<std::size_t>(sqlite3_column_bytes(select, 0))));
+                break;
+            }
+        }
+    }
+    if (rc != SQLITE_DONE) reportFailure("read a value", rc);
+    return last ? *last : fallback;
+}
+
+void ProgressStore::close() {
+    closeConnection();
+}
+
+}  // namespace app

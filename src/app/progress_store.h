@@ -1,0 +1,79 @@
+#pragma once
+// The progress store: one SQLite file "data.db" holding the table `game` of (field, value) rows.
+// Every save is one statement that commits on its own; reads give numbers back as numbers through
+// the value column's integer affinity.
+//
+// A damaged file is moved aside (never deleted) and a new store started; a folder or file that cannot
+// be used (unwritable, locked for too long, I/O error) is left untouched and the run keeps its progress
+// in memory. Either way one console line says what happened and the game carries on.
+
+#include <memory>
+#include <string>
+
+#include "app/db_value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace app {
+
+struct ProgressStoreOptions {
+    /// Drop the table before creating it, so every value starts from its default.
+    bool eraseAtStart = false;
+    /// How long a statement waits for another connection's lock before giving up, milliseconds.
+    int busyTimeoutMs = 2000;
+};
+
+/// True for the SQLite result codes (primary or extended) that mean the file itself is damaged or is
+/// not a database. Full disks, I/O errors, locks and refused opens are not damage.
+bool meansDamagedFile(int sqliteResultCode);
+
+class ProgressStore {
+public:
+    /// The store's file name inside the documents folder.
+    static constexpr const char* FILE_NAME = "data.db";
+
+    /// Opens (creating when missing) `folder`/data.db and its table. Never fails: see the file comment.
+    explicit ProgressStore(const std::string& folder, ProgressStoreOptions options = {});
+    ~ProgressStore();
+    ProgressStore(const ProgressStore&) = delete;
+    ProgressStore& operator=(const ProgressStore&) = delete;
+
+    /// Stores `value` under `key`: inserted when the key is new, otherwise every row of the key is
+    /// updated. Numbers are written as their %.14g text. Does nothing once closed.
+    void saveDbField(const std::string& key, const DbValue& value);
+    /// The value stored under `key` (number or text by its stored type), or `fallback` when there is
+    /// none. A key held by several rows prints a warning and gives the last row's value.
+    DbValue readDbField(const std::string& key, const DbValue& fallback);
+
+    /// Closes the connection; later saves do nothing and reads give their fallback. Idempotent.
+    void close();
+
+    bool isOpen() const { return db_ != nullptr; }
+    /// True when the file could not be used and this run's progress lives in memory only.
+    bool inMemory() const { return inMemory_; }
+    /// The store file's full path (folder/data.db), also when the store is in memory.
+    const std::string& path() const { return path_; }
+    /// Where a damaged file was moved at opening; empty when nothing was moved.
+    const std::string& setAsidePath() const { return setAsidePath_; }
+
+private:
+    struct Statements;
+    struct Failure;
+
+    Failure openAt(const std::string& location);
+    void closeConnection();
+    void openInMemory();
+    std::string moveAside(std::string& error);
+    void reportFailure(const char* what, int rc);
+
+    std::string path_;
+    std::string setAsidePath_;
+    ProgressStoreOptions options_;
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Statements> statements_;
+    bool inMemory_ = false;
+    bool failureReported_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,171 @@
+#include "engine/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+
+constexpr int SAMPLE_RATE = 44100;
+constexpr int OUTPUT_CHANNELS = 2;
+constexpr int CHUNK_SAMPLES = 1024;
+
+// A failed load still gets an entry (so its plays can be recorded by file name); its id is negative.
+SoundId failedId(std::size_t index) {
+    return -static_cast<SoundId>(index) - 1;
+}
+
+}  // namespace
+
+struct Audio::Impl {
+    struct Sound {
+        std::string file;
+        bool stream = false;
+        bool ok = false;
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+    };
+
+    explicit Impl(const AssetLocator& a) : assets(a) {}
+
+    AssetLocator assets;
+    std::vector<Sound> sounds;
+    bool subsystem = false;
+    bool device = false;
+    float volume = 1;
+
+    Sound* find(SoundId id) {
+        const std::size_t index =
+            id >= 0 ? static_cast<std::size_t>(id) : static_cast<std::size_t>(-(id + 1));
+        return index < sounds.size() ? &sounds[index] : nullptr;
+    }
+
+    SoundId load(const std::string& file, bool stream) {
+        Sound s;
+        s.file = file;
+        s.stream = stream;
+        const auto path = assets.find(file);
+        if (!path) {
+            std::fprintf(stderr, "WARNING: Sound \"%s\" not found\n", file.c_str());
+        } else if (!device) {
+            // The mixer cannot decode without an open device; the file exists, so plays are recorded.
+            s.ok = true;
+        } else if (stream) {
+            s.music = Mix_LoadMUS(path->c_str());
+            s.ok = s.music != nullptr;
+        } else {
+            s.chunk = Mix_LoadWAV(path->c_str());
+            s.ok = s.chunk != nullptr;
+        }
+        if (path && !s.ok)
+            std::fprintf(stderr, "WARNING: Sound \"%s\" cannot be read: %s\n", file.c_str(), Mix_GetError());
+        sounds.push_back(s);
+        const std::size_t index = sounds.size() - 1;
+        return s.ok ? static_cast<SoundId>(index) : failedId(index);
+    }
+
+    void applyVolume() const {
+        if (!device) return;
+        const int level = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+        Mix_Volume(-1, level);
+        Mix_VolumeMusic(level);
+    }
+};
+
+Audio::Audio(const AssetLocator& assets) : impl_(std::make_unique<Impl>(assets)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "WARNING: No sound device (%s); the game plays silently\n", SDL_GetError());
+        return;
+    }
+    impl_->subsystem = true;
+    // Effects are MP3; WAV needs no decoder library. A missing MP3 decoder shows up as a per-file line.
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, CHUNK_SAMPLES) != 0) {
+        std::fprintf(stderr, "WARNING: No sound device (%s); the game plays silently\n", Mix_GetError());
+        return;
+    }
+    impl_->device = true;
+    Mix_AllocateChannels(EFFECT_CHANNELS);
+    impl_->applyVolume();
+}
+
+Audio::~Audio() {
+    if (impl_->device) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    for (auto& s : impl_->sounds) {
+        if (s.chunk) Mix_FreeChunk(s.chunk);
+        if (s.music) Mix_FreeMusic(s.music);
+    }
+    if (impl_->device) Mix_CloseAudio();
+    if (impl_->subsystem) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+SoundId Audio::loadSound(const std::string& file) {
+    return impl_->load(file, false);
+}
+
+SoundId Audio::loadStream(const std::string& file) {
+    return impl_->load(file, true);
+}
+
+int Audio::play(SoundId sound, int loops) {
+    Impl::Sound* s = impl_->find(sound);
+    if (!s) return -1;
+    if (loops < -1) loops = -1;
+    int channel = -1;
+    if (s->music) {
+        // SDL_mixer counts plays for music (0 and 1 both mean once) but repeats for effects.
+        if (Mix_PlayMusic(s->music, loops <= 0 ? loops : loops + 1) == 0) channel = MUSIC_CHANNEL;
+    } else if (s->chunk) {
+        channel = Mix_PlayChannel(-1, s->chunk, loops);
+    }
+    played_.push_back({s->file, nowMs_, channel, loops});
+    return channel;
+}
+
+void Audio::stop(int channel) {
+    if (!impl_->device) return;
+    if (channel == MUSIC_CHANNEL) {
+        Mix_HaltMusic();
+    } else if (channel >= 0 && channel < EFFECT_CHANNELS) {
+        Mix_HaltChannel(channel);
+    }
+}
+
+void Audio::stopAll() {
+    if (!impl_->device) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+}
+
+bool Audio::isPlaying(int channel) const {
+    if (!impl_->device) return false;
+    if (channel == MUSIC_CHANNEL) return Mix_PlayingMusic() != 0;
+    if (channel >= 0 && channel < EFFECT_CHANNELS) return Mix_Playing(channel) != 0;
+    return false;
+}
+
+void Audio::setVolume(float volume) {
+    impl_->volume = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
+    impl_->applyVolume();
+}
+
+float Audio::volume() const {
+    return impl_->volume;
+}
+
+bool Audio::hasDevice() const {
+    return impl_->device;
+}
+
+}  // namespace engine

@@ -1,0 +1,574 @@
+#include "app/progress_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "support/sqlite_peek.h"
+#include "support/temp_dir.h"
+
+namespace app {
+void PrintTo(const DbValue& v, std::ostream* os) {
+    if (v.isNumber())
+        *os << "number " << v.asNumber();
+    else
+        *os << "text \"" << v.asText() << "\"";
+}
+}  // namespace app
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::DbValue;
+using app::ProgressStore;
+using app::ProgressStoreOptions;
+using testing_support::execSql;
+using testing_support::readFile;
+using testing_support::StoredRow;
+using testing_support::storedRows;
+using testing_support::TempDir;
+
+std::string dbPath(const TempDir& docs) {
+    return docs.str() + "/data.db";
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string randomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng() & 0xff);
+    return bytes;
+}
+
+// Runs `body` with the console's error stream captured and returns what it printed.
+std::string consoleOf(const std::function<void()>& body) {
+    testing::internal::CaptureStderr();
+    body();
+    return testing::internal::GetCapturedStderr();
+}
+
+long lineCount(const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+}
+
+// Files in the folder other than the store itself: what a damaged store was set aside as.
+std::vector<std::string> setAsideFiles(const TempDir& docs) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(docs.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("data.db.broken-", 0) == 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string quickCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string verdict = "<cannot open>";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        else
+            verdict = sqlite3_errmsg(db);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return verdict;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Values, rows and statements
+
+TEST(ProgressStore, ValuesComeBackWithTheTypeTheColumnGaveThem) {
+    struct Case {
+        const char* key;
+        DbValue saved;
+        DbValue read;
+        const char* storedText;
+        const char* storedType;
+    };
+    const Case cases[] = {
+        {"level_score_5", 5000, 5000, "5000", "integer"},
+        {"level_score_6", 2.5, 2.5, "2.5", "real"},
+        {"level_score_7", -3, -3, "-3", "integer"},
+        // 15 and more significant digits are rounded to 14 on the way in.
+        {"level_score_8", 1234567.891234567, 1234567.8912346, "1234567.8912346", "real"},
+        {"global_score", 12345678901234567.0, 12345678901235000.0, "12345678901235000", "integer"},
+        {"level_score_9", 0.1 + 0.2, 0.3, "0.3", "real"},
+        {"music_on", "no", "no", "no", "text"},
+        {"sfx_on", "yes", "yes", "yes", "text"},
+        {"empty", "", "", "", "text"},
+        // The affinity works on what is written, not on what the caller meant.
+        {"text_that_reads_as_a_number", "42", 42, "42", "integer"},
+        {"text_with_a_whole_fraction", "7.0", 7, "7", "integer"},
+    };
+    TempDir docs;
+    {
+        ProgressStore store(docs.str());
+        for (const auto& c : cases) store.saveDbField(c.key, c.saved);
+    }
+    const auto rows = storedRows(dbPath(docs));
+    ASSERT_EQ(rows.size(), std::size(cases));
+    ProgressStore reopened(docs.str());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        EXPECT_EQ(rows[i], (StoredRow{c.key, c.storedText, c.storedType})) << c.key;
+        const DbValue back = reopened.readDbField(c.key, "<default>");
+        EXPECT_EQ(back, c.read) << c.key;
+        EXPECT_EQ(back.isNumber(), c.read.isNumber()) << c.key;
+    }
+}
+
+TEST(ProgressStore, TheTableHasAnUntypedFieldAndAnIntegerValueColumn) {
+    TempDir docs;
+    { ProgressStore store(docs.str()); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath(docs).c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'game';", -1, &stmt, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                 "CREATE TABLE game (field, value INT)");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+TEST(ProgressStore, SavingAKeyTwiceLeavesOneRowWithTheSecondValue) {
+    TempDir docs;
+    ProgressStore store(docs.str());
+    store.saveDbField("cur_level", 3);
+    store.saveDbField("cur_level_pack", 1);
+    store.saveDbField("cur_level", 4);
+    store.saveDbField("sfx_on", "yes");
+    store.saveDbField("sfx_on", "no");
+    EXPECT_EQ(storedRows(dbPath(docs)), (std::vector<StoredRow>{{"cur_level", "4", "integer"},
+                                                                {"cur_level_pack", "1", "integer"},
+                                                                {"sfx_on", "no", "text"}}));
+    EXPECT_EQ(store.readDbField("cur_level", 1), DbValue(4));
+}
+
+TEST(ProgressStore, EverySaveIsOnDiskAtOnce) {
+    TempDir docs;
+    ProgressStore store(docs.str());
+    store.saveDbField("global_score", 10000);
+    // Another connection sees it while the store is still open: nothing waits for a commit or a close.
+    EXPECT_EQ(storedRows(dbPath(docs)), (std::vector<StoredRow>{{"global_score", "10000", "integer"}}));
+}
+
+TEST(ProgressStore, DuplicatedRowsWarnAndTheLastRowWins) {
+    TempDir docs;
+    ASSERT_TRUE(execSql(dbPath(docs),
+                        "CREATE TABLE game (field, value INT);"
+                        "INSERT INTO game VALUES ('cur_level', '2'), ('sfx_on', 'no'), ('cur_level', '5'),"
+                        "('cur_level', '3');"));
+    ProgressStore store(docs.str());
+    DbValue read = 0;
+    const std::string out = consoleOf([&] { read = store.readDbField("cur_level", 1); });
+    EXPECT_EQ(read, DbValue(3));
+    EXPECT_EQ(out, "WARNING: Found more than 1 entry found for field = cur_level in DB\n");
+
+    EXPECT_EQ(consoleOf([&] { EXPECT_EQ(store.readDbField("sfx_on", "yes"), DbValue("no")); }), "")
+        << "one row: no warning";
+
+    // A save over duplicates rewrites every one of them.
+    store.saveDbField("cur_level", 9);
+    EXPECT_EQ(storedRows(dbPath(docs)), (std::vector<StoredRow>{{"cur_level", "9", "integer"},
+                                                                {"sfx_on", "no", "text"},
+                                                                {"cur_level", "9", "integer"},
+                                                                {"cur_level", "9", "integer"}}));
+}
+
+TEST(ProgressStore, AMissingKeyOrANullValueGivesTheDefault) {
+    TempDir docs;
+    ASSERT_TRUE(execSql(dbPath(docs),
+                        "CREATE TABLE game (field, value INT); INSERT INTO game VALUES ('nothing', NULL);"));
+    ProgressStore store(docs.str());
+    const std::string out = consoleOf([&] {
+        EXPECT_EQ(store.readDbField("num_levels_previously_available", 10000), DbValue(10000));
+        EXPECT_EQ(store.readDbField("user_first_game", "yes"), DbValue("yes"));
+        EXPECT_EQ(store.readDbField("nothing", 7), DbValue(7));
+        EXPECT_EQ(store.readDbField("level_score", 0), DbValue(0))
+            << "no prefix matching: level_score_1 is another key";
+    });
+    EXPECT_EQ(out, "");
+}
+
+TEST(ProgressStore, KeysAndValuesAreBoundNeverPartOfTheStatement) {
+    TempDir docs;
+    ProgressStore store(docs.str());
+    const std::string key = "x'; DROP TABLE game; --";
+    const std::string value = "it's \"quoted\" ; DELETE FROM game;";
+    store.saveDbField("keep", 1);
+    store.saveDbField(key, value);
+    store.saveDbField(key, value);
+    EXPECT_EQ(store.readDbField(key, ""), DbValue(value));
+    EXPECT_EQ(store.readDbField("keep", 0), DbValue(1));
+    EXPECT_EQ(storedRows(dbPath(docs)).size(), 2u);
+}
+
+TEST(ProgressStore, TheEraseFlagStartsEveryValueFromItsDefault) {
+    TempDir docs;
+    {
+        ProgressStore store(docs.str());
+        store.saveDbField("max_level_unlocked", 12);
+    }
+    {
+        ProgressStore kept(docs.str());
+        EXPECT_EQ(kept.readDbField("max_level_unlocked", 3), DbValue(12));
+    }
+    ProgressStoreOptions erase;
+    erase.eraseAtStart = true;
+    ProgressStore erased(docs.str(), erase);
+    EXPECT_EQ(erased.readDbField("max_level_unlocked", 3), DbValue(3));
+    EXPECT_TRUE(storedRows(dbPath(docs)).empty());
+    erased.saveDbField("max_level_unlocked", 4);
+    EXPECT_EQ(erased.readDbField("max_level_unlocked", 3), DbValue(4)) << "the table is there again";
+}
+
+TEST(ProgressStore, AClosedStoreIgnoresSavesAndReadsDefaults) {
+    TempDir docs;
+    ProgressStore store(docs.str());
+    store.saveDbField("cur_level", 2);
+    store.close();
+    EXPECT_FALSE(store.isOpen());
+    store.saveDbField("cur_level", 8);
+    store.saveDbField("new_key", 1);
+    EXPECT_EQ(store.readDbField("cur_level", 1), DbValue(1));
+    store.close();  // twice is fine
+    EXPECT_EQ(storedRows(dbPath(docs)), (std::vector<StoredRow>{{"cur_level", "2", "integer"}}));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Damaged files
+
+// A real store file with enough rows to span several pages, as the damage cases start from it.
+std::string realStoreBytes() {
+    TempDir docs;
+    {
+        ProgressStore store(docs.str());
+        for (int i = 1; i <= 400; ++i) store.saveDbField("level_score_" + std::to_string(i), i * 1000.5);
+    }
+    return readFile(dbPath(docs));
+}
+
+struct Damage {
+    const char* name;
+    std::function<std::string(std::string)> apply;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
+
+std::string zeroPage(std::string bytes, std::size_t page) {
+    const std::size_t pageSize = 4096;
+    std::fill(bytes.begin() + static_cast<long>(page * pageSize),
+              bytes.begin() + static_cast<long>(std::min(bytes.size(), (page + 1) * pageSize)), '\0');
+    return bytes;
+}
+
+class DamagedStore : public testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedStore, IsSetAsideWholeAndAFreshStoreStarts) {
+    static const std::string real = realStoreBytes();
+    ASSERT_GT(real.size(), 4u * 4096) << "the damage cases need a store of several pages";
+    const std::string broken = GetParam().apply(real);
+
+    TempDir docs;
+    writeFile(dbPath(docs), broken);
+    std::unique_ptr<ProgressStore> store;
+    const std::string out = consoleOf([&] { store = std::make_unique<ProgressStore>(docs.str()); });
+
+    EXPECT_EQ(lineCount(out), 1) << out;
+    EXPECT_NE(out.find(dbPath(docs)), std::string::npos) << out;
+    EXPECT_FALSE(store->inMemory());
+    ASSERT_FALSE(store->setAsidePath().empty());
+    EXPECT_NE(out.find(store->setAsidePath()), std::string::npos)
+        << "the line says where the file went: " << out;
+    EXPECT_EQ(readFile(store->setAsidePath()), broken) << "kept byte for byte";
+    EXPECT_EQ(setAsideFiles(docs).size(), 1u);
+
+    EXPECT_EQ(store->readDbField("level_score_1", 0), DbValue(0)) << "a fresh store";
+    store->saveDbField("level_score_1", 5000);
+    EXPECT_EQ(store->readDbField("level_score_1", 0), DbValue(5000));
+    store.reset();
+    EXPECT_EQ(quickCheck(dbPath(docs)), "ok");
+    EXPECT_EQ(consoleOf([&] { ProgressStore again(docs.str()); }), "")
+        << "the new store opens quietly next time";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfDamage, DamagedStore,
+    testing::Values(Damage{"RandomBytes", [](std::string) { return randomBytes(12288, 7); }},
+                    Damage{"BadHeader",
+                           [](std::string b) {
+                               b.replace(0, 16, "Not a database!!");
+                               return b;
+                           }},
+                    Damage{"TruncatedToHalf", [](std::string b) { return b.substr(0, b.size() / 2); }},
+                    Damage{"TruncatedMidPage", [](std::string b) { return b.substr(0, 2 * 4096 + 123); }},
+                    Damage{"TruncatedInsideTheHeader", [](std::string b) { return b.substr(0, 10); }},
+                    Damage{"FirstPageZeroed", [](std::string b) { return zeroPage(std::move(b), 0); }},
+                    Damage{"MiddlePageZeroed", [](std::string b) { return zeroPage(std::move(b), 2); }},
+                    // Structurally readable, so only quick_check's report tells.
+                    Damage{"FreeListCountWrong",
+                           [](std::string b) {
+                               b[39] = 3;  // big-endian page count of the free list, at offset 36
+                               return b;
+                           }},
+                    Damage{"LastPageZeroed",
+                           [](std::string b) {
+                               const std::size_t last = b.size() / 4096 - 1;
+                               return zeroPage(std::move(b), last);
+                           }}),
+    [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+TEST(ProgressStore, ADamagedStoreGoesAsideTogetherWithItsJournalFiles) {
+    TempDir docs;
+    const std::string broken = randomBytes(8192, 11);
+    const std::string journal = randomBytes(3000, 12);
+    const std::string wal = randomBytes(4000, 13);
+    const std::string shm = randomBytes(32768, 14);
+    writeFile(dbPath(docs), broken);
+    writeFile(dbPath(docs) + "-journal", journal);
+    writeFile(dbPath(docs) + "-wal", wal);
+    writeFile(dbPath(docs) + "-shm", shm);
+
+    std::unique_ptr<ProgressStore> store;
+    const std::string out = consoleOf([&] { store = std::make_unique<ProgressStore>(docs.str()); });
+    EXPECT_EQ(lineCount(out), 1) << out;
+    const std::string aside = store->setAsidePath();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(readFile(aside), broken);
+    EXPECT_EQ(readFile(aside + "-journal"), journal);
+    EXPECT_EQ(readFile(aside + "-wal"), wal);
+    EXPECT_EQ(readFile(aside + "-shm"), shm);
+    store->saveDbField("cur_level", 2);
+    EXPECT_EQ(store->readDbField("cur_level", 1), DbValue(2));
+    EXPECT_NE(readFile(dbPath(docs) + "-wal"), wal) << "the old write-ahead log is not next to the new store";
+}
+
+std::string stampIn(int secondsFromNow) {
+    const std::time_t t = std::time(nullptr) + secondsFromNow;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+    return buffer;
+}
+
+TEST(ProgressStore, SettingAsideNeverOverwritesAnything) {
+    TempDir docs;
+    // Files already holding the names a set-aside would pick now or in the next seconds.
+    std::vector<std::string> decoys;
+    for (int s = 0; s < 3; ++s) {
+        const std::string name = dbPath(docs) + ".broken-" + stampIn(s);
+        writeFile(name, "decoy");
+        writeFile(name + "-2-journal", "decoy");
+        decoys.push_back(name);
+        decoys.push_back(name + "-2-journal");
+    }
+    std::vector<std::string> asides;
+    for (unsigned round = 0; round < 3; ++round) {
+        const std::string broken = randomBytes(5000, 100 + round);
+        writeFile(dbPath(docs), broken);
+        std::string out;
+        {
+            std::unique_ptr<ProgressStore> store;
+            out = consoleOf([&] { store = std::make_unique<ProgressStore>(docs.str()); });
+            asides.push_back(store->setAsidePath());
+        }
+        EXPECT_EQ(lineCount(out), 1) << out;
+        EXPECT_EQ(readFile(asides.back()), broken);
+    }
+    for (const auto& d : decoys) EXPECT_EQ(readFile(d), "decoy") << d;
+    std::sort(asides.begin(), asides.end());
+    EXPECT_EQ(std::unique(asides.begin(), asides.end()), asides.end()) << "three damaged files, three names";
+    for (const auto& a : asides) EXPECT_EQ(std::find(decoys.begin(), decoys.end(), a), decoys.end()) << a;
+}
+
+TEST(ProgressStore, AnEmptyFileIsANewStoreNotDamage) {
+    TempDir docs;
+    writeFile(dbPath(docs), "");
+    const std::string out = consoleOf([&] {
+        ProgressStore store(docs.str());
+        store.saveDbField("cur_level", 2);
+    });
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(setAsideFiles(docs).empty());
+    EXPECT_EQ(storedRows(dbPath(docs)).size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Files that cannot be used, which are not damage
+
+TEST(ProgressStore, OnlyDamageCodesMeanADamagedFile) {
+    struct Case {
+        int code;
+        bool damaged;
+    };
+    for (const Case c :
+         {Case{SQLITE_CORRUPT, true}, Case{SQLITE_NOTADB, true}, Case{SQLITE_CORRUPT_INDEX, true},
+          Case{SQLITE_CORRUPT_SEQUENCE, true}, Case{SQLITE_FULL, false}, Case{SQLITE_IOERR, false},
+          Case{SQLITE_IOERR_SHORT_READ, false}, Case{SQLITE_IOERR_WRITE, false},
+          Case{SQLITE_IOERR_FSYNC, false}, Case{SQLITE_BUSY, false}, Case{SQLITE_BUSY_RECOVERY, false},
+          Case{SQLITE_LOCKED, false}, Case{SQLITE_CANTOPEN, false}, Case{SQLITE_READONLY, false},
+          Case{SQLITE_PERM, false}, Case{SQLITE_NOMEM, false}, Case{SQLITE_ERROR, false},
+          Case{SQLITE_OK, false}}) {
+        EXPECT_EQ(app::meansDamagedFile(c.code), c.damaged)
+            << sqlite3_errstr(c.code) << " (" << c.code << ")";
+    }
+}
+
+// A folder the store cannot create its file in. As root a mode of 0500 does not stop writes, so there
+// the folder is one below a regular file, which nobody can create.
+std::string unwritableFolder(const TempDir& tmp) {
+    if (::geteuid() != 0) {
+        fs::create_directory(tmp / "locked");
+        fs::permissions(tmp / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        return (tmp / "locked").string();
+    }
+    writeFile(tmp / "plain-file", "x");
+    return (tmp / "plain-file" / "sub").string();
+}
+
+TEST(ProgressStore, AnUnwritableFolderKeepsTheRunsProgressInMemory) {
+    TempDir tmp;
+    const std::string folder = unwritableFolder(tmp);
+    std::unique_ptr<ProgressStore> store;
+    const std::string out = consoleOf([&] { store = std::make_unique<ProgressStore>(folder); });
+    EXPECT_EQ(lineCount(out), 1) << out;
+    EXPECT_NE(out.find(folder + "/data.db"), std::string::npos) << out;
+    EXPECT_TRUE(store->inMemory());
+    EXPECT_TRUE(store->isOpen());
+    EXPECT_TRUE(store->setAsidePath().empty());
+
+    const std::string later = consoleOf([&] {
+        EXPECT_EQ(store->readDbField("cur_level", 1), DbValue(1));
+        store->saveDbField("cur_level", 5);
+        store->saveDbField("sfx_on", "no");
+        EXPECT_EQ(store->readDbField("cur_level", 1), DbValue(5)) << "saves hold for the rest of the run";
+        EXPECT_EQ(store->readDbField("sfx_on", "yes"), DbValue("no"));
+    });
+    EXPECT_EQ(later, "");
+    EXPECT_FALSE(fs::exists(folder + "/data.db"));
+}
+
+TEST(ProgressStore, AStoreFileThatIsAFolderIsLeftAlone) {
+    TempDir docs;
+    fs::create_directory(dbPath(docs));
+    std::unique_ptr<ProgressStore> store;
+    const std::string out = consoleOf([&] { store = std::make_unique<ProgressStore>(docs.str()); });
+    EXPECT_EQ(lineCount(out), 1) << out;
+    EXPECT_TRUE(store->inMemory());
+    EXPECT_TRUE(fs::is_directory(dbPath(docs)));
+    EXPECT_TRUE(setAsideFiles(docs).empty());
+}
+
+// Another connection holding the file's exclusive lock, as a second copy of the game might.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const std::string& path) {
+        sqlite3_open(path.c_str(), &db_);
+        locked_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ExclusiveLock() {
+        release();
+        sqlite3_close(db_);
+    }
+    bool locked() const { return locked_; }
+    void release() {
+        if (locked_) sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);
+        locked_ = false;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool locked_ = false;
+};
+
+TEST(ProgressStore, AFileLockedForTooLongIsNotDamageAndIsNeverMoved) {
+    TempDir docs;
+    {
+        ProgressStore store(docs.str());
+        store.saveDbField("max_level_unlocked", 9);
+    }
+    const std::string before = readFile(dbPath(docs));
+    ExclusiveLock lock(dbPath(docs));
+    ASSERT_TRUE(lock.locked());
+
+    ProgressStoreOptions shortWait;
+    shortWait.busyTimeoutMs = 200;
+    std::unique_ptr<ProgressStore> store;
+    const std::string out =
+        consoleOf([&] { store = std::make_unique<ProgressStore>(docs.str(), shortWait); });
+    EXPECT_EQ(lineCount(out), 1) << out;
+    EXPECT_TRUE(store->inMemory());
+    EXPECT_TRUE(store->setAsidePath().empty());
+    EXPECT_TRUE(setAsideFiles(docs).empty());
+    store->saveDbField("max_level_unlocked", 4);
+    EXPECT_EQ(store->readDbField("max_level_unlocked", 3), DbValue(4));
+
+    lock.release();
+    store.reset();
+    EXPECT_EQ(readFile(dbPath(docs)), before) << "the locked file was neither moved nor written";
+    EXPECT_EQ(ProgressStore(docs.str()).readDbField("max_level_unlocked", 3), DbValue(9));
+}
+
+TEST(ProgressStore, ABrieflyLockedFileIsWaitedFor) {
+    TempDir docs;
+    {
+        ProgressStore store(docs.str());
+        store.saveDbField("max_level_unlocked", 9);
+    }
+    auto lock = std::make_unique<ExclusiveLock>(dbPath(docs));
+    ASSERT_TRUE(lock->locked());
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        lock->release();
+    });
+    std::unique_ptr<ProgressStore> store;
+    const std::string out = consoleOf([&] { store = std::make_unique<ProgressStore>(docs.str()); });
+    releaser.join();
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(store->inMemory());
+    EXPECT_EQ(store->readDbField("max_level_unlocked", 3), DbValue(9));
+}
+
+TEST(ProgressStore, ASaveThatFailsIsReportedOnceAndTheRunGoesOn) {
+    TempDir docs;
+    ProgressStoreOptions shortWait;
+    shortWait.busyTimeoutMs = 50;
+    ProgressStore store(docs.str(), shortWait);
+    store.saveDbField("cur_level", 2);
+    ExclusiveLock lock(dbPath(docs));
+    ASSERT_TRUE(lock.locked());
+    const std::string out = consoleOf([&] {
+        store.saveDbField("cur_level", 3);
+        store.saveDbField("cur_level", 4);
+        EXPECT_EQ(store.readDbField("cur_level", 1), DbValue(1)) << "an unreadable value takes its default";
+    });
+    EXPECT_EQ(lineCount(out), 1) << out;
+    lock.release();
+    EXPECT_TRUE(setAsideFiles(docs).empty());
+    store.saveDbField("cur_level", 5);
+    EXPECT_EQ(store.readDbField("cur_level", 1), DbValue(5)) << "saves work again once the lock is gone";
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+#include "engine/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <numbers>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using engine::AssetLocator;
+using engine::Audio;
+using testing_support::TempDir;
+
+// Writes a mono 16-bit PCM WAV file holding a 440 Hz tone of the given length and peak (0..1).
+void writeToneWav(const std::filesystem::path& path, int lengthMs, double peak = 0.5) {
+    const int rate = 22050;
+    const int samples = rate * lengthMs / 1000;
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples) * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (int i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(
+            std::lround(peak * 32767 * std::sin(2 * std::numbers::pi * 440 * i / rate)))));
+}
+
+// The loudest sample the mixer has put out since the last reset, read on the audio thread after
+// everything is mixed: what the device would play.
+class OutputMeter {
+public:
+    OutputMeter() { Mix_SetPostMix(&OutputMeter::measure, this); }
+    ~OutputMeter() { Mix_SetPostMix(nullptr, nullptr); }
+    void reset() { peak_ = 0; }
+    int peak() const { return peak_; }
+
+private:
+    static void measure(void* self, Uint8* stream, int len) {
+        auto* meter = static_cast<OutputMeter*>(self);
+        const auto* samples = reinterpret_cast<const Sint16*>(stream);  // MIX_DEFAULT_FORMAT is S16 native
+        int loudest = meter->peak_;
+        for (int i = 0; i < len / 2; ++i) loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+        meter->peak_ = loudest;
+    }
+    std::atomic<int> peak_{0};
+};
+
+// Waits (the dummy driver mixes in real time) until `done` holds; false after `timeoutMs`.
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 3000) {
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        if (done()) return true;
+        SDL_Delay(10);
+    }
+    return done();
+}
+
+// Output level of everything playing, measured over `ms` after the meter is cleared.
+int levelOver(OutputMeter& meter, int ms = 150) {
+    SDL_Delay(60);  // let buffers mixed before the change drain
+    meter.reset();
+    SDL_Delay(static_cast<Uint32>(ms));
+    return meter.peak();
+}
+
+// Console lines written by the game itself (they start with "WARNING:" or "ERROR:").
+int gameLines(const std::string& out) {
+    int lines = 0;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        const std::size_t end = out.find('\n', start);
+        const std::string line =
+            out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (line.rfind("WARNING:", 0) == 0 || line.rfind("ERROR:", 0) == 0) ++lines;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+class AudioTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        writeToneWav(dir / "beep.wav", 200);
+        writeToneWav(dir / "loop.wav", 100);
+    }
+    TempDir dir;
+    AssetLocator assets{{dir.str()}};
+};
+
+TEST_F(AudioTest, AnEffectSoundsOnAChannelAndIsRecorded) {
+    Audio audio(assets);
+    ASSERT_TRUE(audio.hasDevice()) << "the dummy driver opens like a real device";
+    OutputMeter meter;
+    const auto beep = audio.loadSound("beep.wav");
+    ASSERT_GE(beep, 0);
+    audio.setTime(1234);
+    const int channel = audio.play(beep);
+    ASSERT_GE(channel, 0);
+    ASSERT_LT(channel, Audio::EFFECT_CHANNELS);
+    EXPECT_TRUE(audio.isPlaying(channel));
+    EXPECT_TRUE(waitFor([&] { return meter.peak() > 8000; })) << "peak " << meter.peak();
+
+    ASSERT_EQ(audio.played().size(), 1u);
+    EXPECT_EQ(audio.played()[0].file, "beep.wav");
+    EXPECT_EQ(audio.played()[0].timeMs, 1234);
+    EXPECT_EQ(audio.played()[0].channel, channel);
+    EXPECT_EQ(audio.played()[0].loops, 0);
+
+    EXPECT_TRUE(waitFor([&] { return !audio.isPlaying(channel); })) << "a one-shot effect ends by itself";
+    EXPECT_EQ(levelOver(meter), 0);
+}
+
+TEST_F(AudioTest, TwoEffectsAtOnceTakeTwoChannels) {
+    Audio audio(assets);
+    const auto beep = audio.loadSound("beep.wav");
+    const int a = audio.play(beep, -1);
+    const int b = audio.play(beep, -1);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(audio.isPlaying(a));
+    EXPECT_TRUE(audio.isPlaying(b));
+}
+
+TEST_F(AudioTest, MusicPlaysOnItsChannelAndLoopsForeverUntilStopped) {
+    Audio audio(assets);
+    OutputMeter meter;
+    const auto music = audio.loadStream("loop.wav");
+    ASSERT_GE(music, 0);
+    const int channel = audio.play(music, -1);
+    EXPECT_EQ(channel, Audio::MUSIC_CHANNEL);
+    EXPECT_EQ(audio.played().back().loops, -1);
+    SDL_Delay(600);  // six times the file's length
+    EXPECT_TRUE(audio.isPlaying(channel));
+    EXPECT_GT(levelOver(meter), 8000) << "still sounding after several passes";
+
+    audio.stop(channel);
+    EXPECT_FALSE(audio.isPlaying(channel));
+    EXPECT_EQ(levelOver(meter), 0);
+}
+
+TEST_F(AudioTest, MusicPlayedOnceEndsByItself) {
+    Audio audio(assets);
+    const int channel = audio.play(audio.loadStream("loop.wav"), 0);
+    ASSERT_EQ(channel, Audio::MUSIC_CHANNEL);
+    EXPECT_TRUE(waitFor([&] { return !audio.isPlaying(channel); }));
+}
+
+TEST_F(AudioTest, NewMusicReplacesThePlayingStream) {
+    Audio audio(assets);
+    const auto first = audio.loadStream("loop.wav");
+    const auto second = audio.loadStream("beep.wav");
+    audio.play(first, -1);
+    EXPECT_EQ(audio.play(second, -1), Audio::MUSIC_CHANNEL);
+    audio.stop(Audio::MUSIC_CHANNEL);
+    EXPECT_FALSE(audio.isPlaying(Audio::MUSIC_CHANNEL)) << "one stream only: nothing left after one stop";
+}
+
+TEST_F(AudioTest, StoppingAChannelSilencesOnlyIt) {
+    Audio audio(assets);
+    OutputMeter meter;
+    const int effect = audio.play(audio.loadSound("beep.wav"), -1);
+    const int music = audio.play(audio.loadStream("loop.wav"), -1);
+    ASSERT_GE(effect, 0);
+    audio.stop(effect);
+    EXPECT_FALSE(audio.isPlaying(effect));
+    EXPECT_TRUE(audio.isPlaying(music));
+    EXPECT_GT(levelOver(meter), 8000);
+
+    audio.stop(Audio::EFFECT_CHANNELS + 3);  // not a channel: ignored
+    audio.stop(-1);
+    EXPECT_TRUE(audio.isPlaying(music));
+}
+
+TEST_F(AudioTest, StopAllSilencesEffectsAndMusic) {
+    Audio audio(assets);
+    OutputMeter meter;
+    const auto beep = audio.loadSound("beep.wav");
+    const int a = audio.play(beep, -1);
+    const int b = audio.play(beep, -1);
+    audio.play(audio.loadStream("loop.wav"), -1);
+    audio.stopAll();
+    EXPECT_FALSE(audio.isPlaying(a));
+    EXPECT_FALSE(audio.isPlaying(b));
+    EXPECT_FALSE(audio.isPlaying(Audio::MUSIC_CHANNEL));
+    EXPECT_EQ(levelOver(meter), 0);
+    EXPECT_EQ(audio.played().size(), 3u) << "stopping does not touch the record of what was played";
+}
+
+TEST_F(AudioTest, MasterVolumeScalesEffectsAndMusic) {
+    Audio audio(assets);
+    OutputMeter meter;
+    const auto beep = audio.loadSound("beep.wav");
+    audio.play(beep, -1);
+    const int full = levelOver(meter);
+    ASSERT_GT(full, 8000);
+
+    audio.setVolume(0.5f);
+    EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    const int half = levelOver(meter);
+    EXPECT_NEAR(static_cast<double>(half) / full, 0.5, 0.08);
+
+    audio.setVolume(0);
+    EXPECT_EQ(levelOver(meter), 0) << "muted, though still playing";
+    audio.stopAll();
+    audio.play(audio.loadStream("loop.wav"), -1);
+    EXPECT_EQ(levelOver(meter), 0) << "music started while muted stays silent";
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+}
+
+TEST_F(AudioTest, VolumeIsClampedToZeroToOne) {
+    Audio audio(assets);
+    struct Case {
+        float asked;
+        float kept;
+    };
+    for (const Case c : {Case{1.5f, 1.0f}, Case{-0.2f, 0.0f}, Case{0.25f, 0.25f}, Case{NAN, 0.0f}}) {
+        audio.setVolume(c.asked);
+        EXPECT_EQ(audio.volume(), c.kept) << c.asked;
+        EXPECT_EQ(Mix_VolumeMusic(-1), std::lround(c.kept * MIX_MAX_VOLUME)) << c.asked;
+    }
+}
+
+TEST_F(AudioTest, AMissingOrBrokenFileGivesOneLineAndPlaysNothing) {
+    { std::ofstream(dir / "broken.mp3") << "this is not sound at all, just some words in a file"; }
+    Audio audio(assets);
+    OutputMeter meter;
+    struct Case {
+        const char* file;
+        bool stream;
+    };
+    for (const Case c : {Case{"missing.mp3", false}, Case{"missing.wav", true}, Case{"broken.mp3", false},
+                         Case{"broken.mp3", true}}) {
+        testing::internal::CaptureStderr();
+        const auto id = c.stream ? audio.loadStream(c.file) : audio.loadSound(c.file);
+        const std::string out = testing::internal::GetCapturedStderr();
+        EXPECT_LT(id, 0) << c.file;
+        // The MP3 decoder library adds "Note: ..." lines of its own that the game cannot turn off.
+        EXPECT_EQ(gameLines(out), 1) << out;
+        EXPECT_NE(out.find(c.file), std::string::npos) << out;
+
+        const auto before = audio.played().size();
+        EXPECT_EQ(audio.play(id, -1), -1) << c.file;
+        // Still recorded, with no channel: the game's request shows even where the file is absent.
+        ASSERT_EQ(audio.played().size(), before + 1);
+        EXPECT_EQ(audio.played().back().file, c.file);
+        EXPECT_EQ(audio.played().back().channel, -1);
+    }
+    EXPECT_EQ(levelOver(meter), 0);
+    EXPECT_FALSE(audio.isPlaying(Audio::MUSIC_CHANNEL));
+
+    const auto before = audio.played().size();
+    EXPECT_EQ(audio.play(-1000), -1) << "an id that was never handed out";
+    EXPECT_EQ(audio.play(1000), -1);
+    EXPECT_EQ(audio.played().size(), before);
+}
+
+TEST_F(AudioTest, WithoutADeviceThePlaysAreStillRecorded) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    testing::internal::CaptureStderr();
+    Audio audio(assets);
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(audio.hasDevice());
+    EXPECT_EQ(gameLines(out), 1) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+
+    const auto beep = audio.loadSound("beep.wav");
+    const auto music = audio.loadStream("loop.wav");
+    EXPECT_GE(beep, 0) << "the file is there, so the sound counts as loaded";
+    EXPECT_GE(music, 0);
+    EXPECT_LT(audio.loadSound("missing.mp3"), 0);
+    audio.setTime(40);
+    EXPECT_EQ(audio.play(beep), -1);
+    EXPECT_EQ(audio.play(music, -1), -1);
+    EXPECT_FALSE(audio.isPlaying(Audio::MUSIC_CHANNEL));
+    audio.stopAll();
+    audio.setVolume(0.3f);
+    EXPECT_FLOAT_EQ(audio.volume(), 0.3f);
+
+    ASSERT_EQ(audio.played().size(), 2u);
+    EXPECT_EQ(audio.played()[0].file, "beep.wav");
+    EXPECT_EQ(audio.played()[1].file, "loop.wav");
+    EXPECT_EQ(audio.played()[1].loops, -1);
+    EXPECT_EQ(audio.played()[1].timeMs, 40);
+}
+
+TEST_F(AudioTest, AnAudioCanBeOpenedAgainAfterTheLastOneClosed) {
+    { Audio first(assets); }
+    Audio second(assets);
+    ASSERT_TRUE(second.hasDevice());
+    const int channel = second.play(second.loadSound("beep.wav"));
+    EXPECT_GE(channel, 0);
+    EXPECT_TRUE(second.isPlaying(channel));
+}
+
+}  // namespace
