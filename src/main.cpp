@@ -1,6 +1,7 @@
 // Dunebolt: parses the command line, starts the engine and the game, and runs until quit.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -97,6 +98,9 @@ int main(int argc, char** argv) {
     config.windowHeight = cl->windowHeight ? cl->windowHeight : (cl->headless ? 320 : 640);
     config.assetDirs = assetDirs(*cl, exeDir);
     config.platform.documentsDir = cl->dataDir;
+    // A developer can run the desktop build as another platform, e.g. Android in the simulator (banner ads).
+    if (const char* name = std::getenv("DUNEBOLT_PLATFORM")) config.platform.name = name;
+    if (const char* env = std::getenv("DUNEBOLT_ENVIRONMENT")) config.platform.environment = env;
     // Headless runs never hand links to the system.
     config.platform.openLinks = !cl->headless;
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/db_value.h"
 
 namespace app {
 
@@ -13,7 +14,14 @@ struct App;
 /// Opens "data.db" in the documents directory (dropping its table first under
 /// FLAG_ERASE_DB_CONTENTS_AT_START) and creates the table when needed.
 void openProgressStore(App& app);
+/// Upserts one key. A number is stored as its %.14g text, a text as it stands. Does nothing while
+/// no store is open.
+void saveDbField(App& app, const std::string& key, const DbValue& value);
+/// The stored value (a number or a text, by what the store holds), or `fallback`.
+DbValue readDbField(App& app, const std::string& key, const DbValue& fallback);
 /// Reads all saved progress into game and scores, in the fixed order, with the new-levels reward.
+/// A stored value that would break the game (a pack or level out of range, a count that is not a
+/// whole number, a flag other than "yes"/"no") takes its key's default.
 void loadSavedProgress(App& app);
 /// Closes the store; later saves do nothing.
 void closeProgressStore(App& app);
