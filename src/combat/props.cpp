@@ -1,0 +1,148 @@
+#include "combat/props.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/app.h"
+#include "app/util.h"
+#include "combat/bullet.h"
+#include "combat/explosion.h"
+#include "combat/tank.h"
+#include "combat/tank_ai.h"
+
+namespace combat {
+
+namespace {
+
+engine::ShapeDef circleShape(float radius, float density, float friction) {
+    engine::ShapeDef s;
+    s.kind = engine::ShapeDef::Kind::Circle;
+    s.radius = radius;
+    s.density = density;
+    s.friction = friction;
+    s.bounce = 0;
+    return s;
+}
+
+engine::ShapeDef squareShape(float halfW, float halfH, float density, float friction) {
+    engine::ShapeDef s;
+    s.kind = engine::ShapeDef::Kind::Polygon;
+    s.points = {{-halfW, -halfH}, {halfW, -halfH}, {halfW, halfH}, {-halfW, halfH}};
+    s.density = density;
+    s.friction = friction;
+    s.bounce = 0;
+    return s;
+}
+
+engine::BodyPtr place(app::App& app, const engine::DisplayPtr& prop, const PropOptions& options,
+                      const char* name, engine::BodyType type, engine::ShapeDef shape, float damping = 0) {
+    prop->x = options.x;
+    prop->y = options.y;
+    prop->name = name;
+    if (options.dispGroup) options.dispGroup->insert(prop);
+    engine::BodyDef def;
+    def.type = type;
+    def.shapes = {std::move(shape)};
+    def.linearDamping = damping;
+    def.angularDamping = damping;
+    return app.engine.physics().addBody(prop, def);
+}
+
+// Trees and rocks are painted into the floor art; in play they are invisible bodies, and only the
+// capture mode, which paints that art, shows their images.
+engine::DisplayPtr standingProp(app::App& app, const char* image, float w, float h) {
+    if (app.flags.FLAG_DRAW_LEVEL) return std::make_shared<engine::Image>(image, w, h);
+    auto rect = std::make_shared<engine::RectShape>(w, h);
+    rect->alpha = 0;
+    return rect;
+}
+
+void blast(app::App& app, Barrel& barrel, engine::Group& layer) {
+    if (auto player = playerTank(app); player && !player->destroyed && !player->isRemoved() &&
+                                       app::util::absDistance(*player, barrel) <= BARREL_BLAST_RADIUS) {
+        destroyTank(app, *player, layer);
+        app.level.lives = 0;
+        app::util::updateLifeLabels(app);
+    }
+    if (!app.game.curlevelDesc) return;
+    // Copy: a kill may change what the level holds.
+    const std::vector<engine::DisplayPtr> enemies = app.game.curlevelDesc->enemies;
+    const int count = std::min<int>(app.level.numEnemiesTotal, static_cast<int>(enemies.size()));
+    for (int i = 0; i < count; ++i) {
+        auto enemy = std::dynamic_pointer_cast<EnemyTank>(enemies[static_cast<std::size_t>(i)]);
+        if (!enemy || enemy->destroyed || enemy->isRemoved()) continue;
+        if (app::util::absDistance(*enemy, barrel) > BARREL_BLAST_RADIUS) continue;
+        destroyTank(app, *enemy, layer);
+        enemy->lives = 0;
+    }
+}
+
+void onBarrelCollision(app::App& app, Barrel& barrel, const engine::CollisionEvent& e) {
+    if (barrel.exploded || barrel.isRemoved() || !e.other || e.other->name != "bullet") return;
+    barrel.exploded = true;
+    destroyBullet(app, e.other);
+    engine::Group* layer = barrel.parent();
+    if (layer) {
+        newBarrelExplosion(app, *layer, barrel.x, barrel.y, 1);
+        app::util::playSfx(app, app.audio.barrelExplosionSfx);
+        blast(app, barrel, *layer);
+    }
+    barrel.removeSelf();
+}
+
+void onHealthKitCollision(app::App& app, HealthKit& kit, const engine::CollisionEvent& e) {
+    if (kit.isRemoved() || !e.other || e.other->name != "tank") return;
+    if (app.level.lives >= app::NUM_LIVES) return;
+    app.level.lives += 1;
+    app::util::updateLifeLabels(app);
+    kit.removeSelf();
+}
+
+}  // namespace
+
+void newCrate(app::App& app, const PropOptions& options) {
+    place(app, std::make_shared<engine::Image>("Crate.png", 35, 32), options, "crate",
+          engine::BodyType::Dynamic, squareShape(8, 8, 5, 20), 8);
+}
+
+void newTree(app::App& app, const PropOptions& options) {
+    place(app, standingProp(app, "Tree.png", 30, 30), options, "tree", engine::BodyType::Static,
+          circleShape(11, 20, 20));
+}
+
+void newBigTree(app::App& app, const PropOptions& options) {
+    place(app, standingProp(app, "TreeBig.png", 43, 43), options, "tree", engine::BodyType::Static,
+          circleShape(17, 20, 20));
+}
+
+void newRock(app::App& app, const PropOptions& options) {
+    place(app, standingProp(app, "Rock.png", 36, 31), options, "rock", engine::BodyType::Static,
+          circleShape(12, 20, 20));
+}
+
+void newBarrel(app::App& app, const PropOptions& options) {
+    auto barrel = std::make_shared<Barrel>();
+    auto body =
+        place(app, barrel, options, "barrel", engine::BodyType::Dynamic, circleShape(10, 20, 20), 0.9f);
+    if (!body) return;
+    app::App* appPtr = &app;
+    std::weak_ptr<Barrel> weak = barrel;
+    body->addCollisionListener([appPtr, weak](const engine::CollisionEvent& e) {
+        if (auto self = weak.lock()) onBarrelCollision(*appPtr, *self, e);
+    });
+}
+
+void newHealthKit(app::App& app, const PropOptions& options) {
+    auto kit = std::make_shared<HealthKit>();
+    engine::ShapeDef shape = squareShape(6, 5, 20, 20);
+    shape.isSensor = true;
+    auto body = place(app, kit, options, "healthKit", engine::BodyType::Static, shape);
+    if (!body) return;
+    app::App* appPtr = &app;
+    std::weak_ptr<HealthKit> weak = kit;
+    body->addCollisionListener([appPtr, weak](const engine::CollisionEvent& e) {
+        if (auto self = weak.lock()) onHealthKitCollision(*appPtr, *self, e);
+    });
+}
+
+}  // namespace combat

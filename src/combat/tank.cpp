@@ -1,0 +1,217 @@
+#include "combat/tank.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "app/app.h"
+#include "app/util.h"
+#include "combat/explosion.h"
+#include "combat/tank_touch.h"
+
+namespace combat {
+
+namespace {
+
+constexpr float CONTENT_HEIGHT = engine::CONTENT_HEIGHT;
+
+/// Signed difference from `from` to `to` the shorter way round, −180..180 degrees.
+double shortestTurn(double from, double to) {
+    double d = std::fmod(to - from, 360.0);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
+}
+
+void removeFrameListener(app::App& app, engine::ListenerId& id) {
+    if (!id) return;
+    app.engine.removeEnterFrame(id);
+    const engine::ListenerId gone = id;
+    std::erase_if(app.game.levelListeners, [gone](const app::LevelListener& l) {
+        return l.kind == app::ListenerKind::EnterFrame && l.id == gone;
+    });
+    id = 0;
+}
+
+bool isOwnFreshShell(const Bullet& shell) {
+    return shell.parentTankName == "tank" && !shell.parentTankNum && shell.collided == 0;
+}
+
+void takeHit(app::App& app, PlayerTank& tank, const std::shared_ptr<Bullet>& shell) {
+    app.level.lives = std::max(0, app.level.lives - shell->damage);
+    app::util::updateLifeLabels(app);
+    if (app.levelHooks.flashRed) app.levelHooks.flashRed();
+
+    const float sx = shell->x, sy = shell->y;
+    engine::Group* shellGroup = shell->parent();
+    destroyBullet(app, shell);
+    if (shellGroup) bulletExplosion(app, *shellGroup, sx, sy, 2);
+
+    if (app.level.lives == 0) {
+        if (auto group = tank.dispGroup.lock()) destroyTank(app, tank, *group);
+    } else {
+        app::util::playSfx(app, app.audio.nonFatalExplosionSfx);
+    }
+}
+
+void onCollision(app::App& app, PlayerTank& tank, const engine::CollisionEvent& e) {
+    if (tank.destroyed || !e.other || e.other->name != "bullet") return;
+    auto shell = std::dynamic_pointer_cast<Bullet>(e.other);
+    if (!shell || shell->isRemoved() || isOwnFreshShell(*shell)) return;
+    takeHit(app, tank, shell);
+}
+
+void exitTest(app::App& app, PlayerTank& tank) {
+    if (!app.level.allEnemiesKilled || app.game.paused) return;
+    if (app::util::isObjectInCameraView(app, tank.x, tank.y, 0)) return;
+    removeFrameListener(app, tank.exitTest);
+    if (app.levelHooks.levelCompleted) app.levelHooks.levelCompleted();
+}
+
+void fire(app::App& app, PlayerTank& tank) {
+    const double now = app.engine.now();
+    if (now - tank.lastShotMs < PLAYER_FIRE_INTERVAL_MS) return;
+    auto group = tank.dispGroup.lock();
+    if (!group || group->isRemoved()) return;
+    const float angle = tank.rotation + tank.turret->rotation;
+    app::util::playSfx(app, app.audio.playerFireSfx);
+    newBullet(app, *group, tank.x, tank.y, angle, "tank", std::nullopt, tank.bullet);
+    tank.lastShotMs = now;
+    ++app.levelScore.bulletsShot;
+}
+
+}  // namespace
+
+std::shared_ptr<PlayerTank> newTank(app::App& app, const PlayerTankOptions& options) {
+    auto tank = std::make_shared<PlayerTank>();
+    // Hull and turret: the turret turns about a pivot 8 px below its image's centre, at (−1, 0).
+    tank->hull = std::make_shared<engine::Image>("tankP.png", 30, 32);
+    tank->hull->x = -1;
+    tank->hull->y = -1;
+    tank->turret = std::make_shared<engine::Image>("turretP.png", 19, 33);
+    tank->turret->anchorY = (33.0f / 2 + 8) / 33.0f;
+    tank->turret->x = -1;
+    tank->turret->y = 0;
+    tank->bullet = {"bulletG.png", 5, 13, true, 100, 1};
+
+    tank->insert(tank->hull);
+    tank->insert(tank->turret);
+    tank->x = options.x;
+    tank->y = options.y;
+    tank->name = "tank";
+    if (options.dispGroup) {
+        options.dispGroup->insert(tank);
+        tank->dispGroup = std::static_pointer_cast<engine::Group>(options.dispGroup->shared_from_this());
+    }
+
+    engine::ShapeDef hullShape;
+    hullShape.kind = engine::ShapeDef::Kind::Polygon;
+    hullShape.points = {{-13, -15}, {11, -15}, {11, 10}, {-13, 10}};
+    hullShape.density = 1;
+    hullShape.friction = 1;
+    hullShape.bounce = 0.2f;
+    engine::BodyDef def;
+    def.type = engine::BodyType::Dynamic;
+    def.shapes = {hullShape};
+    def.linearDamping = PLAYER_REST_DAMPING;
+    def.angularDamping = 5;
+    auto body = app.engine.physics().addBody(tank, def);
+
+    auto marker = app.engine.newImage(&app.engine.screen(), "Target.png", 87, 87);
+    marker->alpha = 0;
+    app.game.touchFeedback = marker;
+
+    registerTouchControls(app, tank);
+
+    app::App* appPtr = &app;
+    std::weak_ptr<PlayerTank> weak = tank;
+    if (body) {
+        body->addCollisionListener([appPtr, weak](const engine::CollisionEvent& e) {
+            if (auto self = weak.lock()) onCollision(*appPtr, *self, e);
+        });
+    }
+
+    JoystickOptions joy;
+    joy.outerImage = "JoystickOuter.png";
+    joy.outerAlpha = 1;
+    joy.innerImage = "JoystickInner.png";
+    joy.innerAlpha = 1;
+    joy.position_x = 25;
+    joy.position_y = CONTENT_HEIGHT - 250;
+    joy.onMove = [appPtr, weak](const Joystick& j) {
+        if (auto self = weak.lock()) tankMove(*appPtr, *self, j);
+    };
+    joy.joystickAlpha = 0;
+    joy.joystickFade = true;
+    joy.maxDistanceMult = 2;
+    auto joystick = newJoystick(app, joy);
+    app.game.joystick = joystick;
+    joystickStop(app, *joystick);
+
+    tank->exitTest = app.engine.addEnterFrame([appPtr, weak](const engine::FrameEvent&) {
+        if (auto self = weak.lock()) exitTest(*appPtr, *self);
+    });
+    app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, tank->exitTest});
+    return tank;
+}
+
+void tankMove(app::App& app, PlayerTank& tank, const Joystick& joystick) {
+    if (tank.destroyed || tank.isRemoved()) return;
+    auto body = app.engine.physics().bodyOf(&tank);
+    if (!body) return;
+    if (app.game.paused) {
+        body->setLinearVelocity(0, 0);
+        return;
+    }
+    bool aligned = false;
+    if (joystick.joyAngle) {
+        const double diff = shortestTurn(tank.rotation, *joystick.joyAngle);
+        if (std::abs(diff) < PLAYER_TURN_STEP) {
+            tank.rotation = static_cast<float>(*joystick.joyAngle);
+            aligned = true;
+        } else {
+            tank.rotation += static_cast<float>(diff > 0 ? PLAYER_TURN_STEP : -PLAYER_TURN_STEP);
+        }
+    }
+    if (joystick.joyVector && *joystick.joyVector > 0 && joystick.joyX && joystick.joyY) {
+        const double speed = aligned ? PLAYER_SPEED : PLAYER_SPEED / 2;
+        body->setLinearDamping(0);
+        body->setLinearVelocity(static_cast<float>(*joystick.joyX * speed),
+                                static_cast<float>(*joystick.joyY * speed));
+    } else {
+        body->setLinearDamping(PLAYER_REST_DAMPING);
+    }
+}
+
+void rotateTurret(app::App& app, PlayerTank& tank, float screenX, float screenY) {
+    if (app.game.paused || tank.destroyed || tank.isRemoved()) return;
+    const double ax = screenX - app.game.x;
+    const double ay = screenY - app.game.y;
+    const double direction = app::util::relAngle(tank.x, tank.y, ax, ay);
+    tank.turret->rotation = static_cast<float>(direction - tank.rotation);
+    fire(app, tank);
+}
+
+void destroyTank(app::App& app, PlayerTank& tank, engine::Group& dispGroup) {
+    if (tank.destroyed || tank.isRemoved()) return;
+    tank.destroyed = true;
+    app.game.ended = true;
+    app.game.paused = true;
+    app.game.delayingLevelFailed = true;
+
+    app::App* appPtr = &app;
+    newExplosion(app, dispGroup, tank.x, tank.y, 1, [appPtr] {
+        if (appPtr->levelHooks.levelFailed) appPtr->levelHooks.levelFailed();
+    });
+    app::util::playSfx(app, app.audio.playerExplosionSfx);
+    if (auto joystick = std::dynamic_pointer_cast<Joystick>(app.game.joystick)) joystickStop(app, *joystick);
+    removeFrameListener(app, tank.exitTest);
+    tank.removeSelf();
+}
+
+std::shared_ptr<PlayerTank> playerTank(const app::App& app) {
+    if (!app.game.curlevelDesc || app.game.curlevelDesc->players.empty()) return nullptr;
+    return std::dynamic_pointer_cast<PlayerTank>(app.game.curlevelDesc->players.front());
+}
+
+}  // namespace combat

@@ -1,0 +1,68 @@
+#pragma once
+// The player's tank: driven by the joystick, aimed and fired by taps, hurt by shells, destroyed when
+// its lives run out (which fails the level), and the exit test that completes the level once every
+// enemy is gone and the tank has driven out of the arena.
+
+#include <memory>
+
+#include "combat/bullet.h"
+#include "combat/joystick.h"
+#include "combat/tank_object.h"
+#include "engine/display_object.h"
+#include "engine/listener_list.h"
+#include "engine/tweens.h"
+
+namespace app {
+struct App;
+}
+
+namespace combat {
+
+/// Shortest interval between two shots of the player, milliseconds.
+inline constexpr double PLAYER_FIRE_INTERVAL_MS = 400;
+/// Driving speed at full joystick deflection, content pixels per second.
+inline constexpr double PLAYER_SPEED = 80;
+/// The hull turns at most this many degrees per frame; a smaller difference is closed in one step.
+inline constexpr double PLAYER_TURN_STEP = 10;
+/// Linear damping of the player's body at rest (while driving it is 0).
+inline constexpr float PLAYER_REST_DAMPING = 5;
+
+/// Where the builder puts the player: `dispGroup` is the player's layer, (x, y) the tank's centre in
+/// arena content pixels.
+struct PlayerTankOptions {
+    engine::Group* dispGroup = nullptr;
+    float x = 0;
+    float y = 0;
+};
+
+/// The player's tank (name "tank", no tankNum). Its rotation is the hull's heading in degrees,
+/// 0 = up, clockwise; the turret's rotation is relative to the hull. Lives until destroyTank or the
+/// removal of the level's display groups; the player's lives are level.lives.
+struct PlayerTank : TankObject {
+    std::shared_ptr<engine::Image> hull;
+    std::shared_ptr<engine::Image> turret;
+    BulletSpec bullet;                       ///< the player's shell
+    std::weak_ptr<engine::Group> dispGroup;  ///< the player's layer: its shells and explosion go there
+    double lastShotMs = -100000;             ///< engine clock, ms; far back so the first tap fires
+    double lastTouchBeganMs = 0;             ///< when the most recent touch (any finger) began
+    engine::TweenId markerFade = 0;          ///< the touch marker's fade-out in progress
+    engine::ListenerId exitTest = 0;         ///< per-frame exit test; 0 once stopped
+    engine::ListenerId touchHandler = 0;     ///< the screen-wide touch handler
+};
+
+/// Builds the player's tank with its body, touch marker, screen-wide touch handler, joystick and exit
+/// test; listeners are recorded in game.levelListeners.
+std::shared_ptr<PlayerTank> newTank(app::App& app, const PlayerTankOptions& options);
+/// The drive rule, called by the joystick on every frame while it runs and once when it stops.
+void tankMove(app::App& app, PlayerTank& tank, const Joystick& joystick);
+/// Turns the turret toward the screen point (content pixels) at once and fires if 400 ms have passed
+/// since the last shot. Ignored while the game is paused.
+void rotateTurret(app::App& app, PlayerTank& tank, float screenX, float screenY);
+/// Destroys the player's tank: the level ends, the explosion plays in `dispGroup` and the level fails
+/// when it is over. Does nothing for a tank already destroyed.
+void destroyTank(app::App& app, PlayerTank& tank, engine::Group& dispGroup);
+
+/// The player's tank of the running level (game.curlevelDesc.players entry 1), or null.
+std::shared_ptr<PlayerTank> playerTank(const app::App& app);
+
+}  // namespace combat

@@ -1,0 +1,319 @@
+#include "combat/tank_ai.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "app/app.h"
+#include "app/util.h"
+#include "combat/explosion.h"
+#include "combat/tank.h"
+#include "world/door.h"
+
+namespace combat {
+
+namespace {
+
+const std::vector<engine::Point> LIGHT_BODY = {{-13, -12}, {11, -12}, {11, 10}, {-13, 10}};
+const std::vector<engine::Point> HEAVY_BODY = {{-14, -15}, {13, -15}, {13, 11}, {-14, 11}};
+const BulletSpec LIGHT_SHELL = {"bulletR.png", 5, 13, true, 100, 1};
+const BulletSpec HEAVY_SHELL = {"bulletB.png", 6, 16, false, 140, 3};
+
+const EnemyType TYPES[4] = {
+    {1, "tankE1.png", 30, 30, "turretE1.png", 19, 30, LIGHT_BODY, LIGHT_SHELL, false, 0, 1000, 1},
+    {2, "tankE1.png", 30, 30, "turretE1.png", 19, 30, LIGHT_BODY, LIGHT_SHELL, true, 50, 1000, 1},
+    {3, "tankE2.png", 31, 33, "turretE2.png", 19, 35, HEAVY_BODY, HEAVY_SHELL, false, 0, 2000, 2},
+    {4, "tankE2.png", 31, 33, "turretE2.png", 19, 35, HEAVY_BODY, HEAVY_SHELL, true, 70, 2000, 2},
+};
+
+double shortestTurn(double from, double to) {
+    double d = std::fmod(to - from, 360.0);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
+}
+
+bool isGone(const EnemyTank& tank) {
+    return tank.destroyed || tank.isRemoved();
+}
+
+void setDamping(app::App& app, EnemyTank& tank, float linear, std::optional<float> angular = std::nullopt) {
+    if (auto body = app.engine.physics().bodyOf(&tank)) {
+        body->setLinearDamping(linear);
+        if (angular) body->setAngularDamping(*angular);
+    }
+}
+
+void brake(app::App& app, EnemyTank& tank) {
+    setDamping(app, tank, ENEMY_BRAKE_DAMPING, ENEMY_BRAKE_DAMPING);
+}
+
+bool inView(const app::App& app, const EnemyTank& tank) {
+    return app::util::isObjectInCameraView(app, tank.x, tank.y, ENEMY_VIEW_MARGIN);
+}
+
+std::shared_ptr<PlayerTank> livePlayer(const app::App& app) {
+    auto player = playerTank(app);
+    return player && !player->destroyed && !player->isRemoved() ? player : nullptr;
+}
+
+void drive(app::App& app, EnemyTank& tank) {
+    if (app.game.ended || isGone(tank) || tank.stopMoving) return;
+    auto body = app.engine.physics().bodyOf(&tank);
+    if (!body) return;
+    const double h = tank.rotation * std::numbers::pi / 180.0;
+    const double speed = tank.settings.speed;
+    body->setLinearVelocity(static_cast<float>(speed * std::sin(h)),
+                            static_cast<float>(-speed * std::cos(h)));
+    body->setLinearDamping(0);
+}
+
+void turnTowardTarget(app::App& app, EnemyTank& tank) {
+    if (tank.stopMoving || isGone(tank) || tank.locs.empty()) return;
+    const engine::Point target = tank.locs[static_cast<std::size_t>(tank.targetIndex - 1)];
+    const double direction = app::util::relAngle(tank.x, tank.y, target.x, target.y);
+    const double diff = shortestTurn(tank.rotation, direction);
+    // One turn at a time: a new target replaces the turn under way.
+    if (tank.turnTween) app.engine.cancelTween(tank.turnTween);
+    engine::TweenOptions turn;
+    turn.timeMs = std::abs(diff) * ENEMY_TURN_MS_PER_DEGREE;
+    app::App* appPtr = &app;
+    std::weak_ptr<EnemyTank> weak = std::static_pointer_cast<EnemyTank>(tank.shared_from_this());
+    turn.onComplete = [appPtr, weak] {
+        if (auto self = weak.lock()) {
+            self->turnTween = 0;
+            drive(*appPtr, *self);
+        }
+    };
+    engine::TweenTo heading;
+    heading.rotation = static_cast<float>(tank.rotation + diff);
+    tank.turnTween = app.engine.tweenTo(tank.shared_from_this(), heading, turn);
+}
+
+int nextIndex(const EnemyTank& tank, int index) {
+    return index >= static_cast<int>(tank.locs.size()) ? 1 : index + 1;
+}
+
+void onSensorContact(app::App& app, const WaypointSensor& sensor, const engine::CollisionEvent& e) {
+    if (!e.other || e.other->name != "tankAI") return;
+    auto tank = std::dynamic_pointer_cast<EnemyTank>(e.other);
+    if (!tank || isGone(*tank) || tank->tankNum != sensor.parentTankNum || tank->stopMoving) return;
+    if (sensor.number != tank->targetIndex) return;
+    setDamping(app, *tank, ENEMY_BRAKE_DAMPING);
+    tank->targetIndex = nextIndex(*tank, tank->targetIndex);
+    turnTowardTarget(app, *tank);
+}
+
+void addSensors(app::App& app, EnemyTank& tank, engine::Group& group) {
+    for (std::size_t i = 0; i < tank.locs.size(); ++i) {
+        auto sensor = std::make_shared<WaypointSensor>();
+        sensor->number = static_cast<int>(i) + 1;
+        sensor->parentTankNum = tank.tankNum;
+        sensor->name = "locSensor_" + std::to_string(sensor->number);
+        sensor->x = tank.locs[i].x;
+        sensor->y = tank.locs[i].y;
+        sensor->isVisible = false;
+        group.insert(sensor);
+        engine::ShapeDef square;
+        square.kind = engine::ShapeDef::Kind::Box;
+        square.width = 10;
+        square.height = 10;
+        square.density = 1;
+        square.friction = 0.3f;
+        square.bounce = 0.2f;
+        square.isSensor = true;
+        engine::BodyDef def;
+        def.type = engine::BodyType::Static;
+        def.shapes = {square};
+        if (auto body = app.engine.physics().addBody(sensor, def)) {
+            app::App* appPtr = &app;
+            std::weak_ptr<WaypointSensor> weak = sensor;
+            body->addCollisionListener([appPtr, weak](const engine::CollisionEvent& e) {
+                if (auto self = weak.lock()) onSensorContact(*appPtr, *self, e);
+            });
+        }
+        tank.sensors.push_back(sensor);
+    }
+}
+
+bool isOwnFreshShell(const EnemyTank& tank, const Bullet& shell) {
+    return shell.parentTankName == "tankAI" && shell.parentTankNum == tank.tankNum && shell.collided == 0;
+}
+
+void takeHit(app::App& app, EnemyTank& tank, const std::shared_ptr<Bullet>& shell) {
+    brake(app, tank);
+    tank.stopMoving = true;
+    tank.lives = std::max(0, tank.lives - shell->damage);
+
+    const float sx = shell->x, sy = shell->y;
+    engine::Group* shellGroup = shell->parent();
+    destroyBullet(app, shell);
+    if (shellGroup) bulletExplosion(app, *shellGroup, sx, sy, 2);
+
+    if (tank.lives == 0) {
+        if (auto group = tank.dispGroup.lock()) destroyTank(app, tank, *group);
+    } else {
+        app::util::playSfx(app, app.audio.nonFatalExplosionSfx);
+    }
+}
+
+void onCollision(app::App& app, EnemyTank& tank, const engine::CollisionEvent& e) {
+    if (isGone(tank) || !e.other) return;
+    const std::string& other = e.other->name;
+    if (other == "tank" || other == "crate" || other == "tankAI" || other == "barrel") {
+        brake(app, tank);
+    } else if (other == "bullet") {
+        auto shell = std::dynamic_pointer_cast<Bullet>(e.other);
+        if (shell && !shell->isRemoved() && !isOwnFreshShell(tank, *shell)) takeHit(app, tank, shell);
+    }
+}
+
+void sightTest(app::App& app, EnemyTank& tank) {
+    if (app.game.ended || isGone(tank) || app.game.paused || !inView(app, tank)) return;
+    auto player = livePlayer(app);
+    auto group = tank.dispGroup.lock();
+    if (!player || !group) return;
+    const double theta = app::util::relAngle(tank.x, tank.y, player->x, player->y);
+    newTestBullet(app, *group, std::static_pointer_cast<TankObject>(tank.shared_from_this()), tank.x - 8.5f,
+                  tank.y, static_cast<float>(theta));
+}
+
+void fire(app::App& app, EnemyTank& tank) {
+    if (app.game.ended || isGone(tank) || app.game.paused || !inView(app, tank)) return;
+    if (app.flags.FLAG_ENEMIES_DONT_SHOOT) return;
+    auto group = tank.dispGroup.lock();
+    if (!group) return;
+    app::util::playSfx(app, app.audio.enemyFireSfx);
+    newBullet(app, *group, tank.x, tank.y, tank.rotation + tank.turret->rotation, "tankAI", tank.tankNum,
+              tank.bullet);
+}
+
+std::shared_ptr<engine::Image> tankImage(const char* file, float w, float h, float x, float y) {
+    auto image = std::make_shared<engine::Image>(file, w, h);
+    image->x = x;
+    image->y = y;
+    return image;
+}
+
+}  // namespace
+
+const EnemyType& enemyType(int tankType) {
+    return tankType >= 1 && tankType <= 4 ? TYPES[tankType - 1] : TYPES[0];
+}
+
+std::shared_ptr<EnemyTank> newTank(app::App& app, const EnemyTankOptions& options) {
+    auto tank = std::make_shared<EnemyTank>();
+    tank->settings = enemyType(options.tankType);
+    const EnemyType& type = tank->settings;
+    tank->bullet = type.bullet;
+    tank->lives = type.lives;
+    tank->tankNum = options.tankNum;
+    tank->name = "tankAI";
+    tank->locs = options.locs.empty() ? std::vector<engine::Point>{{0, 0}} : options.locs;
+
+    // The hull's centre sits at (−1, −1); the turret turns about a pivot 8 px below its image's
+    // centre, placed at (−1, 0).
+    tank->hull = tankImage(type.hullImage, type.hullW, type.hullH, -1, -1);
+    tank->turret = tankImage(type.turretImage, type.turretW, type.turretH, -1, 0);
+    tank->turret->anchorY = (type.turretH / 2 + 8) / type.turretH;
+    if (type.type == 1) tank->turret->rotation = static_cast<float>(app.engine.random(-179, 180));
+    tank->insert(tank->hull);
+    tank->insert(tank->turret);
+    tank->x = tank->locs.front().x;
+    tank->y = tank->locs.front().y;
+    tank->rotation = 0;
+
+    engine::Group* group = options.dispGroup;
+    if (group) {
+        group->insert(tank);
+        tank->dispGroup = std::static_pointer_cast<engine::Group>(group->shared_from_this());
+    }
+
+    engine::ShapeDef shape;
+    shape.kind = engine::ShapeDef::Kind::Polygon;
+    shape.points = type.body;
+    shape.density = 1;
+    shape.friction = 0.3f;
+    shape.bounce = 0.2f;
+    engine::BodyDef def;
+    def.type = engine::BodyType::Dynamic;
+    def.shapes = {shape};
+    def.angularDamping = 1;
+    def.linearDamping = 0;
+    app::App* appPtr = &app;
+    std::weak_ptr<EnemyTank> weak = tank;
+    if (auto body = app.engine.physics().addBody(tank, def)) {
+        body->addCollisionListener([appPtr, weak](const engine::CollisionEvent& e) {
+            if (auto self = weak.lock()) onCollision(*appPtr, *self, e);
+        });
+    }
+
+    if (type.patrols && group) addSensors(app, *tank, *group);
+
+    tank->sightTimerId = app.engine.performWithDelay(
+        SIGHT_TEST_PERIOD_MS,
+        [appPtr, weak] {
+            if (auto self = weak.lock()) sightTest(*appPtr, *self);
+        },
+        0);
+    tank->fireTimerId = app.engine.performWithDelay(
+        type.turretPeriodMs,
+        [appPtr, weak] {
+            if (auto self = weak.lock()) rotateTurret(*appPtr, *self);
+        },
+        0);
+    app.game.levelTimers.push_back(tank->sightTimerId);
+    app.game.levelTimers.push_back(tank->fireTimerId);
+
+    if (type.patrols) {
+        tank->targetIndex = nextIndex(*tank, 1);
+        setDamping(app, *tank, ENEMY_BRAKE_DAMPING);
+        turnTowardTarget(app, *tank);
+    }
+    return tank;
+}
+
+void rotateTurret(app::App& app, EnemyTank& tank) {
+    if (app.game.ended || isGone(tank) || app.game.paused || !tank.targetVisible) return;
+    auto player = livePlayer(app);
+    if (!player) return;
+    const double theta = app::util::relAngle(tank.x, tank.y, player->x, player->y);
+    const float aim = static_cast<float>(theta - tank.rotation);
+    if (tank.settings.patrols) {
+        tank.turret->rotation = aim;
+        fire(app, tank);
+        return;
+    }
+    // Sentries sweep between the two numbers as they are, so a turret may swing the long way round.
+    if (tank.turretTween) app.engine.cancelTween(tank.turretTween);
+    engine::TweenOptions sweep;
+    sweep.timeMs = tank.settings.turretPeriodMs - 10;
+    app::App* appPtr = &app;
+    std::weak_ptr<EnemyTank> weak = std::static_pointer_cast<EnemyTank>(tank.shared_from_this());
+    sweep.onComplete = [appPtr, weak] {
+        if (auto self = weak.lock()) {
+            self->turretTween = 0;
+            fire(*appPtr, *self);
+        }
+    };
+    engine::TweenTo turret;
+    turret.rotation = aim;
+    tank.turretTween = app.engine.tweenTo(tank.turret, turret, sweep);
+}
+
+void destroyTank(app::App& app, EnemyTank& tank, engine::Group& dispGroup) {
+    if (isGone(tank)) return;
+    tank.destroyed = true;
+    app.engine.cancelTimer(tank.fireTimerId);
+    newExplosion(app, dispGroup, tank.x, tank.y, 1);
+    app::util::playSfx(app, app.audio.enemyExplosionSfx);
+    app.level.numEnemiesAlive -= 1;
+    if (app.level.numEnemiesAlive == 0) {
+        app.level.allEnemiesKilled = true;
+        world::openDoor(app);
+    }
+    tank.removeSelf();
+}
+
+}  // namespace combat

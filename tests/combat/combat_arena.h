@@ -1,0 +1,136 @@
+#pragma once
+// A small hand-built arena for the combat tests: the real engine, physics and combat modules, a world
+// group with its ten layers, walls where a test puts them, the level's sounds loaded, and the level
+// scene's hooks counted.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "combat/props.h"
+#include "combat/tank.h"
+#include "combat/tank_ai.h"
+#include "support/game_fixture.h"
+
+namespace combat_testing {
+
+struct CombatArena {
+    testing_support::GameRig rig;
+    app::App& app;
+    engine::GroupPtr world;
+    engine::GroupPtr floorGroup, wallGroup, doorGroup, healthKitGroup, rockGroup, crateGroup, barrelGroup,
+        enemyGroup, playerGroup, treeGroup;
+    int levelFailed = 0;
+    int levelCompleted = 0;
+    int flashes = 0;
+    double levelFailedAtMs = -1;
+
+    explicit CombatArena(float width = 480, float height = 320, app::DevFlags flags = {})
+        : rig(flags), app(rig.app()) {
+        levels::LevelDesc desc;
+        desc.levelWidth = width;
+        desc.levelHeight = height;
+        app.game.curlevelDesc = desc;
+        app.level.lives = app::NUM_LIVES;
+        world = rig.engine().newGroup(&rig.engine().sceneView());
+        for (auto* layer : {&floorGroup, &wallGroup, &doorGroup, &healthKitGroup, &rockGroup, &crateGroup,
+                            &barrelGroup, &enemyGroup, &playerGroup, &treeGroup})
+            *layer = rig.engine().newGroup(world.get());
+        auto& audio = rig.engine().audio();
+        app.audio.playerExplosionSfx = audio.loadSound("playerExp.mp3");
+        app.audio.enemyExplosionSfx = audio.loadSound("enemyExp.mp3");
+        app.audio.nonFatalExplosionSfx = audio.loadSound("nonFatalExplosion.mp3");
+        app.audio.barrelExplosionSfx = audio.loadSound("playerExp.mp3");
+        app.audio.playerFireSfx = audio.loadSound("playerFire.mp3");
+        app.audio.enemyFireSfx = audio.loadSound("enemyFire.mp3");
+        app.levelHooks.levelFailed = [this] {
+            ++levelFailed;
+            levelFailedAtMs = rig.engine().now();
+        };
+        app.levelHooks.levelCompleted = [this] { ++levelCompleted; };
+        app.levelHooks.flashRed = [this] { ++flashes; };
+        rig.engine().physics().start();
+    }
+
+    /// A static wall piece over the rectangle (left, top, w, h), arena pixels.
+    engine::DisplayPtr wall(float left, float top, float w, float h) {
+        auto piece = rig.engine().newRect(wallGroup.get(), w, h);
+        piece->x = left + w / 2;
+        piece->y = top + h / 2;
+        piece->alpha = 0;
+        piece->name = "wall";
+        engine::ShapeDef box;
+        box.kind = engine::ShapeDef::Kind::Box;
+        box.width = w;
+        box.height = h;
+        box.friction = 0.3f;
+        box.bounce = 0.2f;
+        engine::BodyDef def;
+        def.type = engine::BodyType::Static;
+        def.shapes = {box};
+        rig.engine().physics().addBody(piece, def);
+        return piece;
+    }
+
+    /// A 10 px wall all round the arena.
+    void border() {
+        const float w = app.game.curlevelDesc->levelWidth, h = app.game.curlevelDesc->levelHeight;
+        wall(0, 0, w, 10);
+        wall(0, h - 10, w, 10);
+        wall(0, 10, 10, h - 20);
+        wall(w - 10, 10, 10, h - 20);
+    }
+
+    std::shared_ptr<combat::PlayerTank> player(float x, float y) {
+        auto tank = combat::newTank(app, combat::PlayerTankOptions{playerGroup.get(), x, y});
+        app.game.curlevelDesc->players.push_back(tank);
+        return tank;
+    }
+
+    std::shared_ptr<combat::EnemyTank> enemy(std::vector<engine::Point> locs, int type = 1,
+                                             std::optional<int> num = std::nullopt) {
+        combat::EnemyTankOptions o;
+        o.dispGroup = enemyGroup.get();
+        o.locs = std::move(locs);
+        o.tankNum = num;
+        o.tankType = type;
+        auto tank = combat::newTank(app, o);
+        app.game.curlevelDesc->enemies.push_back(tank);
+        ++app.level.numEnemiesTotal;
+        ++app.level.numEnemiesAlive;
+        app.level.numHitsRequired += tank->lives;
+        return tank;
+    }
+
+    void frames(int n) { rig.frames(n); }
+    /// Frames until `done` holds, at most `limit`; returns whether it did.
+    template <typename F>
+    bool framesUntil(F done, int limit = 300) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            rig.frames(1);
+        }
+        return done();
+    }
+
+    engine::BodyPtr body(const engine::DisplayObject& o) { return rig.engine().physics().bodyOf(&o); }
+
+    /// How many times the effect loaded from `file` was asked to play.
+    int sounds(const std::string& file) const {
+        const auto& played = const_cast<testing_support::GameRig&>(rig).engine().audio().played();
+        return static_cast<int>(std::count_if(played.begin(), played.end(),
+                                              [&](const engine::PlayRecord& r) { return r.file == file; }));
+    }
+
+    /// Children of `group` with the given name.
+    static std::vector<engine::DisplayPtr> named(const engine::Group& group, const std::string& name) {
+        std::vector<engine::DisplayPtr> out;
+        for (const auto& c : group.children())
+            if (c->name == name && !c->isRemoved()) out.push_back(c);
+        return out;
+    }
+};
+
+}  // namespace combat_testing

@@ -1,0 +1,202 @@
+// The player's touch controls: taps aim and fire (400 ms apart at least), drags become the joystick.
+
+#include "combat/tank_touch.h"
+
+#include <gtest/gtest.h>
+
+#include "combat_arena.h"
+
+namespace {
+
+using combat_testing::CombatArena;
+using engine::TouchPhase;
+
+struct TouchArena : CombatArena {
+    std::shared_ptr<combat::PlayerTank> tank = player(240, 160);
+    combat::Joystick& joystick() { return static_cast<combat::Joystick&>(*app.game.joystick); }
+    void touch(int id, TouchPhase phase, float x, float y) {
+        rig.engine().input().queueTouch(id, phase, x, y);
+    }
+    int shots() const { return app.levelScore.bulletsShot; }
+    float marker() const { return app.game.touchFeedback->alpha; }
+};
+
+TEST(PlayerTouch, BeginsWithTheJoystickStoppedAndHidden) {
+    TouchArena a;
+    EXPECT_FALSE(a.joystick().enabled);
+    EXPECT_FLOAT_EQ(a.joystick().alpha, 0);
+    EXPECT_FLOAT_EQ(a.marker(), 0);
+    EXPECT_EQ(a.tank->name, "tank");
+    EXPECT_FALSE(a.tank->tankNum);
+    EXPECT_FLOAT_EQ(a.body(*a.tank)->linearDamping(), 5);
+    EXPECT_FLOAT_EQ(a.body(*a.tank)->angularDamping(), 5);
+}
+
+TEST(PlayerTouch, FirstTapFiresAndASecondTap300msLaterOnlyTurnsTheTurret) {
+    TouchArena a;
+    a.frames(1);  // the clock is near 0: the first tap fires all the same
+    a.rig.tap(240, 60);
+    EXPECT_EQ(a.shots(), 1);
+    EXPECT_NEAR(a.tank->turret->rotation, 0, 1e-4);
+    EXPECT_EQ(a.sounds("playerFire.mp3"), 1);
+
+    a.frames(8);  // second tap 9 frames (300 ms) after the first
+    a.rig.tap(340, 160);
+    EXPECT_NEAR(a.tank->turret->rotation, 90, 1e-4);
+    EXPECT_EQ(a.shots(), 1);
+    EXPECT_EQ(a.sounds("playerFire.mp3"), 1);
+
+    a.frames(3);  // 400 ms after the first shot
+    a.rig.tap(240, 260);
+    EXPECT_NEAR(a.tank->turret->rotation, 180, 1e-4);
+    EXPECT_EQ(a.shots(), 2);
+}
+
+TEST(PlayerTouch, TurretAimIsRelativeToTheHullAndTheCamera) {
+    TouchArena a;
+    a.tank->rotation = 90;
+    a.app.game.x = -100;  // the world is scrolled: screen (240, 60) is arena (340, 60)
+    a.app.engine.physics().pause();
+    a.rig.tap(240, 60);
+    // From (240, 160) toward (340, 60) is 45 degrees; the hull already faces 90.
+    EXPECT_NEAR(a.tank->turret->rotation, -45, 1e-3);
+}
+
+TEST(PlayerTouch, TouchHeldStillOrMovedOnlyEarlyIsATapAtItsEnd) {
+    {
+        TouchArena a;
+        a.touch(1, TouchPhase::Began, 240, 60);
+        a.frames(60);  // two seconds, never moving
+        EXPECT_FLOAT_EQ(a.marker(), 1);
+        a.touch(1, TouchPhase::Ended, 240, 60);
+        a.frames(1);
+        EXPECT_EQ(a.shots(), 1);
+        EXPECT_FALSE(a.joystick().enabled);
+    }
+    {
+        TouchArena a;
+        a.touch(1, TouchPhase::Began, 100, 100);
+        a.frames(1);
+        a.touch(1, TouchPhase::Moved, 340, 160);  // 33 ms after it began
+        a.frames(1);
+        EXPECT_FLOAT_EQ(a.app.game.touchFeedback->x, 340);  // the marker follows
+        EXPECT_FLOAT_EQ(a.marker(), 1);
+        a.frames(5);
+        a.touch(1, TouchPhase::Ended, 340, 160);
+        a.frames(1);
+        EXPECT_EQ(a.shots(), 1);
+        EXPECT_NEAR(a.tank->turret->rotation, 90, 1e-4);
+        a.frames(13);  // the marker fades out over 500 ms after the tap
+        EXPECT_GT(a.marker(), 0);
+        a.frames(3);
+        EXPECT_FLOAT_EQ(a.marker(), 0);
+    }
+}
+
+TEST(PlayerTouch, MoveAfter100msStartsADragUnderTheFingerAndNeverFires) {
+    TouchArena a;
+    a.touch(1, TouchPhase::Began, 200, 200);
+    a.frames(2);
+    a.touch(1, TouchPhase::Moved, 200, 200);  // 67 ms after it began: still a tap
+    a.frames(1);
+    EXPECT_FALSE(a.joystick().enabled);
+    EXPECT_FLOAT_EQ(a.marker(), 1);
+    a.frames(1);
+    a.touch(1, TouchPhase::Moved, 200, 200);  // 133 ms
+    a.frames(1);
+    ASSERT_TRUE(a.joystick().enabled);
+    EXPECT_FLOAT_EQ(a.marker(), 0);
+    EXPECT_FLOAT_EQ(a.joystick().x, 200);
+    EXPECT_FLOAT_EQ(a.joystick().y, 200);
+    EXPECT_FALSE(a.joystick().joyVector);  // centred under the finger: nothing moves yet
+
+    a.touch(1, TouchPhase::Moved, 200 + 32, 200);  // full deflection to the right
+    a.frames(15);
+    EXPECT_GT(a.tank->x, 240 + 10);
+    EXPECT_NEAR(a.tank->rotation, 90, 1e-4);
+
+    a.touch(1, TouchPhase::Ended, 232, 200);
+    a.frames(1);
+    EXPECT_FALSE(a.joystick().enabled);
+    EXPECT_EQ(a.shots(), 0);
+    EXPECT_FLOAT_EQ(a.body(*a.tank)->linearDamping(), 5);
+}
+
+TEST(PlayerTouch, DragNearTheEdgeIsClampedInside) {
+    struct Case {
+        float x, y, cx, cy;
+    } cases[] = {{5, 160, 50.5f, 160}, {478, 318, 429.5f, 269.5f}, {240, 2, 240, 50.5f}};
+    for (const auto& c : cases) {
+        TouchArena a;
+        a.touch(1, TouchPhase::Began, c.x, c.y);
+        a.frames(4);
+        a.touch(1, TouchPhase::Moved, c.x, c.y);
+        a.frames(1);
+        ASSERT_TRUE(a.joystick().enabled);
+        EXPECT_FLOAT_EQ(a.joystick().x, c.cx);
+        EXPECT_FLOAT_EQ(a.joystick().y, c.cy);
+    }
+    // Starting 5 px from the left edge, the very first movement already deflects toward the edge.
+    TouchArena a;
+    a.touch(1, TouchPhase::Began, 5, 160);
+    a.frames(4);
+    a.touch(1, TouchPhase::Moved, 5, 160);
+    a.touch(1, TouchPhase::Moved, 4, 160);
+    a.frames(1);
+    ASSERT_TRUE(a.joystick().joyAngle);
+    EXPECT_NEAR(*a.joystick().joyAngle, 270, 1e-3);
+    EXPECT_NEAR(*a.joystick().joyVector, 1, 1e-6);
+}
+
+TEST(PlayerTouch, SecondFingerWhileDrivingAlwaysTaps) {
+    TouchArena a;
+    a.touch(1, TouchPhase::Began, 100, 250);
+    a.frames(4);
+    a.touch(1, TouchPhase::Moved, 100, 250);
+    a.frames(1);
+    ASSERT_TRUE(a.joystick().enabled);
+
+    a.touch(2, TouchPhase::Began, 400, 100);
+    for (int i = 0; i < 20; ++i) {  // a long slide of finger 2
+        a.touch(2, TouchPhase::Moved, 400 - i, 100);
+        a.frames(1);
+    }
+    EXPECT_FLOAT_EQ(a.app.game.touchFeedback->x, 381);
+    a.touch(2, TouchPhase::Ended, 340, 160);
+    a.frames(1);
+    EXPECT_EQ(a.shots(), 1);
+    EXPECT_NEAR(a.tank->turret->rotation, 90, 1e-4);
+    EXPECT_TRUE(a.joystick().enabled);  // finger 1 still drives
+
+    a.touch(1, TouchPhase::Ended, 100, 250);
+    a.frames(1);
+    EXPECT_FALSE(a.joystick().enabled);
+    EXPECT_EQ(a.shots(), 1);
+}
+
+TEST(PlayerTouch, WhilePausedTouchesAreTakenAndIgnored) {
+    TouchArena a;
+    a.app.game.paused = true;
+    a.rig.tap(240, 60);
+    a.touch(1, TouchPhase::Began, 200, 200);
+    a.frames(5);
+    a.touch(1, TouchPhase::Moved, 210, 200);
+    a.frames(1);
+    EXPECT_EQ(a.shots(), 0);
+    EXPECT_FLOAT_EQ(a.marker(), 0);
+    EXPECT_FALSE(a.joystick().enabled);
+    EXPECT_NEAR(a.tank->turret->rotation, 0, 1e-6);
+}
+
+TEST(PlayerTouch, ATouchTakenByAButtonNeverReachesTheTank) {
+    TouchArena a;
+    auto button = a.rig.engine().newRect(&a.rig.engine().screen(), 40, 40);
+    button->x = 460;
+    button->y = 20;
+    button->addTouchListener([](const engine::TouchEvent&) { return true; });
+    a.rig.tap(460, 20);
+    EXPECT_EQ(a.shots(), 0);
+    EXPECT_FLOAT_EQ(a.marker(), 0);
+}
+
+}  // namespace
