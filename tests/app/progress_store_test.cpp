@@ -278,9 +278,9 @@ void PrintTo(const Damage& d, std::ostream* os) {
 
 std::string zeroPage(std::string bytes, std::size_t page) {
     const std::size_t pageSize = 4096;
-    std::fill(bytes.begin() + static_cast<long>(page * pageSize),
-              bytes.begin() + static_cast<long>(std::min(bytes.size(), (page + 1) * pageSize)), '\0');
-    return bytes;
+    const std::size_t from = std::min(bytes.size(), page * pageSize);
+    const std::size_t length = std::min(bytes.size() - from, pageSize);
+    return bytes.replace(from, length, length, '\0');
 }
 
 class DamagedStore : public testing::TestWithParam<Damage> {};
@@ -329,8 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // Structurally readable, so only quick_check's report tells.
                     Damage{"FreeListCountWrong",
                            [](std::string b) {
-                               b[39] = 3;  // big-endian page count of the free list, at offset 36
-                               return b;
+                               // The free list's page count, big-endian at offset 36.
+                               return b.replace(36, 4, std::string("\0\0\0\3", 4));
                            }},
                     Damage{"LastPageZeroed",
                            [](std::string b) {
