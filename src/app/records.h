@@ -50,6 +50,9 @@ struct GameRecord {
     bool delayingLevelFailed = false;
     engine::DisplayPtr joystick;
     engine::DisplayPtr touchFeedback;
+    /// The running level's world group `localGroup` (the arena's ten layers), the one group the camera
+    /// moves; set by the level builder, null before the first level.
+    engine::GroupPtr localGroup;
     /// Camera offset: the world group's position, never above 0.
     float x = 0;
     float y = 0;

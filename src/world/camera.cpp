@@ -1,0 +1,77 @@
+#include "world/camera.h"
+
+#include <cmath>
+#include <utility>
+
+#include "app/app.h"
+
+namespace world {
+
+void moveCamera(app::App& app, engine::Point target, bool animate, std::function<void()> onComplete) {
+    app::GameRecord& game = app.game;
+    if (game.ended) return;
+
+    float levelWidth = engine::CONTENT_WIDTH;
+    float levelHeight = engine::CONTENT_HEIGHT;
+    if (game.curlevelDesc) {
+        levelWidth = game.curlevelDesc->levelWidth;
+        levelHeight = game.curlevelDesc->levelHeight;
+    }
+    float x = engine::CONTENT_WIDTH / 2 - target.x;
+    float y = engine::CONTENT_HEIGHT / 2 - target.y;
+    // The order matters for an arena narrower than the screen, which content never has: the far
+    // edge's bound wins over 0.
+    if (x > 0) x = 0;
+    if (x < -(levelWidth - engine::CONTENT_WIDTH)) x = -(levelWidth - engine::CONTENT_WIDTH);
+    if (y > 0) y = 0;
+    if (y < -(levelHeight - engine::CONTENT_HEIGHT)) y = -(levelHeight - engine::CONTENT_HEIGHT);
+    game.x = x;
+    game.y = y;
+
+    const engine::GroupPtr& world = game.localGroup;
+    if (!world || world->isRemoved()) {
+        // Nothing to slide: the view is where it should be.
+        if (animate && onComplete) onComplete();
+        return;
+    }
+    if (!animate) {
+        world->x = x;
+        world->y = y;
+        return;
+    }
+    if (world->x == x && world->y == y) {
+        if (onComplete) onComplete();
+        return;
+    }
+    const double distance = std::hypot(static_cast<double>(world->x - x), static_cast<double>(world->y - y));
+    engine::TweenOptions options;
+    options.timeMs = distance * CAMERA_PAN_MS_PER_PIXEL;
+    options.onComplete = std::move(onComplete);
+    engine::TweenTo to;
+    to.x = x;
+    to.y = y;
+    app.engine.tweenTo(world, to, std::move(options));
+}
+
+void moveCamera(app::App& app, const engine::DisplayObject& target, bool animate,
+                std::function<void()> onComplete) {
+    moveCamera(app, engine::Point{target.x, target.y}, animate, std::move(onComplete));
+}
+
+void followPlayer(app::App& app) {
+    const app::GameRecord& game = app.game;
+    if (game.ended || game.paused) return;
+    if (!game.curlevelDesc || game.curlevelDesc->players.empty()) return;
+    const auto& tank = game.curlevelDesc->players.front();
+    if (!tank || tank->isRemoved()) return;
+    moveCamera(app, *tank);
+}
+
+engine::ListenerId startFollowingPlayer(app::App& app) {
+    const engine::ListenerId id =
+        app.engine.addEnterFrame([&app](const engine::FrameEvent&) { followPlayer(app); });
+    app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, id});
+    return id;
+}
+
+}  // namespace world

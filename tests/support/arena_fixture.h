@@ -1,0 +1,60 @@
+#pragma once
+// A level's world built without the level scene: the real start-up, the real builder and physics, with
+// whatever factories a test passes for props and tanks. The world lives in a scene of its own, so
+// leaving the level removes it the way the level scene's group goes.
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "levels/level_desc.h"
+#include "support/game_fixture.h"
+#include "world/level_builder.h"
+
+namespace testing_support {
+
+/// The name of the scene that holds the fixture's world.
+inline constexpr const char* ARENA_SCENE = "arenaFixture";
+
+class ArenaRig {
+  public:
+    /// Runs the whole start-up (levels, sounds, store) with `flags`.
+    explicit ArenaRig(app::DevFlags flags = {});
+
+    GameRig& rig() { return rig_; }
+    engine::Engine& engine() { return rig_.engine(); }
+    app::App& app() { return rig_.app(); }
+
+    /// Builds pack `pack`, level `level` of the shipped level files, as the level scene would:
+    /// fresh level records (lives NUM_LIVES, a started stopwatch), game.curlevelDesc from the level's
+    /// `load`, the world in its own scene. A level built before is left first (leaveLevel). Returns the
+    /// world; it stays valid until the next build.
+    world::LevelWorld& buildLevel(int pack, int level, const world::ArenaFactories& factories = {});
+    /// The same for a descriptor of the test's own (a tiny custom grid); floor tiles are named after
+    /// `pack` and `level`.
+    world::LevelWorld& buildDesc(levels::LevelDesc desc, const world::ArenaFactories& factories = {},
+                                 int pack = 1, int level = 1);
+
+    world::LevelWorld& world() { return *world_; }
+    /// What the builder printed on the console.
+    std::string console() const { return console_.str(); }
+
+    /// The level's cleanup: removes every listener in game.levelListeners, cancels game.levelTimers,
+    /// removes the explosion frame sets, the joystick and the touch marker, and leaves the scene, which
+    /// removes the world group with every body in it.
+    void leaveLevel();
+
+    /// Runs `n` frames without drawing.
+    void frames(int n) { rig_.frames(n); }
+
+  private:
+    GameRig rig_;
+    std::unique_ptr<world::LevelWorld> world_;
+    std::ostringstream console_;
+};
+
+/// A level descriptor from a grid text (rows ended by line feeds) of `width` × `height` cells, without
+/// the level file's rule checks, so a test may build arenas the content rules would refuse.
+levels::LevelDesc descFromGrid(const std::string& diagram, int width, int height, int targetTime = 10);
+
+}  // namespace testing_support
