@@ -4,6 +4,13 @@
 // directly and the body follows). Collision and post-collision events are queued during the step
 // and dispatched after it, in the order Box2D reported them, to both objects; objects removed
 // meanwhile are skipped. Removing a display object removes its body, never inside a Box2D callback.
+//
+// Frame of reference: a body's pose is its object's (x, y, rotation) in the object's PARENT group,
+// not in content coordinates, so a camera that moves a world group never looks like motion to the
+// simulation. All objects with bodies are expected to sit in groups that are not moved, rotated or
+// scaled relative to each other (the game keeps them in sub-layers of one world group). Box2D's axes
+// are the parent's axes (y down), so a positive Box2D angle is a clockwise rotation on screen:
+// Box2D angle in radians = rotation in degrees × π / 180.
 
 #include <cstdint>
 #include <functional>
@@ -58,7 +65,9 @@ struct CollisionEvent {
     int otherShape = 0;
 };
 
-/// After the contact was resolved (the receiver already shows its rebound velocity).
+/// After the contact was resolved (the receiver already shows its rebound velocity). Only contacts
+/// that pushed the bodies apart (normal impulse above 0) are reported; a contact that keeps pushing
+/// is reported once per sub-step. Sensor contacts have none.
 struct PostCollisionEvent {
     DisplayPtr self;
     DisplayPtr other;
@@ -68,8 +77,9 @@ struct PostCollisionEvent {
 
 class PhysicsWorld;
 
-/// A handle on one body. Valid while its display object is not removed.
-class Body {
+/// A handle on one body. Live while its display object is not removed and the world exists; after
+/// that `isGone()` is true, setters do nothing, getters return 0 and `object()` is null.
+class Body : public std::enable_shared_from_this<Body> {
 public:
     DisplayObject* object() const { return object_; }
     bool isGone() const { return gone_; }
@@ -80,6 +90,7 @@ public:
     /// Angular velocity in degrees per second, clockwise.
     void setAngularVelocity(float degPerSecond);
     float angularVelocity() const;
+    /// Impulse in Box2D units (kg·m/s) applied at a point in the parent frame's content pixels.
     void applyLinearImpulse(Point impulse, Point worldPoint);
     void setAwake(bool awake);
     bool isAwake() const;
@@ -87,6 +98,12 @@ public:
     void setActive(bool active);
     bool isActive() const;
     void setBullet(bool bullet);
+    /// Linear and angular damping, Box2D's per-second factors (0 = none, 15 = stops within a fraction
+    /// of a second).
+    void setLinearDamping(float damping);
+    float linearDamping() const;
+    void setAngularDamping(float damping);
+    float angularDamping() const;
     BodyType type() const { return type_; }
     /// Mass in kilograms (Box2D units).
     float mass() const;
@@ -102,6 +119,7 @@ private:
     PhysicsWorld* world_ = nullptr;
     void* b2body_ = nullptr;  // b2Body*, kept opaque so game code never sees Box2D
     DisplayObject* object_ = nullptr;
+    std::weak_ptr<DisplayObject> owner_;  // notices an object dropped without being removed
     BodyType type_ = BodyType::Dynamic;
     bool gone_ = false;
     // Last pose written to or read from the display object, to notice code that moved it.
@@ -119,33 +137,46 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// Adds a body to `object` at its current content position and rotation. The body is removed
-    /// when the object is removed. The object must be on the stage or in a group of it.
+    /// Adds a body to `object` at its current position and rotation in its parent's frame (see the
+    /// top of this file). The body is removed when the object (or an ancestor) is removed; an object
+    /// that already has a body loses the old one. Invalid shapes are skipped with a console line.
     BodyPtr addBody(const DisplayPtr& object, const BodyDef& def);
     /// The body of an object, or null.
     BodyPtr bodyOf(const DisplayObject* object) const;
-    /// Removes the object's body now, or right after the step when called during one.
+    /// Removes the object's body: its handle is gone at once; Box2D's body is destroyed now, or at
+    /// the end of the event dispatch when called from a listener. Its queued events are dropped, and
+    /// the objects it was touching get no `Ended` for it.
     void removeBody(const DisplayObject* object);
 
+    /// Gravity in metres per second squared (Box2D units); (0, 0) by default.
     void setGravity(float gx, float gy);
     float pixelsPerMetre() const { return scale_; }
+    /// The world does not move until started; pause and resume stop and continue it (resuming a
+    /// world that was never started starts it).
     void start();
     void pause();
     void resume();
     bool isRunning() const;
-    /// Sub-steps per frame: Box2D moves a body at most 2 m per step, so fast bodies need several.
+    /// Sub-steps per frame, at least 1 (default 4). Box2D moves a body at most 2 m (20 px) per step
+    /// and its continuous collision ignores sensors, so a 600 px/s sensor probe needs several
+    /// sub-steps to be seen overlapping a 10 px wall cell; at 4 it moves 5 px per sub-step.
     void setSubsteps(int n);
     int substeps() const;
 
     /// Advances the simulation by `ms` (in sub-steps) unless paused; queues contact events.
     void step(double ms);
-    /// Dispatches the events queued by the last step, then applies deferred removals.
+    /// Dispatches the events queued by the last step, then applies deferred removals. Each event goes
+    /// to Box2D's fixture A's object, then to B's; a receiver gets it only while both bodies are
+    /// live, so once either object is removed the rest of its events (and the other side of the
+    /// one being delivered) are skipped. Events queued by listeners wait for the next dispatch.
     void dispatchEvents();
 
-    /// Outlines of every shape in content coordinates, for the debug view.
+    /// Outlines of every shape in content coordinates (through the object's parent chain, so they
+    /// show where the camera shows the objects), for the debug view. Circles as 16-gons.
     std::vector<std::vector<Point>> debugOutlines() const;
     bool drawOutlines = false;
 
+    /// Bodies whose objects are not removed.
     std::size_t bodyCount() const;
 
 private:
