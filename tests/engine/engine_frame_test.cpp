@@ -1,0 +1,112 @@
+#include "engine/engine.h"
+
+#include <gtest/gtest.h>
+
+#include "support/game_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace engine;
+
+class EngineFrame : public ::testing::Test {
+protected:
+    testing_support::TempDir docs;
+    Engine engine{testing_support::headlessConfig(docs.str())};
+};
+
+// One frame runs input, timers, physics, contact events, tweens, enterFrame, in that order.
+TEST_F(EngineFrame, RunsItsPhasesInTheFixedOrder) {
+    std::vector<std::string> order;
+    auto world = engine.newGroup(&engine.stage());
+    auto wall = engine.newRect(world.get(), 100, 10);
+    wall->x = 100;
+    wall->y = 100;
+    BodyDef wallDef;
+    wallDef.type = BodyType::Static;
+    ShapeDef box;
+    box.width = 100;
+    box.height = 10;
+    wallDef.shapes.push_back(box);
+    engine.physics().addBody(wall, wallDef);
+    auto ball = engine.newCircle(world.get(), 3);
+    ball->x = 100;
+    ball->y = 92;
+    BodyDef ballDef;
+    ShapeDef circle;
+    circle.kind = ShapeDef::Kind::Circle;
+    circle.radius = 3;
+    ballDef.shapes.push_back(circle);
+    auto body = engine.physics().addBody(ball, ballDef);
+    body->setLinearVelocity(0, 100);
+    body->addCollisionListener([&](const CollisionEvent& e) {
+        if (e.phase == CollisionPhase::Began) order.push_back("contact");
+    });
+    engine.physics().start();
+
+    engine.input().addScreenTouchListener([&](const TouchEvent&) {
+        order.push_back("touch");
+        return true;
+    });
+    engine.performWithDelay(0, [&] { order.push_back("timer"); });
+    TweenTo to;
+    to.alpha = 0.5f;
+    engine.tweenTo(wall, to, {10, 0, Easing::Linear, [&] { order.push_back("tween"); }});
+    engine.addEnterFrame([&](const FrameEvent&) { order.push_back("enterFrame"); });
+    engine.input().queueTouch(0, TouchPhase::Began, 10, 10);
+    engine.step(false);  // the ball already touches the wall: its contact comes in this first frame
+    EXPECT_EQ(order, (std::vector<std::string>{"touch", "timer", "contact", "tween", "enterFrame"}));
+}
+
+TEST_F(EngineFrame, ClockAdvancesAFixedThirtiethOfASecond) {
+    for (int i = 0; i < 30; ++i) engine.step(false);
+    EXPECT_NEAR(engine.now(), 1000, 1e-6);
+    EXPECT_EQ(engine.frame(), 30);
+}
+
+TEST_F(EngineFrame, AnimationsAdvanceBeforeTheFrameListenersLookAtThem) {
+    auto anim = engine.newAnimation(&engine.stage(), {"explode1.png", "explode2.png", "explode3.png"});
+    anim->play();
+    std::vector<int> seen;
+    engine.addEnterFrame([&](const FrameEvent&) { seen.push_back(anim->currentFrame()); });
+    for (int i = 0; i < 4; ++i) engine.step(false);
+    EXPECT_EQ(seen, (std::vector<int>{2, 3, 3, 3}));
+    EXPECT_FLOAT_EQ(anim->width(), 64) << "frames are drawn at the frame image's own size";
+}
+
+TEST_F(EngineFrame, UnhandledBackKeyLeavesTheGameAndAHandledOneDoesNot) {
+    const ListenerId id = engine.input().addKeyListener([](const KeyEvent&) { return true; });
+    engine.input().queueKey("back", KeyPhase::Up);
+    engine.step(false);
+    EXPECT_FALSE(engine.quitRequested());
+    engine.input().removeKeyListener(id);
+    engine.input().queueKey("back", KeyPhase::Up);
+    engine.step(false);
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(EngineFrame, ExitListenersRunOnceAtTheEndOfTheRun) {
+    int exits = 0;
+    engine.addExitListener([&] { ++exits; });
+    engine.run(3);
+    engine.shutdown();
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(engine.frame(), 3);
+}
+
+TEST_F(EngineFrame, RandomNumbersStayInRangeAndRepeatWithTheSeed) {
+    std::vector<int> a;
+    for (int i = 0; i < 50; ++i) {
+        const int r = engine.random(1, 6);
+        EXPECT_GE(r, 1);
+        EXPECT_LE(r, 6);
+        a.push_back(r);
+    }
+    testing_support::TempDir other;
+    Engine again(testing_support::headlessConfig(other.str()));
+    std::vector<int> b;
+    for (int i = 0; i < 50; ++i) b.push_back(again.random(1, 6));
+    EXPECT_EQ(a, b);
+}
+
+}  // namespace
