@@ -286,14 +286,16 @@ void rotateTurret(app::App& app, EnemyTank& tank) {
         return;
     }
     // Sentries sweep between the two numbers as they are, so a turret may swing the long way round.
-    if (tank.turretTween) app.engine.cancelTween(tank.turretTween);
+    // A sweep still running is left to finish and fire: it ends in this very frame (990 of 1000 ms),
+    // and the new sweep begins from where it ends.
     engine::TweenOptions sweep;
     sweep.timeMs = tank.settings.turretPeriodMs - 10;
     app::App* appPtr = &app;
     std::weak_ptr<EnemyTank> weak = std::static_pointer_cast<EnemyTank>(tank.shared_from_this());
     sweep.onComplete = [appPtr, weak] {
         if (auto self = weak.lock()) {
-            self->turretTween = 0;
+            // A newer sweep may already have started in this frame; only a finished one is forgotten.
+            if (!appPtr->engine.tweens().isActive(self->turretTween)) self->turretTween = 0;
             fire(*appPtr, *self);
         }
     };

@@ -12,11 +12,13 @@ using combat_testing::CombatArena;
 struct HitArena : CombatArena {
     std::shared_ptr<combat::PlayerTank> tank = player(240, 160);
     HitArena() {
-        for (int i = 0; i < app::NUM_LIVES; ++i) app.level.lifeLabels.push_back(rig.engine().newImage(nullptr, "Life.png", 10, 10));
+        for (int i = 0; i < app::NUM_LIVES; ++i)
+            app.level.lifeLabels.push_back(rig.engine().newImage(nullptr, "Life.png", 10, 10));
         app::util::updateLifeLabels(app);
     }
     /// A shell fired from (240, 60) straight down at the tank.
-    std::shared_ptr<combat::Bullet> shellFromAbove(const std::string& firer, std::optional<int> num, int damage) {
+    std::shared_ptr<combat::Bullet> shellFromAbove(const std::string& firer, std::optional<int> num,
+                                                   int damage) {
         combat::BulletSpec spec{"bulletR.png", 5, 13, true, 100, damage};
         return combat::newBullet(app, *enemyGroup, 240, 60, 180, firer, num, spec);
     }
