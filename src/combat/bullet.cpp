@@ -1,0 +1,240 @@
+#include "combat/bullet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "app/app.h"
+#include "app/util.h"
+
+namespace combat {
+
+namespace {
+
+/// Distances ahead of the firer's centre: where the shell starts, where the muzzle flash shows and
+/// where a probe starts.
+constexpr float SHELL_START_AHEAD = 20;
+constexpr float MUZZLE_FLASH_AHEAD = 28;
+constexpr float PROBE_START_AHEAD = 25;
+/// The probe starts this much to the right of the point passed in.
+constexpr float PROBE_START_RIGHT = 10;
+constexpr float PROBE_SPEED = 600;
+constexpr float SHELL_RADIUS = 3;
+/// Shells and probes further beyond the view than this are removed.
+constexpr double OFF_VIEW_MARGIN = 15;
+constexpr double FLASH_FADE_MS = 250;
+
+struct Heading {
+    float sin;
+    float cos;
+};
+
+Heading headingOf(float angleDegrees) {
+    const double rad = static_cast<double>(angleDegrees) * std::numbers::pi / 180.0;
+    return {static_cast<float>(std::sin(rad)), static_cast<float>(std::cos(rad))};
+}
+
+/// Both strictly above 0 or both strictly below; an exact 0 never counts as the same sign.
+bool sameStrictSign(float a, float b) {
+    return (a > 0 && b > 0) || (a < 0 && b < 0);
+}
+
+std::optional<int> tankNumOf(const engine::DisplayObject& object) {
+    if (const auto* tank = dynamic_cast<const TankObject*>(&object)) return tank->tankNum;
+    return std::nullopt;
+}
+
+void recordFrameRule(app::App& app, engine::ListenerId id) {
+    app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, id});
+}
+
+/// A shell's post-collision rule: by the other object, the first matching row acts.
+void shellPostCollision(app::App& app, const std::shared_ptr<Bullet>& shell,
+                        const engine::DisplayPtr& other) {
+    if (shell->isRemoved() || !other) return;
+    const std::string& name = other->name;
+    if (name == "testBullet") return;
+    if (name.find("locSensor") != std::string::npos) return;
+    if (name == shell->parentTankName && tankNumOf(*other) == shell->parentTankNum && shell->collided == 0) {
+        return;  // rebounds from its own firer without counting a ricochet
+    }
+    if (name == "bullet") {
+        destroyBullet(app, other);
+        destroyBullet(app, shell);
+        return;
+    }
+    if (name == "tree" || name == "barrel") {
+        destroyBullet(app, shell);
+        return;
+    }
+    if (name == "rock" || name == "tank") {
+        if (engine::Group* group = shell->parent()) {
+            bulletExplosion(app, *group, shell->x, shell->y, name == "rock" ? 1.0f : 2.0f);
+        }
+        destroyBullet(app, shell);
+        return;
+    }
+    if (shell->collided > 0 || !shell->bouncing) {
+        destroyBullet(app, shell);
+        return;
+    }
+    // The ricochet test: the contact counts once it has turned the shell.
+    const engine::BodyPtr body = app.engine.physics().bodyOf(shell.get());
+    if (!body) return;
+    const engine::Point v = body->linearVelocity();
+    if (sameStrictSign(v.x, shell->lastVelocity.x) && sameStrictSign(v.y, shell->lastVelocity.y)) return;
+    shell->lastVelocity = v;
+    ++shell->collided;
+}
+
+void shellFrame(app::App& app, const std::shared_ptr<Bullet>& shell) {
+    if (shell->isRemoved()) return;
+    if (const engine::BodyPtr body = app.engine.physics().bodyOf(shell.get())) {
+        const engine::Point v = body->linearVelocity();
+        shell->rotation = static_cast<float>(app::util::relAngleFromDelta(v.x, v.y));
+    }
+    if (!app::util::isObjectInCameraView(app, shell->x, shell->y, OFF_VIEW_MARGIN)) destroyBullet(app, shell);
+}
+
+void probeCollision(app::App& app, const std::shared_ptr<TestBullet>& probe,
+                    const engine::DisplayPtr& other) {
+    if (probe->isRemoved() || !other) return;
+    const std::string& name = other->name;
+    if (name == "bullet" || name.find("locSensor") != std::string::npos ||
+        name.find("healthKit") != std::string::npos) {
+        return;  // flies on through
+    }
+    if (auto owner = probe->owner.lock()) owner->targetVisible = name == "tank";
+    destroyBullet(app, probe);
+}
+
+}  // namespace
+
+std::shared_ptr<Bullet> newBullet(app::App& app, engine::Group& group, float x, float y, float angle,
+                                  const std::string& firerName, std::optional<int> firerNum,
+                                  const BulletSpec& spec) {
+    const Heading h = headingOf(angle);
+    auto shell = std::make_shared<Bullet>(spec);
+    group.insert(shell);
+    shell->x = x + SHELL_START_AHEAD * h.sin;
+    shell->y = y - SHELL_START_AHEAD * h.cos;
+    shell->rotation = angle;
+    shell->name = "bullet";
+    shell->parentTankName = firerName;
+    shell->parentTankNum = firerNum;
+    shell->collided = 0;
+    shell->damage = spec.damage;
+    shell->bouncing = spec.bounces;
+
+    bulletExplosion(app, group, x + MUZZLE_FLASH_AHEAD * h.sin, y - MUZZLE_FLASH_AHEAD * h.cos, 1);
+
+    engine::BodyDef def;
+    def.type = engine::BodyType::Dynamic;
+    def.isBullet = true;
+    engine::ShapeDef circle;
+    circle.kind = engine::ShapeDef::Kind::Circle;
+    circle.radius = SHELL_RADIUS;
+    circle.density = 1;
+    circle.friction = 0;
+    circle.bounce = 1;
+    def.shapes.push_back(circle);
+    engine::BodyPtr body = app.engine.physics().addBody(shell, def);
+
+    const engine::Point velocity{spec.speed * h.sin, -spec.speed * h.cos};
+    if (body) body->setLinearVelocity(velocity.x, velocity.y);
+    shell->lastVelocity = velocity;
+
+    // The rules hold the shell weakly: the body and the frame list must not keep a removed shell alive.
+    std::weak_ptr<Bullet> weak = shell;
+    if (body) {
+        body->addPostCollisionListener([&app, weak](const engine::PostCollisionEvent& e) {
+            if (auto s = weak.lock()) shellPostCollision(app, s, e.other);
+        });
+    }
+    shell->frameRule = app.engine.addEnterFrame([&app, weak](const engine::FrameEvent&) {
+        if (auto s = weak.lock()) shellFrame(app, s);
+    });
+    recordFrameRule(app, shell->frameRule);
+    return shell;
+}
+
+void bulletExplosion(app::App& app, engine::Group& group, float x, float y, float scale) {
+    auto flash = app.engine.newImage(&group, "bulletFire.png", 10, 12);
+    flash->x = x;
+    flash->y = y;
+    flash->xScale = scale;
+    flash->yScale = scale;
+    flash->alpha = 1;
+    engine::TweenTo to;
+    to.alpha = 0;
+    engine::TweenOptions options;
+    options.timeMs = FLASH_FADE_MS;
+    // A faded flash has nothing more to show; removing it keeps long fights from piling up images.
+    std::weak_ptr<engine::Image> weak = flash;
+    options.onComplete = [weak] {
+        if (auto f = weak.lock()) f->removeSelf();
+    };
+    app.engine.tweenTo(flash, to, std::move(options));
+}
+
+std::shared_ptr<TestBullet> newTestBullet(app::App& app, engine::Group& group,
+                                          const std::shared_ptr<TankObject>& owner, float x, float y,
+                                          float angle) {
+    const Heading h = headingOf(angle);
+    auto probe = std::make_shared<TestBullet>();
+    group.insert(probe);
+    probe->x = x + PROBE_START_AHEAD * h.sin + PROBE_START_RIGHT;
+    probe->y = y - PROBE_START_AHEAD * h.cos;
+    probe->isVisible = false;
+    probe->name = "testBullet";
+    probe->owner = owner;
+
+    engine::BodyDef def;
+    def.type = engine::BodyType::Dynamic;
+    def.isBullet = true;
+    engine::ShapeDef circle;
+    circle.kind = engine::ShapeDef::Kind::Circle;
+    circle.radius = probe->radius;
+    circle.density = 1;
+    circle.friction = 0;
+    circle.bounce = 1;
+    circle.isSensor = true;
+    def.shapes.push_back(circle);
+    engine::BodyPtr body = app.engine.physics().addBody(probe, def);
+    if (body) body->setLinearVelocity(PROBE_SPEED * h.sin, -PROBE_SPEED * h.cos);
+
+    std::weak_ptr<TestBullet> weak = probe;
+    if (body) {
+        body->addCollisionListener([&app, weak](const engine::CollisionEvent& e) {
+            if (auto p = weak.lock()) probeCollision(app, p, e.other);
+        });
+    }
+    probe->frameRule = app.engine.addEnterFrame([&app, weak](const engine::FrameEvent&) {
+        auto p = weak.lock();
+        if (p && !p->isRemoved() && !app::util::isObjectInCameraView(app, p->x, p->y, OFF_VIEW_MARGIN)) {
+            destroyBullet(app, p);
+        }
+    });
+    recordFrameRule(app, probe->frameRule);
+    return probe;
+}
+
+void destroyBullet(app::App& app, const std::shared_ptr<engine::DisplayObject>& bullet) {
+    if (!bullet || bullet->isRemoved()) return;
+    engine::ListenerId rule = 0;
+    if (auto* shell = dynamic_cast<Bullet*>(bullet.get())) {
+        rule = std::exchange(shell->frameRule, 0);
+    } else if (auto* probe = dynamic_cast<TestBullet*>(bullet.get())) {
+        rule = std::exchange(probe->frameRule, 0);
+    }
+    if (rule != 0) {
+        app.engine.removeEnterFrame(rule);
+        std::erase_if(app.game.levelListeners, [rule](const app::LevelListener& l) {
+            return l.kind == app::ListenerKind::EnterFrame && l.id == rule;
+        });
+    }
+    bullet->removeSelf();
+}
+
+}  // namespace combat
