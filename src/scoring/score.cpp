@@ -1,0 +1,140 @@
+#include "scoring/score.h"
+
+#include <algorithm>
+
+#include "app/app.h"
+#include "app/db_value.h"
+#include "app/outside_services.h"
+#include "app/progress.h"
+#include "app/util.h"
+
+namespace scoring {
+
+namespace {
+
+double accuracyPart(const app::App& app) {
+    const int shots = app.levelScore.bulletsShot;
+    if (shots == 0) return MAX_PART_SCORE;
+    // More hits required than shells fired cannot happen in play, but must not beat the maximum.
+    return std::min(MAX_PART_SCORE, static_cast<double>(app.level.numHitsRequired) / shots * MAX_PART_SCORE);
+}
+
+double speedPart(const app::App& app) {
+    const double t = app.level.timeKeeper ? app.level.timeKeeper->getTimeSeconds() : 0.0;
+    const double target = app.game.curlevelDesc ? app.game.curlevelDesc->targetTime : 0.0;
+    double factor = 0;
+    if (t <= target) {
+        factor = 1;
+    } else if (target > 0 && t / target <= 5) {
+        // Falls linearly from 1 at the target time to 0 at five times it.
+        factor = 0.25 * (5 - t / target);
+    }
+    return std::min(MAX_PART_SCORE, factor * MAX_PART_SCORE);
+}
+
+double healthPart(const app::App& app) {
+    return static_cast<double>(app.level.lives) / app::NUM_LIVES * MAX_PART_SCORE;
+}
+
+std::string roundedText(double value) {
+    return app::util::numberToText(app::util::round(value));
+}
+
+std::string signedRoundedText(double value) {
+    // Appending rather than `"+" + text`, which GCC 12 misreads as an overlapping copy (-Wrestrict).
+    std::string text = "+";
+    text.append(roundedText(value));
+    return text;
+}
+
+}  // namespace
+
+void calcAndStoreScore(app::App& app) {
+    auto& ls = app.levelScore;
+    auto& game = app.game;
+    const int pack = game.curlevelpack;
+    const int level = game.curlevel;
+
+    ls.accuracy = accuracyPart(app);
+    ls.speed = speedPart(app);
+    ls.health = healthPart(app);
+    ls.total = ls.accuracy + ls.speed + ls.health;
+
+    double& best = app.scores[pack][level];
+    if (ls.total > best) {
+        const double oldBest = best;
+        ls.newLevelHighScore = true;
+        best = ls.total;
+        game.globalScore += ls.total - oldBest;
+        app::saveDbField(app, app::util::getLevelScoreDbKey(pack, level), app::DbValue(best));
+        app::saveDbField(app, app::DB_GLOBAL_SCORE_KEY, app::DbValue(game.globalScore));
+        app::util::updateOpenFeintScore(app, game.globalScore);
+    }
+
+    // The level scene raises numLevelsUnlocked only after this returns, so "the highest unlocked
+    // level" here means this finish is the one that opens the next level.
+    if (level < game.numlevels[pack] && level == game.numLevelsUnlocked[pack]) {
+        ls.newLevelUnlocked = true;
+        ls.bonus = LEVEL_UNLOCK_BONUS_SCORE;
+        game.globalScore += ls.bonus;
+        app::saveDbField(app, app::DB_GLOBAL_SCORE_KEY, app::DbValue(game.globalScore));
+        app::util::updateOpenFeintScore(app, game.globalScore);
+    } else {
+        ls.newLevelUnlocked = false;
+        ls.bonus = 0;
+    }
+}
+
+double getAccuracy(const app::App& app) {
+    return app.levelScore.accuracy;
+}
+double getSpeed(const app::App& app) {
+    return app.levelScore.speed;
+}
+double getHealth(const app::App& app) {
+    return app.levelScore.health;
+}
+double getScore(const app::App& app) {
+    return app.levelScore.total;
+}
+double getBonus(const app::App& app) {
+    return app.levelScore.bonus;
+}
+double getGlobalScore(const app::App& app) {
+    return app.game.globalScore;
+}
+
+std::string getScoreString(const app::App& app) {
+    return roundedText(app.levelScore.total);
+}
+
+std::vector<std::string> getBreakdownStrings() {
+    return {"Speed", "Accuracy", "Health"};
+}
+
+std::vector<std::string> getBreakdownValues(const app::App& app) {
+    const auto& ls = app.levelScore;
+    return {signedRoundedText(ls.speed), signedRoundedText(ls.accuracy), signedRoundedText(ls.health)};
+}
+
+std::string getBonusString() {
+    return "+ Bonus for unlocking new level = ";
+}
+
+std::string getBonusValue(const app::App& app) {
+    return app::util::numberToText(app.levelScore.bonus);
+}
+
+std::string getGlobalScoreString() {
+    return "Score";
+}
+
+std::string getGlobalScoreValue(const app::App& app) {
+    return roundedText(app.game.globalScore);
+}
+
+std::string getNewHighScoreString(const app::App& app) {
+    return app.levelScore.newLevelHighScore ? "New high score!" : "";
+}
+
+}  // namespace scoring

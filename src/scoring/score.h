@@ -1,0 +1,55 @@
+#pragma once
+// The level score: a finished level's accuracy, speed and health parts (up to 5000 each), its best
+// score, the global score, and the texts the completion popup and the main menu show.
+
+#include <string>
+#include <vector>
+
+#include "app/config.h"
+
+namespace app {
+struct App;
+}
+
+namespace scoring {
+
+using app::LEVEL_UNLOCK_BONUS_SCORE;
+using app::MAX_LEVEL_SCORE;
+
+/// The most each of the three parts (accuracy, speed, health) can give.
+inline constexpr double MAX_PART_SCORE = 5000;
+
+/// Scores the level just finished (game.curlevelpack / game.curlevel) into levelScore. Call once per
+/// completed level, after its stopwatch has stopped and before the next level is unlocked: the unlock
+/// bonus is decided against game.numLevelsUnlocked as it was before this finish. A total above the
+/// level's best becomes the new best and raises the global score; both are saved and the global score
+/// is submitted to the leaderboard. Scores keep their fractions.
+void calcAndStoreScore(app::App& app);
+
+/// The parts of the level last scored, unrounded (0 … 5000 each; total 0 … 15000; bonus 0 or 10000).
+double getAccuracy(const app::App& app);
+double getSpeed(const app::App& app);
+double getHealth(const app::App& app);
+double getScore(const app::App& app);
+double getBonus(const app::App& app);
+/// game.globalScore, unrounded.
+double getGlobalScore(const app::App& app);
+
+/// The total, rounded half away from zero, without separators ("15000").
+std::string getScoreString(const app::App& app);
+/// "Speed", "Accuracy", "Health".
+std::vector<std::string> getBreakdownStrings();
+/// The three parts in the order of getBreakdownStrings, rounded, each with a leading "+" ("+3333").
+std::vector<std::string> getBreakdownValues(const app::App& app);
+/// The bonus line's text, with its trailing space.
+std::string getBonusString();
+/// The bonus as decimal text: "10000" or "0".
+std::string getBonusValue(const app::App& app);
+/// "Score", the heading of the global score.
+std::string getGlobalScoreString();
+/// The global score, rounded half away from zero, without separators.
+std::string getGlobalScoreValue(const app::App& app);
+/// "New high score!" after a new best, otherwise "".
+std::string getNewHighScoreString(const app::App& app);
+
+}  // namespace scoring

@@ -1,0 +1,56 @@
+#pragma once
+// The text of buttons and labels: a main text with, when embossed, a white highlight copy and a black
+// shadow copy under it. Texts are made at twice their size and shown at half scale, so they stay
+// sharp on double-resolution screens.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/display_object.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace screens {
+
+/// The system's fonts, as the renderer names them.
+inline constexpr const char* SYSTEM_FONT = "native.systemFont";
+inline constexpr const char* SYSTEM_FONT_BOLD = "native.systemFontBold";
+
+/// How a caption is drawn. Sizes and offsets in content pixels.
+struct CaptionStyle {
+    std::string font = SYSTEM_FONT_BOLD;
+    float size = 20;                              ///< visible text size
+    engine::Color textColor{255, 255, 255, 255};  ///< main text colour
+    float offset = 0;                             ///< vertical shift of every copy, positive downward
+    bool emboss = false;                          ///< draw the highlight and shadow copies
+    std::uint8_t embossShadowAlpha = 20;          ///< shadow copy opacity, 0 … 255
+};
+
+/// The caption's text objects; highlight and shadow are null without emboss.
+struct Caption {
+    std::shared_ptr<engine::Text> text;
+    std::shared_ptr<engine::Text> shadow;
+    std::shared_ptr<engine::Text> highlight;
+};
+
+/// Mean of the red, green and blue components, 0 … 255.
+double textBrightness(engine::Color color);
+
+/// A size or offset that is not a finite number counts as `fallback`.
+float numberOr(float value, float fallback);
+/// An opacity given as a number, clamped to 0 … 255 (not a number: `fallback`).
+std::uint8_t opacityOr(double value, std::uint8_t fallback);
+
+/// Makes the caption's texts on top of `parent`'s children, centred on its origin: highlight, shadow,
+/// then the main text. `darkTextHighlight` is the highlight's opacity (0 … 255) for text of
+/// brightness 127 or less; brighter text gets an invisible highlight.
+Caption makeCaption(engine::Engine& engine, engine::Group& parent, const std::string& text,
+                    const CaptionStyle& style, std::uint8_t darkTextHighlight);
+
+/// Removes the caption's texts from their parent and resets the handles.
+void removeCaption(Caption& caption);
+
+}  // namespace screens
