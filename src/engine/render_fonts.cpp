@@ -13,8 +13,9 @@ namespace {
 constexpr const char* FALLBACK_FAMILY = "DejaVu Sans";
 constexpr const char* FALLBACK_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// The game's font names as fontconfig patterns; fontconfig's aliases pick the installed stand-ins
-// (Nimbus Sans for Helvetica, its serif choice for Georgia).
+// The game's font names as fontconfig patterns: the real face where it is installed, otherwise a
+// stand-in of similar width (Nimbus Sans for Helvetica, URW's C059 for Georgia; fontconfig's own
+// serif choice, DejaVu Serif, is much wider and pushes titles out of their frames).
 const char* knownPattern(const std::string& name) {
     struct Entry {
         const char* name;
@@ -22,7 +23,7 @@ const char* knownPattern(const std::string& name) {
     };
     static constexpr Entry table[] = {
         {"Helvetica-Bold", "Helvetica:bold"}, {"Helvetica", "Helvetica"},
-        {"Georgia-Bold", "Georgia:bold"},     {"Georgia", "Georgia"},
+        {"Georgia-Bold", "Georgia,C059:bold"}, {"Georgia", "Georgia,C059"},
         {"native.systemFont", "sans-serif"},  {"native.systemFontBold", "sans-serif:bold"},
     };
     for (const Entry& e : table)
