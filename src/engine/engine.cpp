@@ -126,7 +126,9 @@ std::shared_ptr<Animation> Engine::newAnimation(Group* parent, std::vector<std::
     }
     auto anim = std::make_shared<Animation>(std::move(frames), size.x, size.y);
     if (parent) parent->insert(anim);
-    animations_.push_back(anim);
+    // Frame 1 is shown by the next render: made between frames, the animation waits for the next
+    // frame's advance; made during a frame, for the one after.
+    animations_.push_back({anim, clock_.frame() + (inFrame_ ? 0 : 1)});
     return anim;
 }
 
@@ -148,20 +150,22 @@ bool Engine::saveScreenshot(const std::string& path) {
 }
 
 void Engine::advanceAnimations() {
-    std::erase_if(animations_, [](const std::weak_ptr<Animation>& w) {
-        auto a = w.lock();
+    std::erase_if(animations_, [](const LiveAnimation& live) {
+        auto a = live.animation.lock();
         return !a || a->isRemoved();
     });
-    // Copy: nothing here adds animations, but keep the walk independent of the list.
-    auto live = animations_;
-    for (auto& w : live)
-        if (auto a = w.lock()) a->advance(FRAME_MS);
+    const long thisFrame = clock_.frame();
+    for (const LiveAnimation& live : animations_) {
+        if (live.startedFrame >= thisFrame) continue;  // made during this frame
+        if (auto a = live.animation.lock()) a->advance(FRAME_MS);
+    }
 }
 
 void Engine::step(bool render) {
     const long index = clock_.frame();
     if (beforeFrame_) beforeFrame_(index);
     clock_.advance();
+    inFrame_ = true;
     const double now = clock_.now();
     audio_->setTime(now);
 
@@ -180,6 +184,7 @@ void Engine::step(bool render) {
     enterFrame_.dispatch(FrameEvent{index, now});
 
     if (render) renderFrame();
+    inFrame_ = false;
     if (afterFrame_) afterFrame_(index);
 }
 

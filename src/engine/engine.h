@@ -138,13 +138,18 @@ private:
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<SceneManager> scenes_;
-    std::vector<std::weak_ptr<Animation>> animations_;
+    struct LiveAnimation {
+        std::weak_ptr<Animation> animation;
+        long startedFrame;  // shows its first frame for a whole frame before it advances
+    };
+    std::vector<LiveAnimation> animations_;
     std::function<void(long)> beforeFrame_;
     std::function<void(long)> afterFrame_;
     bool quit_ = false;
     bool exitRan_ = false;
     bool fullscreen_ = false;
     bool outlinesShown_ = false;
+    bool inFrame_ = false;  // inside step(), between its clock advance and its end
     bool mouseDown_ = false;
     std::vector<long long> fingers_;  // SDL finger id per touch id − 1; −1 = free
 };

@@ -24,9 +24,10 @@ struct AnimationCase {
 
 TEST(Explosion, PlaysEveryFrameAndCompletesOnceAtTheLast) {
     const AnimationCase cases[] = {
-        {"tank", false, 9, 1.0f, 8},
+        // Frame 1 shows for one whole frame, then one frame change per display frame.
+        {"tank", false, 9, 1.0f, 9},
         // 0.9 of the pace: 9 frame changes take 10 display frames.
-        {"barrel", true, 10, 0.9f, 10},
+        {"barrel", true, 10, 0.9f, 11},
     };
     for (const AnimationCase& c : cases) {
         SCOPED_TRACE(c.what);

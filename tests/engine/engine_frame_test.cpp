@@ -64,13 +64,13 @@ TEST_F(EngineFrame, ClockAdvancesAFixedThirtiethOfASecond) {
     EXPECT_EQ(engine.frame(), 30);
 }
 
-TEST_F(EngineFrame, AnimationsAdvanceBeforeTheFrameListenersLookAtThem) {
+TEST_F(EngineFrame, AnimationsShowEveryFrameOnceBeforeTheFrameListenersLook) {
     auto anim = engine.newAnimation(&engine.stage(), {"explode1.png", "explode2.png", "explode3.png"});
     anim->play();
     std::vector<int> seen;
     engine.addEnterFrame([&](const FrameEvent&) { seen.push_back(anim->currentFrame()); });
     for (int i = 0; i < 4; ++i) engine.step(false);
-    EXPECT_EQ(seen, (std::vector<int>{2, 3, 3, 3}));
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 3})) << "frame 1 shows for a whole frame first";
     EXPECT_FLOAT_EQ(anim->width(), 64) << "frames are drawn at the frame image's own size";
 }
 
