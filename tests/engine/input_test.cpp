@@ -79,10 +79,10 @@ TEST(Touch, SeveralTouchesKeepTheirOwnFocusAndStart) {
     auto right = box(*rig.root, 400, 160, 100, 100);
     std::vector<std::pair<int, std::string>> got;
     for (auto& obj : {left, right}) {
-        DisplayPtr o = obj;
+        DisplayObject* o = obj.get();  // a raw pointer: the object owns its listener
         o->addTouchListener([&, o](const TouchEvent& e) {
-            if (e.phase == TouchPhase::Began) rig.input.setFocus(o, e.id);
-            got.emplace_back(e.id, o == left ? "left" : "right");
+            if (e.phase == TouchPhase::Began) rig.input.setFocus(o->shared_from_this(), e.id);
+            got.emplace_back(e.id, o == left.get() ? "left" : "right");
             return true;
         });
     }
