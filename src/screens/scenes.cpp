@@ -1,13 +1,28 @@
 #include "screens/scenes.h"
 
+#include <cstdio>
+
 #include "app/app.h"
+#include "screens/level_pack_select.h"
+#include "screens/level_select.h"
+#include "screens/menu.h"
+#include "screens/scene_load.h"
 
 namespace screens {
 
 void defineScenes(app::App& app) {
-    engine::Engine& engine = app.engine;
-    // The main menu; its screen is built by the menu module once it exists.
-    engine.scenes().define("menu", [] { return std::make_shared<engine::Group>(); });
+    engine::SceneManager& scenes = app.engine.scenes();
+    scenes.define(SCENE_MENU, [&app] { return newMenu(app); });
+    scenes.define(SCENE_LEVEL_PACK_SELECT, [&app] { return newLevelPackSelect(app); });
+    scenes.define(SCENE_LEVEL_SELECT, [&app] { return newLevelSelect(app); });
+    scenes.define(SCENE_LOAD, [&app] { return newSceneLoad(app); });
+    if (!scenes.has(SCENE_LEVEL)) {
+        scenes.define(SCENE_LEVEL, [&app] {
+            std::fprintf(stderr, "ERROR: The level scene is not part of this build; back to the menu\n");
+            app.engine.scenes().gotoScene(SCENE_MENU, engine::SceneEffect::SlideFromLeft);
+            return app.engine.newGroup();
+        });
+    }
 }
 
 }  // namespace screens

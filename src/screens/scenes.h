@@ -1,5 +1,6 @@
 #pragma once
-// Registers every scene of the game with the scene manager.
+// Registers every scene of the game with the scene manager, and the names by which changes ask for
+// them.
 
 namespace app {
 struct App;
@@ -7,6 +8,15 @@ struct App;
 
 namespace screens {
 
+inline constexpr const char* SCENE_MENU = "menu";
+inline constexpr const char* SCENE_LEVEL_PACK_SELECT = "levelPackSelect";
+inline constexpr const char* SCENE_LEVEL_SELECT = "levelSelect";
+inline constexpr const char* SCENE_LOAD = "sceneLoad";
+inline constexpr const char* SCENE_LEVEL = "levelLoad";
+
+/// Defines "menu", "levelPackSelect", "levelSelect" and "sceneLoad". "levelLoad" belongs to the level
+/// scene, which registers it itself; only while nothing has, a fallback stands in that says so on
+/// the console and returns to the menu, so the game never strands the player on the loading screen.
 void defineScenes(app::App& app);
 
 }  // namespace screens

@@ -1,0 +1,34 @@
+#include "screens/chooser_exit.h"
+
+#include "engine/engine.h"
+
+namespace screens {
+
+std::shared_ptr<ChooserExit> openChooserExit(engine::Engine& engine, std::function<void()> onBack) {
+    auto exit = std::make_shared<ChooserExit>();
+    exit->bars = addLetterboxBars(engine);
+    exit->keyListener = engine.input().addKeyListener([exit](const engine::KeyEvent& e) {
+        if (e.keyName == "back" && e.phase == engine::KeyPhase::Up) exit->backReleased = true;
+        // Every key counts as handled, so the system's own back action (leaving the game) never runs
+        // while a chooser is shown.
+        return true;
+    });
+    exit->frameListener =
+        engine.addEnterFrame([&engine, exit, onBack = std::move(onBack)](const engine::FrameEvent&) {
+            if (!exit->backReleased) return;
+            exit->backReleased = false;
+            if (leaveChooser(engine, *exit)) onBack();
+        });
+    return exit;
+}
+
+bool leaveChooser(engine::Engine& engine, ChooserExit& exit) {
+    if (exit.left) return false;
+    exit.left = true;
+    removeLetterboxBars(exit.bars);
+    engine.input().removeKeyListener(exit.keyListener);
+    engine.removeEnterFrame(exit.frameListener);
+    return true;
+}
+
+}  // namespace screens

@@ -1,0 +1,77 @@
+#include "screens/level_pack_select.h"
+
+#include "app/app.h"
+#include "app/util.h"
+#include "screens/chooser_exit.h"
+#include "screens/scenes.h"
+#include "screens/ui_button.h"
+
+namespace screens {
+
+namespace {
+
+void backToMenu(app::App& app) {
+    app.engine.scenes().gotoScene(SCENE_MENU, engine::SceneEffect::SlideFromLeft);
+}
+
+}  // namespace
+
+engine::GroupPtr newLevelPackSelect(app::App& app) {
+    engine::Engine& engine = app.engine;
+    auto group = engine.newGroup();
+
+    auto background = engine.newImage(group.get(), "LevelPacksBackground.jpg", 480, 320);
+    background->x = 240;
+    background->y = 160;
+
+    auto exit = openChooserExit(engine, [&app] { backToMenu(app); });
+
+    ButtonOptions back;
+    back.defaultImage = "LevelsBackButton.png";
+    back.over = "LevelsBackButtonOver.png";
+    back.width = 67;
+    back.height = 40;
+    back.x = 33.5f;
+    back.y = 20;
+    back.onEvent = [&app, exit](const ButtonEvent& e) {
+        if (e.phase == ButtonPhase::Press) {
+            app::util::playSfx(app, app.audio.buttonClickSfx);
+        } else if (leaveChooser(app.engine, *exit)) {
+            backToMenu(app);
+        }
+        return true;
+    };
+    group->insert(newButton(app, back));
+
+    struct PackButton {
+        int pack;
+        const char* image;
+        const char* over;
+        float size;
+        engine::Point at;
+    };
+    const PackButton packs[] = {{1, "LevelPack1Button.png", "LevelPack1ButtonOver.png", 153, {137, 166}},
+                                {2, "LevelPack2Button.png", "LevelPack2ButtonOver.png", 149, {341, 174}}};
+    for (const PackButton& p : packs) {
+        ButtonOptions o;
+        o.defaultImage = p.image;
+        o.over = p.over;
+        o.width = o.height = p.size;
+        o.x = p.at.x;
+        o.y = p.at.y;
+        o.id = p.pack;
+        o.onEvent = [&app, exit](const ButtonEvent& e) {
+            if (e.phase == ButtonPhase::Press) {
+                app::util::playSfx(app, app.audio.buttonClickSfx);
+            } else if (leaveChooser(app.engine, *exit)) {
+                app.game.tmplevelpack = std::get<int>(*e.id);
+                app.engine.scenes().gotoScene(SCENE_LEVEL_SELECT, engine::SceneEffect::SlideFromRight);
+            }
+            return true;
+        };
+        group->insert(newButton(app, o));
+    }
+    return group;
+}
+
+}  // namespace screens

@@ -1,0 +1,164 @@
+#include "screens/menu.h"
+
+#include <memory>
+
+#include "app/app.h"
+#include "app/outside_services.h"
+#include "app/progress.h"
+#include "app/util.h"
+#include "scoring/score.h"
+#include "screens/letterbox_bars.h"
+#include "screens/preloader.h"
+#include "screens/scenes.h"
+#include "screens/ui_button.h"
+#include "screens/ui_label.h"
+
+namespace screens {
+
+namespace {
+
+constexpr engine::Color GOLD{255, 217, 0, 255};
+
+/// What the menu's buttons share while it is shown. It holds the switches weakly: the group owns them.
+struct MenuState {
+    LetterboxBars bars;
+    std::weak_ptr<Button> sfxSwitch;
+    std::weak_ptr<Button> musicSwitch;
+};
+
+/// A switch's "off" image shows exactly while its setting is off.
+float switchAlpha(const std::string& setting) {
+    return setting == "yes" ? 0.0f : 1.0f;
+}
+
+std::shared_ptr<Button> addButton(app::App& app, engine::Group& group, const char* image, const char* over,
+                                  float w, float h, engine::Point at, ButtonEventCallback onEvent) {
+    ButtonOptions o;
+    o.defaultImage = image;
+    o.over = over;
+    o.width = w;
+    o.height = h;
+    o.x = at.x;
+    o.y = at.y;
+    o.onEvent = std::move(onEvent);
+    auto button = newButton(app, o);
+    group.insert(button);
+    return button;
+}
+
+/// A button whose press clicks (silent while effects are off) and whose release runs `action`.
+ButtonEventCallback clickThen(app::App& app, std::function<void()> action) {
+    return [&app, action = std::move(action)](const ButtonEvent& e) {
+        if (e.phase == ButtonPhase::Press) {
+            app::util::playSfx(app, app.audio.buttonClickSfx);
+        } else {
+            action();
+        }
+        return true;
+    };
+}
+
+void toggleSfx(app::App& app, MenuState& state) {
+    auto& game = app.game;
+    const bool turningOff = game.sfxOn == "yes";
+    game.sfxOn = turningOff ? "no" : "yes";
+    app::saveDbField(app, app::DB_SFX_ON_KEY, game.sfxOn);
+    if (auto sw = state.sfxSwitch.lock()) sw->alpha = switchAlpha(game.sfxOn);
+    app::util::logAnalyticsEvent(app,
+                                 turningOff ? "SFX off button in main menu" : "SFX on button in main menu");
+    // Turning effects on is confirmed by the first click that sounds again.
+    if (!turningOff) app::util::playSfx(app, app.audio.buttonClickSfx);
+}
+
+void toggleMusic(app::App& app, MenuState& state) {
+    auto& game = app.game;
+    const bool turningOff = game.musicOn == "yes";
+    game.musicOn = turningOff ? "no" : "yes";
+    app::saveDbField(app, app::DB_MUSIC_ON_KEY, game.musicOn);
+    if (auto sw = state.musicSwitch.lock()) sw->alpha = switchAlpha(game.musicOn);
+    if (turningOff) {
+        app::util::stopGameMusic(app);
+        app::util::logAnalyticsEvent(app, "Music off button in main menu");
+    } else {
+        app::util::playGameMusic(app);
+        app::util::logAnalyticsEvent(app, "Music on button in main menu");
+    }
+}
+
+std::shared_ptr<Button> addSwitch(app::App& app, engine::Group& group, const char* image, float w,
+                                  engine::Point at, const std::string& setting, ButtonEventCallback onEvent) {
+    auto sw = addButton(app, group, image, image, w, 59, at, std::move(onEvent));
+    sw->alpha = switchAlpha(setting);
+    // Invisible while the setting is on, yet it must still take the touch that turns it off.
+    sw->isHitTestable = true;
+    return sw;
+}
+
+}  // namespace
+
+engine::GroupPtr newMenu(app::App& app) {
+    engine::Engine& engine = app.engine;
+    app::util::playGameMusic(app);
+
+    const MenuLayout& at = app.SHOW_ADS ? MENU_LAYOUT_ADS : MENU_LAYOUT_NO_ADS;
+    auto state = std::make_shared<MenuState>();
+    auto group = engine.newGroup();
+
+    auto background = engine.newImage(group.get(), "MenuBackground.jpg", 480, 320);
+    background->x = 240;
+    background->y = 160;
+
+    LabelOptions title;
+    title.bounds = engine::Rect{26, 5, 150, 20};
+    title.text = scoring::getGlobalScoreString();
+    title.font = "Georgia-Bold";
+    title.size = 18;
+    title.textColor = GOLD;
+    title.emboss = true;
+    title.align = "left";
+    group->insert(newLabel(app, title));
+    LabelOptions value = title;
+    value.bounds = engine::Rect{0, 23, 105, 20};
+    value.text = scoring::getGlobalScoreValue(app);
+    value.align = "center";
+    group->insert(newLabel(app, value));
+
+    addButton(app, *group, "StartGameButton.png", "StartGameButtonOver.png", 245, 55, at.start,
+              clickThen(app, [&app, state] {
+                  removeLetterboxBars(state->bars);
+                  preloader::changeScene(app, SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
+              }));
+    addButton(app, *group, "LevelSelectButton.png", "LevelSelectButtonOver.png", 245, 55, at.levelSelect,
+              clickThen(app, [&app, state] {
+                  removeLetterboxBars(state->bars);
+                  app.engine.scenes().gotoScene(SCENE_LEVEL_PACK_SELECT, engine::SceneEffect::SlideFromRight);
+              }));
+    addButton(app, *group, "HighScoresButton.png", "HighScoresButtonOver.png", 245, 55, at.highScores,
+              clickThen(app, [&app] {
+                  app::util::logAnalyticsEvent(app, "OpenFeint button in main menu");
+                  app::util::launchOpenFeintDashboard(app);
+              }));
+    addButton(app, *group, "RateAppButton.png", "RateAppButtonOver.png", 66, 64, at.rateApp,
+              clickThen(app, [&app] {
+                  app::util::logAnalyticsEvent(app, "Rate app button in main menu");
+                  app::util::rateApp(app);
+              }));
+
+    auto decoration = engine.newImage(group.get(), "UpgradeButton.png", 85, 108);
+    decoration->x = at.decoration.x;
+    decoration->y = at.decoration.y;
+
+    // The effects switch makes no click of its own on press: turning effects on clicks once they sound.
+    state->sfxSwitch = addSwitch(app, *group, "SfxOff.png", 36, MENU_SFX_SWITCH, app.game.sfxOn,
+                                 [&app, state](const ButtonEvent& e) {
+                                     if (e.phase == ButtonPhase::Release) toggleSfx(app, *state);
+                                     return true;
+                                 });
+    state->musicSwitch = addSwitch(app, *group, "MusicOff.png", 34, MENU_MUSIC_SWITCH, app.game.musicOn,
+                                   clickThen(app, [&app, state] { toggleMusic(app, *state); }));
+
+    state->bars = addLetterboxBars(engine);
+    return group;
+}
+
+}  // namespace screens

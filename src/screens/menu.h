@@ -1,0 +1,35 @@
+#pragma once
+// The main menu "menu": the global score, Start (the saved level, through the loading screen), Level
+// Select (the pack chooser), the leaderboard and rating buttons, and the two sound switches. Two
+// layouts: one that leaves the bottom 48 content pixels free for the banner ad, one without it.
+//
+// It is built afresh on every entry. Outside its group it puts the four letterbox bars, which it
+// removes before either of its scene changes; it registers no listeners besides its buttons' own.
+
+#include "engine/display_object.h"
+
+namespace app {
+struct App;
+}
+
+namespace screens {
+
+/// Centres of the menu's buttons, content pixels, in one layout.
+struct MenuLayout {
+    engine::Point start, levelSelect, highScores, rateApp, decoration;
+};
+
+/// The layout without banner ads and the one that keeps the banner's strip free.
+inline constexpr MenuLayout MENU_LAYOUT_NO_ADS{{240, 155}, {240, 213}, {240, 271}, {432, 273}, {41.5f, 287}};
+inline constexpr MenuLayout MENU_LAYOUT_ADS{{240, 130}, {240, 185}, {240, 240}, {427, 188}, {41.5f, 186}};
+
+/// Centres of the sound-effects and music switches (both layouts); their images cover the "on" look
+/// drawn into the background while a setting is off.
+inline constexpr engine::Point MENU_SFX_SWITCH{428, 29.5f};
+inline constexpr engine::Point MENU_MUSIC_SWITCH{463, 29.5f};
+
+/// Starts the game music (unless it is off or already playing), builds the menu for app.SHOW_ADS and
+/// puts the letterbox bars on the screen; returns the menu's group.
+engine::GroupPtr newMenu(app::App& app);
+
+}  // namespace screens

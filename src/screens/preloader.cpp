@@ -1,0 +1,15 @@
+#include "screens/preloader.h"
+
+#include "app/app.h"
+#include "screens/scenes.h"
+
+namespace screens::preloader {
+
+void changeScene(app::App& app, const std::string& target, engine::SceneEffect effect) {
+    engine::Engine& engine = app.engine;
+    engine.scenes().gotoScene(SCENE_LOAD, effect);
+    engine.performWithDelay(LOADING_SCREEN_MS,
+                            [&engine, target, effect] { engine.scenes().gotoScene(target, effect); });
+}
+
+}  // namespace screens::preloader
