@@ -422,6 +422,14 @@ void PhysicsWorld::step(double ms) {
     impl_->syncOut();
 }
 
+void PhysicsWorld::stepRawForBenchmark(double ms) {
+    if (ms <= 0 || impl_->dispatching) return;
+    impl_->world.SetContactListener(nullptr);
+    const float dt = static_cast<float>(ms / 1000.0 / impl_->substeps);
+    for (int i = 0; i < impl_->substeps; ++i) impl_->world.Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    impl_->world.SetContactListener(impl_.get());
+}
+
 void PhysicsWorld::dispatchEvents() {
     impl_->dispatch();
 }

@@ -1,0 +1,107 @@
+// A barrel set off by the player's shell in a shipped pack 2 level, built by the real builder through the
+// combat factories: the blast takes out the heavy enemy parked beside it.
+//
+// Pack 2, level 2: a barrel (cell centre 165, 145) stands 35 px above a heavy sentry "E" (160, 180) that
+// has two lives, so a single shell could never destroy it; only the blast can. The player is put down
+// at (240, 145), level with the barrel 75 px to its right, out of the blast's 55 px and with open floor
+// between, and fires with a real tap on the barrel.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "combat/arena_factories.h"
+#include "combat/props.h"
+#include "combat/tank.h"
+#include "combat/tank_ai.h"
+#include "support/arena_fixture.h"
+
+namespace {
+
+constexpr float BARREL_X = 165, BARREL_Y = 145;
+constexpr float HEAVY_X = 160, HEAVY_Y = 180;
+constexpr float FIRING_X = 240, FIRING_Y = 145;
+
+struct BarrelLevel : ::testing::Test {
+    testing_support::ArenaRig arena;
+    app::App& app = arena.app();
+    int failed = 0;
+    std::shared_ptr<combat::PlayerTank> tank;
+
+    void SetUp() override {
+        app.levelHooks.levelCompleted = [] {};
+        app.levelHooks.levelFailed = [this] { ++failed; };
+        app.levelHooks.flashRed = [] {};
+        arena.buildLevel(2, 2, combat::combatFactories(app));
+        arena.frames(1);
+        tank = combat::playerTank(app);
+    }
+
+    std::shared_ptr<combat::EnemyTank> enemyAt(float x, float y) {
+        for (const auto& e : app.game.curlevelDesc->enemies) {
+            auto enemy = std::dynamic_pointer_cast<combat::EnemyTank>(e);
+            if (enemy && enemy->x == x && enemy->y == y) return enemy;
+        }
+        return nullptr;
+    }
+    std::shared_ptr<combat::Barrel> barrelAt(float x, float y) {
+        for (const auto& child : arena.world().barrelGroup->children()) {
+            auto barrel = std::dynamic_pointer_cast<combat::Barrel>(child);
+            if (barrel && std::hypot(barrel->x - x, barrel->y - y) < 1) return barrel;
+        }
+        return nullptr;
+    }
+    /// Taps at an arena point, through the camera's current offset.
+    void tapArena(float x, float y) { arena.rig().tap(x + app.game.x, y + app.game.y); }
+};
+
+TEST_F(BarrelLevel, ShellOnTheBarrelDestroysTheHeavyEnemyBesideIt) {
+    ASSERT_TRUE(tank);
+    auto barrel = barrelAt(BARREL_X, BARREL_Y);
+    auto heavy = enemyAt(HEAVY_X, HEAVY_Y);
+    ASSERT_TRUE(barrel);
+    ASSERT_TRUE(heavy);
+    ASSERT_EQ(heavy->lives, 2);
+    ASSERT_LE(std::hypot(heavy->x - barrel->x, heavy->y - barrel->y), combat::BARREL_BLAST_RADIUS);
+    // Everyone else is well outside the blast and must come through it.
+    std::vector<std::shared_ptr<combat::EnemyTank>> bystanders;
+    for (const auto& e : app.game.curlevelDesc->enemies) {
+        auto enemy = std::dynamic_pointer_cast<combat::EnemyTank>(e);
+        ASSERT_TRUE(enemy);
+        if (enemy != heavy) bystanders.push_back(enemy);
+    }
+    const int enemiesBefore = app.level.numEnemiesAlive;
+
+    tank->x = FIRING_X;
+    tank->y = FIRING_Y;
+    arena.frames(3);  // the body follows, the camera settles
+    ASSERT_NEAR(tank->x, FIRING_X, 1);
+    ASSERT_NEAR(tank->y, FIRING_Y, 1);
+
+    tapArena(barrel->x, barrel->y);
+    ASSERT_EQ(app.levelScore.bulletsShot, 1);
+
+    // At 100 px/s the shell needs well under a second for the 75 px.
+    int framesToBlast = 0;
+    while (!barrel->isRemoved() && framesToBlast < 60) {
+        ASSERT_FALSE(heavy->destroyed) << "destroyed before the barrel went off";
+        arena.frames(1);
+        ++framesToBlast;
+    }
+    ASSERT_TRUE(barrel->isRemoved()) << "the shell never set the barrel off";
+    EXPECT_TRUE(barrel->exploded);
+    // Destroyed in the frame the barrel went off, by the blast: all its lives gone at once.
+    EXPECT_TRUE(heavy->destroyed);
+    EXPECT_EQ(heavy->lives, 0);
+    EXPECT_EQ(app.level.numEnemiesAlive, enemiesBefore - 1);
+    EXPECT_EQ(app.levelScore.bulletsShot, 1);
+
+    arena.frames(30);
+    EXPECT_TRUE(heavy->isRemoved());
+    for (const auto& enemy : bystanders) EXPECT_FALSE(enemy->destroyed) << enemy->x << ", " << enemy->y;
+    EXPECT_FALSE(tank->destroyed);
+    EXPECT_EQ(failed, 0);
+}
+
+}  // namespace
