@@ -12,6 +12,7 @@
 #include "app/input_script.h"
 #include "app/startup.h"
 #include "levels/level_catalogue.h"
+#include "play/level_scene.h"
 #include "screens/scenes.h"
 #include "world/level_plan.h"
 #include "world/level_plan_json.h"
@@ -106,7 +107,10 @@ int main(int argc, char** argv) {
 
     engine::Engine engine(config);
     app::App game(engine);
-    app::startUp(game, {levelsDir(exeDir), screens::defineScenes});
+    app::startUp(game, {levelsDir(exeDir), [](app::App& a) {
+                      screens::defineScenes(a);
+                      play::defineLevelScene(a);
+                  }});
 
     app::ScriptPlayer player(engine, std::move(script));
     engine.setBeforeFrame([&player](long frame) { player.beforeFrame(frame); });

@@ -1,6 +1,7 @@
 #include "support/game_fixture.h"
 
 #include "app/startup.h"
+#include "play/level_scene.h"
 #include "screens/scenes.h"
 
 namespace testing_support {
@@ -35,7 +36,12 @@ GameRig::~GameRig() {
     engine_.reset();
 }
 
-void GameRig::start() { app::startUp(*app_, {levelsDir(), screens::defineScenes}); }
+void GameRig::start() {
+    app::startUp(*app_, {levelsDir(), [](app::App& a) {
+                             screens::defineScenes(a);
+                             play::defineLevelScene(a);
+                         }});
+}
 
 void GameRig::frames(int n, bool draw) {
     for (int i = 0; i < n; ++i) engine_->step(draw);

@@ -1,0 +1,86 @@
+#include "play/hud.h"
+
+#include "app/app.h"
+#include "app/config.h"
+#include "app/util.h"
+
+namespace play {
+
+namespace {
+
+constexpr engine::Color GOLD{255, 217, 0, 255};
+
+}  // namespace
+
+Hud newHud(app::App& app, std::function<bool(const engine::TouchEvent&)> onPauseTouch) {
+    engine::Engine& engine = app.engine;
+    engine::Group& screen = engine.screen();
+    Hud hud;
+
+    hud.menuButton = engine.newGroup(&screen);
+    hud.menuButton->name = MENU_BUTTON_NAME;
+    hud.menuButtonImage =
+        engine.newImage(hud.menuButton.get(), "PauseButton.png", PAUSE_BUTTON_WIDTH, PAUSE_BUTTON_HEIGHT);
+    hud.menuButtonImage->x = PAUSE_BUTTON_X;
+    hud.menuButtonImage->y = PAUSE_BUTTON_Y;
+    // Only the upper right part of the image pauses, so a touch near the arena's top edge still steers.
+    const float touchW = PAUSE_TOUCH_SHARE * PAUSE_BUTTON_WIDTH;
+    const float touchH = PAUSE_TOUCH_SHARE * PAUSE_BUTTON_HEIGHT;
+    hud.menuButtonTouch = engine.newRect(hud.menuButton.get(), touchW, touchH);
+    hud.menuButtonTouch->name = MENU_BUTTON_TOUCH_NAME;
+    hud.menuButtonTouch->anchorX = 0;
+    hud.menuButtonTouch->anchorY = 0;
+    hud.menuButtonTouch->x = engine::CONTENT_WIDTH - touchW;
+    hud.menuButtonTouch->y = 0;
+    hud.menuButtonTouch->isVisible = false;
+    hud.menuButtonTouch->isHitTestable = true;
+    hud.menuButtonTouch->addTouchListener(std::move(onPauseTouch));
+
+    hud.scoreboard = engine.newImage(&screen, "Scoreboard.png", 98, 33);
+    hud.scoreboard->name = SCOREBOARD_NAME;
+    hud.scoreboard->x = 49;
+    hud.scoreboard->y = 16.5f;
+
+    screens::LabelOptions label;
+    label.bounds = engine::Rect{46, 0, 40, 24};
+    label.text = screens::LabelText("00:00");
+    label.font = "Helvetica-Bold";
+    label.textColor = GOLD;
+    label.size = 14;
+    label.emboss = true;
+    label.align = "center";
+    hud.timeLabel = screens::newLabel(app, label);
+    hud.timeLabel->name = TIME_LABEL_NAME;
+    screen.insert(hud.timeLabel);
+
+    app.level.lifeLabels.clear();
+    for (int i = 1; i <= app::NUM_LIVES; ++i) {
+        auto life = engine.newImage(&screen, "Life.png", 8, 15);
+        life->name = LIFE_ICON_NAME;
+        life->anchorX = 0;
+        life->anchorY = 0;
+        life->x = 17.0f + 8.0f * static_cast<float>(i - 1);
+        life->y = 4;
+        app.level.lifeLabels.push_back(life);
+    }
+    app::util::updateLifeLabels(app);
+    return hud;
+}
+
+void updateTime(app::App& app, Hud& hud) {
+    if (!hud.timeLabel || hud.timeLabel->isRemoved() || !app.level.timeKeeper) return;
+    hud.timeLabel->setText(screens::LabelText(app.level.timeKeeper->getUpdatedTimeString()));
+}
+
+void removeHud(app::App& app, Hud& hud) {
+    if (hud.menuButton) hud.menuButton->removeSelf();
+    if (hud.timeLabel) hud.timeLabel->removeSelf();
+    if (hud.scoreboard) hud.scoreboard->removeSelf();
+    for (auto& life : app.level.lifeLabels) {
+        if (life) life->removeSelf();
+    }
+    app.level.lifeLabels.clear();
+    hud = Hud{};
+}
+
+}  // namespace play

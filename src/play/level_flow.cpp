@@ -1,0 +1,252 @@
+#include "play/level_flow.h"
+
+#include <string>
+#include <variant>
+
+#include "app/app.h"
+#include "app/config.h"
+#include "app/outside_services.h"
+#include "app/progress.h"
+#include "app/util.h"
+#include "play/level_cleanup.h"
+#include "play/level_session.h"
+#include "scoring/score.h"
+#include "screens/popup_menu.h"
+#include "screens/preloader.h"
+#include "screens/scenes.h"
+
+namespace play {
+
+namespace {
+
+using screens::ButtonId;
+
+std::string levelText(const app::App& app) {
+    return "Level " + std::to_string(app.game.curlevel) + " in level pack " +
+           std::to_string(app.game.curlevelpack);
+}
+
+int rowOf(const ButtonId& row) {
+    if (const int* n = std::get_if<int>(&row)) return *n;
+    return 0;
+}
+
+bool isRetry(const ButtonId& row) {
+    const std::string* s = std::get_if<std::string>(&row);
+    return s && *s == screens::POPUP_RETRY_ID;
+}
+
+void stopStopwatch(app::App& app) {
+    if (app.level.timeKeeper) app.level.timeKeeper->stop();
+}
+
+void pausePlay(app::App& app) {
+    app.engine.physics().pause();
+    app.game.paused = true;
+}
+
+/// What every popup row does after its own action, on whatever level is now running.
+void resumeAfterPopup(app::App& app) {
+    app.engine.physics().resume();
+    app.game.paused = false;
+}
+
+/// A popup handler that reaches the session only while it is still the running level.
+std::function<void(const ButtonId&)> handlerFor(LevelSession& session,
+                                                void (*handler)(LevelSession&, const ButtonId&)) {
+    std::weak_ptr<LevelSession> weak = session.weak_from_this();
+    return [weak, handler](const ButtonId& row) {
+        if (auto s = weak.lock(); s && !s->cleanedUp) handler(*s, row);
+    };
+}
+
+screens::PopupOptions inGamePopup(const std::string& title, std::vector<std::string> rows) {
+    screens::PopupOptions options;
+    options.popupType = screens::POPUP_TYPE_IN_GAME;
+    options.title = title;
+    options.message = "";
+    options.buttonLabels = std::move(rows);
+    return options;
+}
+
+void openPause(LevelSession& session) {
+    app::App& app = session.app;
+    if (app.game.paused || app.game.ended) return;
+    app::util::playSfx(app, app.audio.buttonClickSfx);
+    pausePlay(app);
+    if (app.level.timeKeeper) app.level.timeKeeper->pause();
+    auto options = inGamePopup("Game Paused", {"Resume", "Retry", "Back to Menu"});
+    options.buttonHandler = handlerFor(session, inGameMenuHandler);
+    screens::newPopupMenu(app, options);
+}
+
+void unlockNextLevel(app::App& app) {
+    const int pack = app.game.curlevelpack;
+    const int next = app.game.curlevel + 1;
+    if (next > app.game.numlevels[pack] || next <= app.game.numLevelsUnlocked[pack]) return;
+    app.game.numLevelsUnlocked[pack] = next;
+    app::saveDbField(app, app::util::getNumLevelsUnlockedDbKey(pack), app::DbValue(next));
+    app::util::logAnalyticsEvent(
+        app, "Unlocked level " + std::to_string(next) + " in level pack " + std::to_string(pack));
+}
+
+}  // namespace
+
+bool pauseGame(LevelSession& session, const engine::TouchEvent& event) {
+    if (!session.cleanedUp && event.phase == engine::TouchPhase::Began) openPause(session);
+    return true;
+}
+
+void pauseGameFromMenuKey(LevelSession& session) {
+    if (!session.cleanedUp) openPause(session);
+}
+
+void inGameMenuHandler(LevelSession& session, const ButtonId& row) {
+    app::App& app = session.app;
+    switch (rowOf(row)) {
+        case 1:
+            if (app.level.timeKeeper) app.level.timeKeeper->resume();
+            break;
+        case 2:
+            app.game.ended = true;
+            stopStopwatch(app);
+            retryLevel(session);
+            break;
+        case 3:
+            app.game.ended = true;
+            stopStopwatch(app);
+            returnToMenu(session);
+            break;
+        default:
+            break;
+    }
+    resumeAfterPopup(app);
+}
+
+void levelFailed(LevelSession& session) {
+    app::App& app = session.app;
+    if (session.cleanedUp) return;
+    if (app.game.ended && !app.game.delayingLevelFailed) return;
+    pausePlay(app);
+    app.game.ended = true;
+    stopStopwatch(app);
+    app::util::logAnalyticsEvent(app, levelText(app) + " failed");
+    auto options = inGamePopup("Level Failed", {"Back to Menu", "Retry"});
+    options.buttonHandler = handlerFor(session, levelFailedMenuHandler);
+    screens::newPopupMenu(app, options);
+}
+
+void levelFailedMenuHandler(LevelSession& session, const ButtonId& row) {
+    switch (rowOf(row)) {
+        case 1:
+            returnToMenu(session);
+            break;
+        case 2:
+            retryLevel(session);
+            break;
+        default:
+            break;
+    }
+    resumeAfterPopup(session.app);
+}
+
+void levelCompleted(LevelSession& session) {
+    app::App& app = session.app;
+    if (session.cleanedUp || app.flags.FLAG_DONT_END_LEVEL || app.game.ended) return;
+    pausePlay(app);
+    app.game.ended = true;
+    stopStopwatch(app);
+
+    scoring::calcAndStoreScore(app);
+    app::util::logAnalyticsEvent(app, levelText(app) + " completed");
+    if (app.game.userHasntWon == "yes") {
+        app.game.userHasntWon = "no";
+        app::saveDbField(app, app::DB_USER_HASNT_WON_KEY, app::DbValue("no"));
+    }
+
+    const int pack = app.game.curlevelpack;
+    const bool lastOfAll = pack == app.game.numlevelpacks && app.game.curlevel == app.game.numlevels[pack];
+    screens::PopupOptions options;
+    if (lastOfAll) {
+        options = inGamePopup("Mission Completed!", {"Back to Menu"});
+        options.buttonHandler = handlerFor(session, missionCompletedMenuHandler);
+    } else {
+        unlockNextLevel(app);
+        options = inGamePopup("Level Completed!", {"Back to Menu", "Next Level"});
+        options.buttonHandler = handlerFor(session, levelCompletedMenuHandler);
+    }
+    options.scores = scoring::getBreakdownValues(app);
+    options.scoreStrings = scoring::getBreakdownStrings();
+    options.totalScore = scoring::getScoreString(app);
+    options.highScoreString = scoring::getNewHighScoreString(app);
+    options.bonus = scoring::getBonusValue(app);
+    options.bonusString = scoring::getBonusString();
+    options.showRetryButton = true;
+    screens::newPopupMenu(app, options);
+}
+
+void levelCompletedMenuHandler(LevelSession& session, const ButtonId& row) {
+    if (isRetry(row)) {
+        retryLevel(session);
+    } else if (rowOf(row) == 1) {
+        returnToMenu(session);
+    } else if (rowOf(row) == 2) {
+        goToNextLevel(session);
+    }
+    resumeAfterPopup(session.app);
+}
+
+void missionCompletedMenuHandler(LevelSession& session, const ButtonId& row) {
+    if (isRetry(row)) {
+        retryLevel(session);
+    } else if (rowOf(row) == 1) {
+        returnToMenu(session);
+    }
+    resumeAfterPopup(session.app);
+}
+
+void goToNextLevel(LevelSession& session) {
+    app::App& app = session.app;
+    cleanupLevel(session);
+    app::GameRecord& game = app.game;
+    if (game.curlevel >= game.numlevels[game.curlevelpack]) {
+        if (game.curlevelpack >= game.numlevelpacks) {
+            app.engine.scenes().gotoScene(screens::SCENE_MENU, engine::SceneEffect::SlideFromLeft);
+            return;
+        }
+        ++game.curlevelpack;
+        game.curlevel = 1;
+        app::saveDbField(app, app::DB_CUR_LEVEL_PACK_KEY, app::DbValue(game.curlevelpack));
+        app::saveDbField(app, app::DB_CUR_LEVEL_KEY, app::DbValue(game.curlevel));
+    } else {
+        ++game.curlevel;
+        app::saveDbField(app, app::DB_CUR_LEVEL_KEY, app::DbValue(game.curlevel));
+    }
+    screens::preloader::changeScene(app, screens::SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
+}
+
+void retryLevel(LevelSession& session) {
+    app::App& app = session.app;
+    cleanupLevel(session);
+    app.engine.scenes().gotoScene(screens::SCENE_LEVEL, engine::SceneEffect::Fade);
+}
+
+void returnToMenu(LevelSession& session) {
+    app::App& app = session.app;
+    cleanupLevel(session);
+    app::util::showAd(app);
+    app.engine.scenes().gotoScene(screens::SCENE_MENU, engine::SceneEffect::SlideFromLeft);
+}
+
+void leaveForMenuByBackKey(LevelSession& session) {
+    app::App& app = session.app;
+    if (session.cleanedUp) return;
+    app.game.ended = true;
+    stopStopwatch(app);
+    // An open popup goes with the level (the cleanup closes it); the door's pans and slides and the
+    // player's explosion end with the level's groups and listeners, so none of their completions runs.
+    returnToMenu(session);
+    resumeAfterPopup(app);
+}
+
+}  // namespace play

@@ -1,0 +1,11 @@
+#include "play/level_session.h"
+
+#include "play/tutorial_tips.h"
+
+namespace play {
+
+LevelSession::LevelSession(app::App& app) : app(app) {}
+
+LevelSession::~LevelSession() = default;
+
+}  // namespace play

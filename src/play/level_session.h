@@ -1,0 +1,52 @@
+#pragma once
+// What one running level keeps besides the shared records: its world, the screen objects it put
+// outside the world group, its key handling and its tips. One session per level start; the level's
+// cleanup empties it, after which nothing of it acts.
+
+#include <memory>
+
+#include "engine/display_object.h"
+#include "engine/listener_list.h"
+#include "play/hud.h"
+#include "screens/letterbox_bars.h"
+#include "world/level_builder.h"
+
+namespace app {
+struct App;
+}
+
+namespace play {
+
+struct TutorialTips;
+
+struct LevelSession : std::enable_shared_from_this<LevelSession> {
+    explicit LevelSession(app::App& app);
+    ~LevelSession();
+    LevelSession(const LevelSession&) = delete;
+    LevelSession& operator=(const LevelSession&) = delete;
+
+    app::App& app;
+    /// The arena; its groups go with the scene group.
+    world::LevelWorld world;
+    /// Pause button, scoreboard, time label and life icons; empty in level-art capture mode.
+    Hud hud;
+    /// The intro banner `levelIntroGroup`: pack name and level number, faded out after a second.
+    engine::GroupPtr levelIntroGroup;
+    /// The tutorial tips, when this level set them up.
+    std::unique_ptr<TutorialTips> tips;
+    /// The hit flash `redFlash`, hidden until flashRed.
+    engine::DisplayPtr redFlash;
+    screens::LetterboxBars letterboxBars;
+
+    /// The key listener and the two per-frame listeners acting on what it recorded; 0 when removed.
+    engine::ListenerId keyListener = 0;
+    engine::ListenerId keyBackListener = 0;
+    engine::ListenerId keyMenuListener = 0;
+    bool backKeyPending = false;
+    bool menuKeyPending = false;
+
+    /// True once cleanupLevel has run: every handler of the session then does nothing.
+    bool cleanedUp = false;
+};
+
+}  // namespace play

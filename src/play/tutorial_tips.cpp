@@ -1,0 +1,194 @@
+#include "play/tutorial_tips.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "app/app.h"
+#include "app/config.h"
+#include "app/progress.h"
+#include "app/util.h"
+#include "screens/wrapped_text.h"
+
+namespace play {
+
+namespace {
+
+constexpr engine::Color GOLD{255, 217, 0, 255};
+
+struct TipText {
+    const char* title;
+    const char* text;
+    const char* preview;
+};
+
+constexpr std::array<TipText, TIP_COUNT> TIPS = {{
+    {"Tip #1 - Moving", "Touch and drag anywhere on the screen to use the joystick", "JoystickPreview.png"},
+    {"Tip #2 - Shooting", "Single tap anywhere on the screen to fire a bullet in that direction",
+     "TargetPreview.png"},
+    {"Tip #3 - The Mission",
+     "Shoot down all enemy tanks and go through the exit to advance to the next level", "MissionPreview.png"},
+    {"Tip #4 - Score",
+     "Get a higher score with better accuracy, faster time, and more lives remaining (max 3)",
+     "MissionPreview.png"},
+}};
+
+// The panel: 233 × 130 with its right and bottom edges 3 pixels inside the content area.
+constexpr float PANEL_W = 233, PANEL_H = 130;
+constexpr float PANEL_X = 360.5f, PANEL_Y = 252;
+constexpr float PANEL_TOP = PANEL_Y - PANEL_H / 2;
+constexpr float CONTROL_SIZE = 25;
+constexpr float CONTROL_ALPHA = 0.8f;
+// Text wrapped at twice its shown width (the panel less the preview's column and margins).
+constexpr float TEXT_WRAP_WIDTH = 2 * (PANEL_W - 70 - 20);
+
+std::shared_ptr<engine::Image> control(app::App& app, engine::Group& group, const char* file, float x,
+                                       float y) {
+    auto image = app.engine.newImage(&group, file, CONTROL_SIZE, CONTROL_SIZE);
+    image->alpha = CONTROL_ALPHA;
+    image->x = x;
+    image->y = y;
+    return image;
+}
+
+/// A control's touch handling: the click as a touch begins on it, the action as it ends on it, and
+/// the touch taken in every phase so that touching a control never steers or fires.
+void onControlTouch(engine::DisplayObject& object, app::App& app, std::function<void()> action) {
+    object.addTouchListener([&app, action = std::move(action)](const engine::TouchEvent& e) {
+        if (e.phase == engine::TouchPhase::Began) app::util::playSfx(app, app.audio.buttonClickSfx);
+        if (e.phase == engine::TouchPhase::Ended) action();
+        return true;
+    });
+}
+
+engine::GroupPtr newPage(app::App& app, engine::Group& tipsGroup, const TipText& tip) {
+    engine::Engine& engine = app.engine;
+    auto page = engine.newGroup(&tipsGroup);
+    auto title = engine.newText(page.get(), tip.title, "Georgia-Bold", 30);
+    title->color = GOLD;
+    title->xScale = title->yScale = 0.5f;
+    title->x = PANEL_X;
+    title->y = PANEL_TOP + 1 + title->height() / 2;
+
+    auto text = screens::autoWrappedText(app, tip.text, "Georgia", 26, GOLD, TEXT_WRAP_WIDTH);
+    if (text) {
+        text->xScale = text->yScale = 0.5f;
+        text->x = 385.5f;
+        text->y = 259;
+        page->insert(text);
+    }
+    auto preview = engine.newImage(page.get(), tip.preview, 60, 60);
+    preview->x = 282;
+    preview->y = 263;
+    return page;
+}
+
+void showPage(TutorialTips& tips, int tip, float alpha) {
+    if (tip >= 1 && tip <= TIP_COUNT) tips.pages[static_cast<std::size_t>(tip - 1)]->alpha = alpha;
+}
+
+/// Fades the panel and the icon to the given alphas; a fade still running is replaced, so a close
+/// during the opening (or the other way round) never leaves two tweens fighting over one alpha.
+void fadeTips(TutorialTips& tips, float panelAlpha, float iconAlpha) {
+    engine::Engine& engine = tips.app.engine;
+    if (tips.panelFade) engine.cancelTween(tips.panelFade);
+    if (tips.iconFade) engine.cancelTween(tips.iconFade);
+    engine::TweenOptions options;
+    options.timeMs = TIPS_FADE_MS;
+    engine::TweenTo panel;
+    panel.alpha = panelAlpha;
+    tips.panelFade = engine.tweenTo(tips.tipsGroup, panel, options);
+    engine::TweenTo icon;
+    icon.alpha = iconAlpha;
+    tips.iconFade = engine.tweenTo(tips.tipsIcon, icon, options);
+}
+
+}  // namespace
+
+std::unique_ptr<TutorialTips> setUpTips(app::App& app) {
+    engine::Engine& engine = app.engine;
+    auto tips = std::make_unique<TutorialTips>(app);
+    TutorialTips* t = tips.get();
+
+    tips->tipsGroup = engine.newGroup(&engine.screen());
+    tips->tipsGroup->name = TIPS_GROUP_NAME;
+    tips->panel = engine.newImage(tips->tipsGroup.get(), "TutorialBg.png", PANEL_W, PANEL_H);
+    tips->panel->x = PANEL_X;
+    tips->panel->y = PANEL_Y;
+    tips->closeButton = control(app, *tips->tipsGroup, "TutorialX.png", 456.5f, 207.5f);
+    tips->leftArrow = control(app, *tips->tipsGroup, "TutorialLeft.png", 264.5f, 296.5f);
+    tips->rightArrow = control(app, *tips->tipsGroup, "TutorialRight.png", 456.5f, 296.5f);
+    for (std::size_t i = 0; i < TIPS.size(); ++i) {
+        tips->pages[i] = newPage(app, *tips->tipsGroup, TIPS[i]);
+        tips->pages[i]->alpha = 0;
+    }
+    tips->tipsGroup->alpha = 0;
+    onControlTouch(*tips->closeButton, app, [t] { onTipsClose(*t); });
+    onControlTouch(*tips->leftArrow, app, [t] { onTipPrevious(*t); });
+    onControlTouch(*tips->rightArrow, app, [t] { onTipNext(*t); });
+
+    tips->tipsIcon = engine.newImage(&engine.screen(), "TutorialIcon.png", 30, 31);
+    tips->tipsIcon->name = TIPS_ICON_NAME;
+    tips->tipsIcon->x = 467;
+    tips->tipsIcon->y = 306.5f;
+    tips->tipsIcon->alpha = TIPS_ICON_ALPHA;
+    onControlTouch(*tips->tipsIcon, app, [t] { onTipsIcon(*t); });
+
+    if (app.flags.FLAG_DRAW_LEVEL) {
+        tips->tipsIcon->alpha = 0;
+    } else if (app.game.userFirstGame == "yes") {
+        // The timer dies with the level's timers, before the tips themselves are gone.
+        app.game.levelTimers.push_back(engine.performWithDelay(0, [t] { showTips(*t); }));
+    }
+    app.game.userFirstGame = "no";
+    app::saveDbField(app, app::DB_USER_FIRST_GAME_KEY, app::DbValue("no"));
+    return tips;
+}
+
+void showTips(TutorialTips& tips) {
+    if (!tips.tipsGroup || tips.tipsGroup->isRemoved() || tips.tipsGroup->alpha != 0) return;
+    tips.currentTip = 1;
+    for (int tip = 1; tip <= TIP_COUNT; ++tip) showPage(tips, tip, tip == 1 ? 1.0f : 0.0f);
+    updateTipArrows(tips);
+    fadeTips(tips, TIPS_OPEN_ALPHA, 0);
+}
+
+void updateTipArrows(TutorialTips& tips) {
+    tips.leftArrow->isVisible = tips.currentTip > 1;
+    tips.rightArrow->isVisible = tips.currentTip < TIP_COUNT;
+}
+
+void onTipsClose(TutorialTips& tips) {
+    fadeTips(tips, 0, TIPS_ICON_ALPHA);
+}
+
+void onTipNext(TutorialTips& tips) {
+    if (tips.currentTip >= TIP_COUNT) return;
+    showPage(tips, tips.currentTip, 0);
+    ++tips.currentTip;
+    showPage(tips, tips.currentTip, 1);
+    updateTipArrows(tips);
+}
+
+void onTipPrevious(TutorialTips& tips) {
+    if (tips.currentTip <= 1) return;
+    showPage(tips, tips.currentTip, 0);
+    --tips.currentTip;
+    showPage(tips, tips.currentTip, 1);
+    updateTipArrows(tips);
+}
+
+void onTipsIcon(TutorialTips& tips) {
+    showTips(tips);
+}
+
+void removeTips(TutorialTips& tips) {
+    engine::Engine& engine = tips.app.engine;
+    if (tips.panelFade) engine.cancelTween(tips.panelFade);
+    if (tips.iconFade) engine.cancelTween(tips.iconFade);
+    tips.panelFade = tips.iconFade = 0;
+    if (tips.tipsGroup) tips.tipsGroup->removeSelf();
+    if (tips.tipsIcon) tips.tipsIcon->removeSelf();
+}
+
+}  // namespace play
