@@ -1,0 +1,143 @@
+// The tutorial tips: when they are set up, the first game's fade-in, paging, closing and the icon,
+// and touches that reach the arena through the panel.
+
+#include "play/tutorial_tips.h"
+
+#include <gtest/gtest.h>
+
+#include "level_rig.h"
+#include "support/sqlite_peek.h"
+
+namespace {
+
+using level_rig::LevelRig;
+
+std::shared_ptr<engine::Group> tipsGroup(LevelRig& rig) {
+    return std::dynamic_pointer_cast<engine::Group>(rig.onScreen(play::TIPS_GROUP_NAME));
+}
+/// The page groups of the tips, tip 1 first (the group's last four children).
+std::vector<engine::DisplayPtr> pages(LevelRig& rig) {
+    const auto& all = tipsGroup(rig)->children();
+    return {all.end() - play::TIP_COUNT, all.end()};
+}
+int opaquePage(LevelRig& rig) {
+    int shown = 0, count = 0;
+    const auto p = pages(rig);
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (p[i]->alpha == 1) shown = static_cast<int>(i) + 1, ++count;
+    return count == 1 ? shown : -count;
+}
+bool arrowShown(LevelRig& rig, float x) {
+    for (const auto& child : tipsGroup(rig)->children()) {
+        auto image = std::dynamic_pointer_cast<engine::Image>(child);
+        if (image && image->x == x && image->y == 296.5f) return image->isVisible;
+    }
+    ADD_FAILURE() << "no arrow at " << x;
+    return false;
+}
+constexpr float LEFT_ARROW_X = 264.5f, RIGHT_ARROW_X = 456.5f;
+
+TEST(TutorialTips, FirstGameOpensThePanelByItselfAtTipOne) {
+    LevelRig rig;
+    ASSERT_EQ(rig.app().game.userFirstGame, "yes");
+    rig.enterLevel(1, 5);  // the very first level played, whichever it is
+    auto group = tipsGroup(rig);
+    ASSERT_TRUE(group);
+    EXPECT_GT(group->alpha, 0) << "already fading in";
+    rig.runMs(1100);
+    EXPECT_FLOAT_EQ(group->alpha, play::TIPS_OPEN_ALPHA);
+    EXPECT_EQ(rig.onScreen(play::TIPS_ICON_NAME)->alpha, 0);
+    EXPECT_EQ(opaquePage(rig), 1);
+    EXPECT_FALSE(arrowShown(rig, LEFT_ARROW_X));
+    EXPECT_TRUE(arrowShown(rig, RIGHT_ARROW_X));
+    EXPECT_EQ(rig.app().game.userFirstGame, "no");
+    bool saved = false;
+    for (const auto& row : testing_support::storedRows(rig.rig().docs() + "/data.db"))
+        saved |= row.field == "user_first_game" && row.value == "no";
+    EXPECT_TRUE(saved);
+}
+
+TEST(TutorialTips, LaterGamesShowOnlyTheIconOnPackOneLevelOneAndNothingElsewhere) {
+    LevelRig rig;
+    rig.app().game.userFirstGame = "no";
+    rig.enterLevel(1, 5);
+    EXPECT_FALSE(tipsGroup(rig));
+    EXPECT_FALSE(rig.onScreen(play::TIPS_ICON_NAME));
+    rig.key("back");
+    rig.frames(2);
+
+    rig.enterLevel(1, 1);
+    rig.runMs(1500);
+    ASSERT_TRUE(tipsGroup(rig));
+    EXPECT_EQ(tipsGroup(rig)->alpha, 0);
+    EXPECT_FLOAT_EQ(rig.onScreen(play::TIPS_ICON_NAME)->alpha, play::TIPS_ICON_ALPHA);
+    EXPECT_FALSE(rig.app().game.showTutorial);
+}
+
+struct OpenTips : ::testing::Test {
+    LevelRig rig;
+    void SetUp() override {
+        rig.app().game.userFirstGame = "no";
+        rig.enterLevel(1, 1);
+        rig.tap(467, 306.5f);  // the icon
+        rig.runMs(1100);
+        ASSERT_FLOAT_EQ(tipsGroup(rig)->alpha, play::TIPS_OPEN_ALPHA);
+    }
+};
+
+TEST_F(OpenTips, ArrowsPageWithinOneToFourAndHideAtTheEnds) {
+    const struct {
+        float tapX;
+        int tip;
+        bool left, right;
+    } steps[] = {{RIGHT_ARROW_X, 2, true, true},  {RIGHT_ARROW_X, 3, true, true},
+                 {RIGHT_ARROW_X, 4, true, false}, {RIGHT_ARROW_X, 4, true, false},
+                 {LEFT_ARROW_X, 3, true, true},   {LEFT_ARROW_X, 2, true, true},
+                 {LEFT_ARROW_X, 1, false, true},  {LEFT_ARROW_X, 1, false, true}};
+    for (const auto& step : steps) {
+        // A hidden arrow takes no touch: the tap there is an arena tap and fires; a shown one never does.
+        const bool hidden = !arrowShown(rig, step.tapX);
+        const int shotsBefore = rig.app().levelScore.bulletsShot;
+        rig.runMs(450);  // past the fire limit, so an arena tap always fires
+        rig.tap(step.tapX, 296.5f);
+        EXPECT_EQ(rig.app().levelScore.bulletsShot - shotsBefore, hidden ? 1 : 0) << "tip " << step.tip;
+        EXPECT_EQ(opaquePage(rig), step.tip);
+        EXPECT_EQ(arrowShown(rig, LEFT_ARROW_X), step.left) << "tip " << step.tip;
+        EXPECT_EQ(arrowShown(rig, RIGHT_ARROW_X), step.right) << "tip " << step.tip;
+    }
+}
+
+TEST_F(OpenTips, ClosingAndReopeningStartsAgainAtTipOne) {
+    rig.tap(RIGHT_ARROW_X, 296.5f);
+    rig.tap(RIGHT_ARROW_X, 296.5f);
+    ASSERT_EQ(opaquePage(rig), 3);
+    rig.tap(456.5f, 207.5f);  // close
+    rig.runMs(500);
+    // Still fading out: the icon does nothing yet.
+    rig.tap(467, 306.5f);
+    rig.runMs(600);
+    EXPECT_EQ(tipsGroup(rig)->alpha, 0);
+    EXPECT_FLOAT_EQ(rig.onScreen(play::TIPS_ICON_NAME)->alpha, play::TIPS_ICON_ALPHA);
+    rig.tap(467, 306.5f);
+    rig.runMs(1100);
+    EXPECT_FLOAT_EQ(tipsGroup(rig)->alpha, play::TIPS_OPEN_ALPHA);
+    EXPECT_EQ(opaquePage(rig), 1);
+}
+
+TEST_F(OpenTips, TapOnThePanelItselfFiresAShell) {
+    rig.tap(330, 240);
+    rig.frames(1);
+    EXPECT_EQ(rig.app().levelScore.bulletsShot, 1);
+}
+
+TEST_F(OpenTips, ClosedPanelsControlsTakeNoTouches) {
+    rig.tap(456.5f, 207.5f);
+    rig.runMs(1100);
+    ASSERT_EQ(tipsGroup(rig)->alpha, 0);
+    rig.runMs(500);
+    rig.tap(456.5f, 207.5f);  // where the close button was: an arena tap
+    rig.frames(1);
+    EXPECT_EQ(rig.app().levelScore.bulletsShot, 1);
+}
+
+}  // namespace
