@@ -123,6 +123,8 @@ std::unique_ptr<TutorialTips> setUpTips(app::App& app) {
         tips->pages[i]->alpha = 0;
     }
     tips->tipsGroup->alpha = 0;
+    // The controls go above the pages: the previews reach over the left arrow's top and would hide it.
+    for (auto* c : {&tips->closeButton, &tips->leftArrow, &tips->rightArrow}) (*c)->toFront();
     onControlTouch(*tips->closeButton, app, [t] { onTipsClose(*t); });
     onControlTouch(*tips->leftArrow, app, [t] { onTipPrevious(*t); });
     onControlTouch(*tips->rightArrow, app, [t] { onTipNext(*t); });

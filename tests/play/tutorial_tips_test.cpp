@@ -15,10 +15,13 @@ using level_rig::LevelRig;
 std::shared_ptr<engine::Group> tipsGroup(LevelRig& rig) {
     return std::dynamic_pointer_cast<engine::Group>(rig.onScreen(play::TIPS_GROUP_NAME));
 }
-/// The page groups of the tips, tip 1 first (the group's last four children).
+/// The page groups of the tips, tip 1 first (the only groups in the tips group).
 std::vector<engine::DisplayPtr> pages(LevelRig& rig) {
-    const auto& all = tipsGroup(rig)->children();
-    return {all.end() - play::TIP_COUNT, all.end()};
+    std::vector<engine::DisplayPtr> out;
+    for (const auto& child : tipsGroup(rig)->children())
+        if (child->kind() == engine::DisplayKind::Group) out.push_back(child);
+    EXPECT_EQ(out.size(), static_cast<std::size_t>(play::TIP_COUNT));
+    return out;
 }
 int opaquePage(LevelRig& rig) {
     int shown = 0, count = 0;
