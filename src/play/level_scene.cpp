@@ -8,6 +8,7 @@
 #include "app/util.h"
 #include "combat/arena_factories.h"
 #include "play/hit_flash.h"
+#include "play/level_art_capture.h"
 #include "play/level_cleanup.h"
 #include "play/level_flow.h"
 #include "play/level_intro.h"
@@ -122,7 +123,17 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
     s.letterboxBars = screens::addLetterboxBars(engine);
 
     // 15. The camera follows the player (level-art capture sets the camera itself).
-    if (!app.flags.FLAG_DRAW_LEVEL) world::startFollowingPlayer(app);
+    if (!app.flags.FLAG_DRAW_LEVEL) {
+        world::startFollowingPlayer(app);
+    } else {
+        // Level-art capture: saves the arena tile by tile on taps, then walks on to the next level.
+        startLevelArtCapture(
+            app, s.world,
+            [weak] {
+                if (auto live = weak.lock(); live && !live->cleanedUp) goToNextLevel(*live);
+            },
+            std::cout);
+    }
 
     // 16. The stopwatch, with the time label's updater.
     app.level.timeKeeper = std::make_unique<app::TimeKeeper>(engine);

@@ -1,17 +1,23 @@
 // Fails the build when an asset that the game names is missing from the generated set.
 //
-//   check_assets --manifest assets/manifest.tsv --source src --assets build/assets
+//   check_assets --manifest assets/manifest.tsv --source src --assets build/assets [--levels levels]
 //
 // Checks every manifest row, and every file name spelt out in the game's source, for the file
-// itself and, for images, its _2x twin. Prints one line per missing file.
+// itself and, for images, its _2x twin; with --levels also every floor tile that a level's tiling
+// names and every level's preview, with their twins (the level-art capture makes those). Prints one
+// line per missing file.
 
 #include <cstdio>
+#include <iostream>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "app/config.h"
 #include "asset_check/manifest.h"
 #include "asset_check/source_scan.h"
+#include "levels/level_catalogue.h"
+#include "world/floor_tiles.h"
 
 namespace {
 
@@ -23,7 +29,7 @@ bool isImage(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string manifestPath, sourceDir, assetDir;
+    std::string manifestPath, sourceDir, assetDir, levelsDir;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i];
         if (key == "--manifest")
@@ -32,9 +38,11 @@ int main(int argc, char** argv) {
             sourceDir = argv[i + 1];
         else if (key == "--assets")
             assetDir = argv[i + 1];
+        else if (key == "--levels")
+            levelsDir = argv[i + 1];
     }
     if (manifestPath.empty() || sourceDir.empty() || assetDir.empty()) {
-        std::fprintf(stderr, "usage: check_assets --manifest FILE --source DIR --assets DIR\n");
+        std::fprintf(stderr, "usage: check_assets --manifest FILE --source DIR --assets DIR [--levels DIR]\n");
         return 2;
     }
     auto rows = assets::readManifest(manifestPath);
@@ -58,11 +66,34 @@ int main(int argc, char** argv) {
         require(n.file, where);
         if (isImage(n.file)) require(assets::twinName(n.file), "double-size twin, " + where);
     }
+    // The floor art of every level the game reads.
+    std::size_t levelFiles = 0;
+    if (!levelsDir.empty()) {
+        const std::vector<int> perPack(app::NUM_TOTAL_LEVELS.begin(), app::NUM_TOTAL_LEVELS.end());
+        const auto catalogue = levels::LevelCatalogue::readDirectory(levelsDir, perPack, std::cerr);
+        for (int pack = 1; pack <= catalogue.numPacks(); ++pack) {
+            for (int level = 1; level <= catalogue.numLevels(pack); ++level) {
+                const auto desc = catalogue.load(pack, level);
+                if (!desc) continue;  // the catalogue has said why
+                const std::string stem = "pack_" + std::to_string(pack) + "_level_" + std::to_string(level);
+                const std::string why = "floor art of " + stem + ", made by the level-art capture";
+                std::vector<std::string> files = {stem + "_preview.jpg"};
+                for (const auto& tile :
+                     world::floorTiles(pack, level, 10.0f * desc->diagramWidth, 10.0f * desc->diagramHeight))
+                    files.push_back(tile.fileName);
+                for (const std::string& file : files) {
+                    require(file, why);
+                    require(assets::twinName(file), why);
+                    levelFiles += 2;
+                }
+            }
+        }
+    }
     if (missing > 0) {
         std::fprintf(stderr, "check_assets: %d asset file(s) missing from %s\n", missing, assetDir.c_str());
         return 1;
     }
-    std::printf("check_assets: all %zu manifest files and %zu names in the code are present\n", rows->size(),
-                named.size());
+    std::printf("check_assets: all %zu manifest files, %zu names in the code and %zu level art files are present\n",
+                rows->size(), named.size(), levelFiles);
     return 0;
 }
