@@ -10,7 +10,6 @@ PACKAGES=(
   libbox2d-dev libsqlite3-dev
   libcairo2-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb
 )
 
 missing=()
