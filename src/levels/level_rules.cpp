@@ -85,6 +85,14 @@ std::optional<LevelFileError> checkLevelRules(const ParsedLevelFile& file) {
         return LevelFileError{lines.diagramHeight, "diagramHeight is " + std::to_string(desc.diagramHeight) +
                                                        "; a level is at least 32 cells high"};
     }
+    if (desc.diagramWidth > MAX_DIAGRAM_WIDTH) {
+        return LevelFileError{lines.diagramWidth, "diagramWidth is " + std::to_string(desc.diagramWidth) +
+                                                      "; a level is at most 1000 cells wide"};
+    }
+    if (desc.diagramHeight > MAX_DIAGRAM_HEIGHT) {
+        return LevelFileError{lines.diagramHeight, "diagramHeight is " + std::to_string(desc.diagramHeight) +
+                                                       "; a level is at most 1000 cells high"};
+    }
     int levelRows = countGridRows(desc.diagram);
     if (levelRows < desc.diagramHeight) {
         return LevelFileError{lines.diagram, "the level grid has " + std::to_string(levelRows) +

@@ -10,8 +10,12 @@ namespace levels {
 /// Smallest grid: one screen of 480 × 320 content pixels.
 inline constexpr int MIN_DIAGRAM_WIDTH = 48;
 inline constexpr int MIN_DIAGRAM_HEIGHT = 32;
+/// Largest grid, cells: far beyond any real arena (the shipped ones reach 133 × 104), and small enough
+/// that a mistyped size cannot make the grid reader claim gigabytes or overflow the pixel sizes.
+inline constexpr int MAX_DIAGRAM_WIDTH = 1000;
+inline constexpr int MAX_DIAGRAM_HEIGHT = 1000;
 
-/// Checks a parsed level file against the rules the builder relies on: W ≥ 48 and H ≥ 32; a level grid of
+/// Checks a parsed level file against the rules the builder relies on: 48 ≤ W ≤ 1000 and 32 ≤ H ≤ 1000; a level grid of
 /// at least H rows; exactly one "p" and one "d"; route enemy ids 1 to N, each once; a route grid for each of
 /// them, as many rows as the level grid, with waypoints 1 to n (no gaps) inside the W × H cells. Returns
 /// the first rule broken, with the line it concerns, or nothing when the level is sound.

@@ -105,6 +105,11 @@ std::vector<BrokenCase> brokenCases() {
          "at column 51 lies outside the 48 x 32"},
         {"too narrow", levelFileText(narrow), 2, "at least 48 cells wide"},
         {"too low", levelFileText(low), 3, "at least 32 cells high"},
+        // A mistyped size must be refused before the grid reader allocates W × H cells.
+        {"far too wide", replaced(levelFileText(sound), "diagramWidth 48", "diagramWidth 2000000000"), 2,
+         "at most 1000 cells wide"},
+        {"far too high", replaced(levelFileText(sound), "diagramHeight 32", "diagramHeight 1001"), 3,
+         "at most 1000 cells high"},
         {"fewer rows than H", replaced(levelFileText(soundGrid()), "diagramHeight 32", "diagramHeight 33"), 5,
          "the level grid has 32 rows"},
         {"unknown entry", replaced(levelFileText(sound), "targetTime 7", "targetTim 7"), 4, "unknown entry"},
