@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/level_listeners.h"
 #include "app/util.h"
 
 namespace combat {
@@ -228,12 +229,7 @@ void destroyBullet(app::App& app, const std::shared_ptr<engine::DisplayObject>& 
     } else if (auto* probe = dynamic_cast<TestBullet*>(bullet.get())) {
         rule = std::exchange(probe->frameRule, 0);
     }
-    if (rule != 0) {
-        app.engine.removeEnterFrame(rule);
-        std::erase_if(app.game.levelListeners, [rule](const app::LevelListener& l) {
-            return l.kind == app::ListenerKind::EnterFrame && l.id == rule;
-        });
-    }
+    app::removeLevelFrameListener(app, rule);
     bullet->removeSelf();
 }
 

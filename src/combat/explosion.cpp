@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/level_listeners.h"
 
 namespace combat {
 
@@ -30,12 +31,7 @@ std::shared_ptr<engine::Animation> playExplosion(app::App& app, engine::Group& g
     // The check unregisters itself; it needs its own id, which exists only once it is registered.
     auto id = std::make_shared<engine::ListenerId>(0);
     std::weak_ptr<engine::Animation> weak = anim;
-    auto stopChecking = [&app, id] {
-        app.engine.removeEnterFrame(*id);
-        std::erase_if(app.game.levelListeners, [id](const app::LevelListener& l) {
-            return l.kind == app::ListenerKind::EnterFrame && l.id == *id;
-        });
-    };
+    auto stopChecking = [&app, id] { app::removeLevelFrameListener(app, *id); };
     *id = app.engine.addEnterFrame(
         [weak, frameCount, stopChecking, onComplete = std::move(onComplete)](const engine::FrameEvent&) {
             auto a = weak.lock();

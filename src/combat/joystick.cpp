@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "app/app.h"
+#include "app/level_listeners.h"
 
 namespace combat {
 
@@ -19,12 +21,6 @@ constexpr float FOLLOW_MARGIN = 3;  // how close the sliding joystick may come t
 
 void recordListener(app::App& app, engine::ListenerId id) {
     app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, id});
-}
-
-void forgetListener(app::App& app, engine::ListenerId id) {
-    std::erase_if(app.game.levelListeners, [id](const app::LevelListener& l) {
-        return l.kind == app::ListenerKind::EnterFrame && l.id == id;
-    });
 }
 
 void clearValues(Joystick& j) {
@@ -80,9 +76,7 @@ void registerFrameCallback(app::App& app, Joystick& j) {
 
 void unregisterFrameCallback(app::App& app, Joystick& j) {
     if (!j.frameListener) return;
-    app.engine.removeEnterFrame(j.frameListener);
-    forgetListener(app, j.frameListener);
-    j.frameListener = 0;
+    app::removeLevelFrameListener(app, std::exchange(j.frameListener, 0));
 }
 
 // Follows the finger: the touch area sits under it; beyond 1.5 × joyMax the whole joystick slides

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "app/app.h"
+#include "app/level_listeners.h"
 #include "app/util.h"
 #include "combat/explosion.h"
 #include "combat/tank_touch.h"
@@ -21,16 +23,6 @@ double shortestTurn(double from, double to) {
     if (d > 180) d -= 360;
     if (d < -180) d += 360;
     return d;
-}
-
-void removeFrameListener(app::App& app, engine::ListenerId& id) {
-    if (!id) return;
-    app.engine.removeEnterFrame(id);
-    const engine::ListenerId gone = id;
-    std::erase_if(app.game.levelListeners, [gone](const app::LevelListener& l) {
-        return l.kind == app::ListenerKind::EnterFrame && l.id == gone;
-    });
-    id = 0;
 }
 
 bool isOwnFreshShell(const Bullet& shell) {
@@ -64,7 +56,7 @@ void onCollision(app::App& app, PlayerTank& tank, const engine::CollisionEvent& 
 void exitTest(app::App& app, PlayerTank& tank) {
     if (!app.level.allEnemiesKilled || app.game.paused) return;
     if (app::util::isObjectInCameraView(app, tank.x, tank.y, 0)) return;
-    removeFrameListener(app, tank.exitTest);
+    app::removeLevelFrameListener(app, std::exchange(tank.exitTest, 0));
     if (app.levelHooks.levelCompleted) app.levelHooks.levelCompleted();
 }
 
@@ -205,7 +197,7 @@ void destroyTank(app::App& app, PlayerTank& tank, engine::Group& dispGroup) {
     });
     app::util::playSfx(app, app.audio.playerExplosionSfx);
     if (auto joystick = std::dynamic_pointer_cast<Joystick>(app.game.joystick)) joystickStop(app, *joystick);
-    removeFrameListener(app, tank.exitTest);
+    app::removeLevelFrameListener(app, std::exchange(tank.exitTest, 0));
     tank.removeSelf();
 }
 
