@@ -12,6 +12,13 @@ double relAngleFromDelta(double dx, double dy) { return std::atan2(dx, -dy) * 18
 
 double relAngle(double x1, double y1, double x2, double y2) { return relAngleFromDelta(x2 - x1, y2 - y1); }
 
+double shortestTurn(double from, double to) {
+    double d = std::fmod(to - from, 360.0);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
+}
+
 bool isObjectInCameraView(const App& app, double x, double y, double margin) {
     const double sx = x + app.game.x;
     const double sy = y + app.game.y;

@@ -21,6 +21,8 @@ double absDistance(const A& a, const B& b);
 double relAngleFromDelta(double dx, double dy);
 /// Heading from the first point to the second.
 double relAngle(double x1, double y1, double x2, double y2);
+/// Signed turn from heading `from` to heading `to` the shorter way round, −180 … 180 degrees.
+double shortestTurn(double from, double to);
 /// True when the arena point lies on the screen widened by `margin` content pixels (bounds count).
 bool isObjectInCameraView(const App& app, double x, double y, double margin = 0);
 /// Shows life icons 1 … level.lives and hides the rest.

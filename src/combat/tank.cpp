@@ -17,14 +17,6 @@ namespace {
 
 constexpr float CONTENT_HEIGHT = engine::CONTENT_HEIGHT;
 
-/// Signed difference from `from` to `to` the shorter way round, −180..180 degrees.
-double shortestTurn(double from, double to) {
-    double d = std::fmod(to - from, 360.0);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return d;
-}
-
 bool isOwnFreshShell(const Bullet& shell) {
     return shell.parentTankName == "tank" && !shell.parentTankNum && shell.collided == 0;
 }
@@ -157,7 +149,7 @@ void tankMove(app::App& app, PlayerTank& tank, const Joystick& joystick) {
     }
     bool aligned = false;
     if (joystick.joyAngle) {
-        const double diff = shortestTurn(tank.rotation, *joystick.joyAngle);
+        const double diff = app::util::shortestTurn(tank.rotation, *joystick.joyAngle);
         if (std::abs(diff) < PLAYER_TURN_STEP) {
             tank.rotation = static_cast<float>(*joystick.joyAngle);
             aligned = true;

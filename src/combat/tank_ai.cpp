@@ -27,13 +27,6 @@ const EnemyType TYPES[4] = {
     {4, "tankE2.png", 31, 33, "turretE2.png", 19, 35, HEAVY_BODY, HEAVY_SHELL, true, 70, 2000, 2},
 };
 
-double shortestTurn(double from, double to) {
-    double d = std::fmod(to - from, 360.0);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return d;
-}
-
 bool isGone(const EnemyTank& tank) {
     return tank.destroyed || tank.isRemoved();
 }
@@ -73,7 +66,7 @@ void turnTowardTarget(app::App& app, EnemyTank& tank) {
     if (tank.stopMoving || isGone(tank) || tank.locs.empty()) return;
     const engine::Point target = tank.locs[static_cast<std::size_t>(tank.targetIndex - 1)];
     const double direction = app::util::relAngle(tank.x, tank.y, target.x, target.y);
-    const double diff = shortestTurn(tank.rotation, direction);
+    const double diff = app::util::shortestTurn(tank.rotation, direction);
     // One turn at a time: a new target replaces the turn under way.
     if (tank.turnTween) app.engine.cancelTween(tank.turnTween);
     engine::TweenOptions turn;

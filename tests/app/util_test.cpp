@@ -24,6 +24,17 @@ TEST(Util, HeadingsFollowTheClockwiseFromUpConvention) {
     EXPECT_DOUBLE_EQ(absDistance(P{0, 0}, P{3, 4}), 5);
 }
 
+TEST(Util, TurnsGoTheShorterWayRound) {
+    struct Case {
+        double from, to, turn;
+    };
+    // Across the 180/-180 seam, across 0, from headings past a full turn, and the half turn itself.
+    for (const Case& c : {Case{170, -170, 20}, Case{-170, 170, -20}, Case{10, 350, -20}, Case{350, 10, 20},
+                          Case{720, 90, 90}, Case{0, 180, 180}, Case{45, 45, 0}}) {
+        EXPECT_NEAR(shortestTurn(c.from, c.to), c.turn, 1e-9) << c.from << " -> " << c.to;
+    }
+}
+
 TEST(Util, RoundsHalfAwayFromZero) {
     struct Case {
         double in, out;
