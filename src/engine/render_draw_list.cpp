@@ -10,8 +10,9 @@ void DrawList::clear() {
 }
 
 void DrawList::copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip,
-                    Uint8 alpha) {
+                    Uint8 alpha, bool opaqueTexture) {
     Command c{Kind::Copy};
+    c.opaque = opaqueTexture;
     c.texture = texture;
     c.dst = dst;
     c.angle = angle;
@@ -76,6 +77,9 @@ int DrawList::execute(SDL_Renderer* renderer) const {
         switch (c.kind) {
             case Kind::Copy:
                 SDL_SetTextureAlphaMod(c.texture, c.alpha);
+                // A rotated copy has transparent corners, and a faded one needs its alpha: both blend.
+                SDL_SetTextureBlendMode(c.texture, c.opaque && c.alpha == 255 && c.angle == 0 ? SDL_BLENDMODE_NONE
+                                                                                             : SDL_BLENDMODE_BLEND);
                 if (c.angle == 0 && c.flip == SDL_FLIP_NONE) {
                     SDL_RenderCopyF(renderer, c.texture, nullptr, &c.dst);
                 } else {

@@ -15,8 +15,11 @@ class DrawList {
     void clear();
 
     /// A textured sprite: `dst` in window pixels, rotated `angle` degrees clockwise about its centre.
-    /// The texture must outlive the list's next `clear()`.
-    void copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Uint8 alpha);
+    /// The texture must outlive the list's next `clear()`. An `opaqueTexture` (no alpha channel) drawn
+    /// unrotated at full alpha is copied without blending, which the software renderer does many times
+    /// faster (a full-screen background went from about 7 ms to well under 1 ms at 960 × 640).
+    void copy(SDL_Texture* texture, const SDL_FRect& dst, double angle, SDL_RendererFlip flip, Uint8 alpha,
+              bool opaqueTexture = false);
     /// Untextured triangles; `indices` index into `vertices`. `opaque` when every vertex has alpha
     /// 255: those are drawn without blending, which the software renderer does much faster.
     void triangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,

@@ -39,6 +39,8 @@ Sprite* TextureCache::load(const std::string& path, const std::string& file) {
     if (it != images_.end()) return it->second.texture ? &it->second : nullptr;
     Sprite sprite;
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+        sprite.opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette &&
+                        !SDL_HasColorKey(surface);
         sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         sprite.width = surface->w;
         sprite.height = surface->h;

@@ -21,6 +21,8 @@ struct Sprite {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    /// The image has no alpha channel (a JPEG, for one): drawn at full alpha it needs no blending.
+    bool opaque = false;
     long lastUsedFrame = 0;
 };
 

@@ -218,4 +218,38 @@ TEST_F(RenderTest, DebugOutlinesDrawOverEverything) {
 }
 
 }  // namespace
+
+// A JPEG has no alpha channel, so at full alpha it is copied without blending; faded or turned it
+// must still blend: its fade shows the floor through it, and its turned corners keep the floor.
+TEST_F(RenderTest, OpaqueImagesStillFadeAndTurnOverWhatLiesBelow) {
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 24, SDL_PIXELFORMAT_RGB24);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 255));
+        ASSERT_EQ(IMG_SaveJPG(s, path("tile.jpg").c_str(), 95), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
+    }
+    open(480, 320);
+    auto floor = add<RectShape>(*stage, 480.0f, 320.0f);
+    floor->fill = RED;
+    floor->x = 240;
+    floor->y = 160;
+    auto solid = add<Image>(*stage, "tile.jpg", 40.0f, 40.0f);
+    solid->x = 60;
+    solid->y = 60;
+    auto faded = add<Image>(*stage, "tile.jpg", 40.0f, 40.0f);
+    faded->x = 160;
+    faded->y = 60;
+    faded->alpha = 0.5f;
+    auto turned = add<Image>(*stage, "tile.jpg", 40.0f, 40.0f);
+    turned->x = 260;
+    turned->y = 60;
+    turned->rotation = 45;
+    auto shot = frame();
+    EXPECT_TRUE(colorNear(*shot, 60, 60, BLUE, 8));
+    EXPECT_TRUE(colorNear(*shot, 160, 60, Color{128, 0, 128, 255}, 10));
+    EXPECT_TRUE(colorNear(*shot, 260, 60, BLUE, 8));
+    EXPECT_TRUE(colorNear(*shot, 260 - 19, 60 - 19, RED, 8)) << "the turned image's corner keeps the floor";
+}
+
 }  // namespace engine::test
