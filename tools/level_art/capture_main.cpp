@@ -167,6 +167,11 @@ int main(int argc, char** argv) {
                             play::defineLevelScene(a);
                         }});
     if (options->from) {
+        const int pack = options->from->pack, level = options->from->level;
+        if (!game.game.levels.has(pack) || !game.game.levels[pack].has(level)) {
+            std::fprintf(stderr, "ERROR: --from %d:%d names no level of the game\n", pack, level);
+            return 2;
+        }
         game.game.curlevelpack = options->from->pack;
         game.game.curlevel = options->from->level;
     }
