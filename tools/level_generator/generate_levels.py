@@ -22,6 +22,28 @@ SOLID = set('tTrbc')
 class Fail(Exception):
     pass
 
+def lerp(a, b, t):
+    return a + (b - a) * t
+
+class Intent:
+    """What a level asks of the player, from its place in its pack (t = 0 first level, 1 last): early levels
+    give cover after every chokepoint and lone patrols; later ones take the cover away, post more sentries
+    behind blocks (banked shots, flanking), cross the patrols and, in pack 2, send more heavy tanks."""
+
+    def __init__(self, pack, num):
+        n = 24 if pack == 1 else 10
+        t = (num - 1) / (n - 1)
+        self.t = t
+        self.partition_share = 0.8   # most of the wall cells a level may spend on partitions
+        self.cover_share = 0.45      # most of the rest for cover beside the ways in
+        self.cover_per_room = 3 if t < 0.25 else (2 if t < 0.5 else (1 if t < 0.8 else 0))
+        if pack == 2:   # crates, trees and rocks give the cover there
+            self.cover_per_room = max(0, self.cover_per_room - 1)
+        self.nest_share = lerp(0.15, 0.7, t)
+        self.cross_share = lerp(0.0, 1.0, t)
+        self.heavy_share = lerp(0.15, 0.6, t)
+        self.spare_middle = lerp(0.7, 0.2, t)
+
 def rect_gap(a, b):
     dx = max(0, a[0] - b[2], b[0] - a[2]); dy = max(0, a[1] - b[3], b[1] - a[3])
     return math.hypot(dx, dy)
@@ -51,7 +73,7 @@ def seg_point_dist(x0, y0, x1, y1, px, py):
 
 class Level:
     def __init__(self, pack, figures, rng):
-        self.pack = pack; self.rng = rng
+        self.pack = pack; self.rng = rng; self.figures = figures
         if pack == 1:
             (self.num, self.w, self.h, self.time, self.walls, self.side, self.ne, self.nroute) = figures
             self.nE = 0; self.type1 = 2; self.props = dict(c=0, t=0, T=0, r=0, b=0, h=0)
@@ -98,10 +120,10 @@ class Level:
                 return False
         return True
 
-    def place_door(self):
+    def place_door_at(self, v):
+        """The door in cell v (from 0) along its edge."""
         W, H = self.w, self.h
-        L = W if self.side in ('top', 'bottom') else H
-        d = self.rng.randint(max(4, L // 4), min(L - 3, 3 * L // 4))
+        d = v + 1
         if self.side == 'top': r, c = 0, d - 1
         elif self.side == 'bottom': r, c = H - 1, d - 1
         elif self.side == 'left': r, c = d - 1, 0
@@ -235,7 +257,8 @@ class Level:
                 if ch == 'h':
                     if not self.gap_ok(hull, 12, 12): continue
                 else:
-                    if not self.gap_ok(hull, 36, 35): continue
+                    g = 36 if tries < 6000 else (32 if tries < 12000 else 30)
+                    if not self.gap_ok(hull, g, g - 1): continue
                 for (rr, cc), s in zip(cellsrun, shapes):
                     self.cells[rr][cc] = ch
                     self.propcells.append((rr, cc, ch))
@@ -365,13 +388,13 @@ class Level:
             self.shot_circles.append((x, y, RADIUS[ch]))
             self.obstacles.append((hull, 'prop'))
 
-    def prop_spot_ok(self, r, c, ch):
+    def prop_spot_ok(self, r, c, ch, tight=False):
         W, H = self.w, self.h
         if not (3 <= r < H - 3 and 3 <= c < W - 3) or self.cells[r][c] != ' ':
             return False
         x, y = c * 10 + 5, r * 10 + 5
         hull = self.prop_shape(ch, x, y)
-        g = 12 if ch == 'h' else 32
+        g = 12 if ch == 'h' else ((18 if tight else 26) if ch == 'b' else 32)
         if not self.gap_ok(hull, g, g):
             return False
         for e in self.enemies:
@@ -411,32 +434,554 @@ class Level:
             else:
                 raise Fail('health kit')
 
-    def walls_to_budget(self, budget):
-        budget = self.place_blocks(budget)
-        if budget: budget = self.fill_remainder(budget)
+    def walls_to_budget(self, budget, middle_share=1.0):
+        """Spends the remaining wall cells: a share as blocks standing in the rooms (cover), the rest against
+        the border, where they shape the rooms without offering cover on the way."""
+        middle = int(budget * middle_share)
+        budget = budget - middle + self.place_blocks(middle)
         if budget: budget = self.place_bumps(budget, 40)
+        if budget: budget = self.fill_remainder(budget)
+        if budget: budget = self.place_blocks(budget, 40)
         if budget: budget = self.place_blocks(budget, 30)
         if budget: budget = self.place_bumps(budget, 30)
         return budget
 
+    # -- the designed layout: rooms along the way from the start to the door ------------------------------
+
+    def setup_frame(self):
+        """u runs from the edge opposite the door (0) to the door's edge (Lp - 1); v runs along the door's edge."""
+        self.axis_y = self.side in ('top', 'bottom')
+        self.Lp = self.h if self.axis_y else self.w
+        self.Lc = self.w if self.axis_y else self.h
+
+    def cell(self, u, v):
+        s = self.side
+        if s == 'bottom': return u, v
+        if s == 'top': return self.h - 1 - u, v
+        if s == 'right': return v, u
+        return v, self.w - 1 - u
+
+    def uv(self, r, c):
+        s = self.side
+        if s == 'bottom': return r, c
+        if s == 'top': return self.h - 1 - r, c
+        if s == 'right': return c, r
+        return self.w - 1 - c, r
+
+    def uv_of_px(self, x, y):
+        return self.uv(int(y // 10), int(x // 10))
+
+    def block_uv(self, u0, uu, v0, vv):
+        """Wall block covering u0 .. u0 + uu - 1 by v0 .. v0 + vv - 1."""
+        a = self.cell(u0, v0); b = self.cell(u0 + uu - 1, v0 + vv - 1)
+        r0, c0 = min(a[0], b[0]), min(a[1], b[1])
+        return r0, c0, abs(a[0] - b[0]) + 1, abs(a[1] - b[1]) + 1
+
+    def rect_uv(self, u0, uu, v0, vv):
+        r0, c0, hh, ww = self.block_uv(u0, uu, v0, vv)
+        return (c0 * 10, r0 * 10, (c0 + ww) * 10, (r0 + hh) * 10)
+
+    def room_of(self, x, y):
+        u, _ = self.uv_of_px(x, y)
+        k = 0
+        for i, (u0, th, _) in enumerate(self.parts):
+            if u >= u0 + th:
+                k = i + 1
+        return k
+
+    def room_range(self, k):
+        """The u cells (first, last) of room k: room 0 holds the start, the last room the door."""
+        lo = 1 if k == 0 else self.parts[k - 1][0] + self.parts[k - 1][1]
+        hi = self.Lp - 2 if k == len(self.parts) else self.parts[k][0] - 1
+        return lo, hi
+
+    def entry_gap(self, k):
+        """Centre (x, y) in pixels of the gap by which room k is entered; the player's start for room 0."""
+        if k == 0 or not self.parts:
+            return self.player
+        u0, th, gaps = self.parts[k - 1]
+        best = None
+        for g0, g1 in gaps:
+            r, c = self.cell(u0 + th // 2, (g0 + g1) // 2)
+            p = (c * 10 + 5, r * 10 + 5)
+            d = math.hypot(p[0] - self.player[0], p[1] - self.player[1])
+            if best is None or d < best[0]:
+                best = (d, p)
+        return best[1]
+
+    def plan_partitions(self):
+        """Partitions across the way to the door, each with one or two gaps, the gaps zigzagging so that the
+        player crosses every room and cannot see, nor be seen, from one end to the other."""
+        W, H = self.w, self.h
+        border = 2 * W + 2 * H - 4 - 5
+        inner = self.walls - border
+        Lc, Lp = self.Lc, self.Lp
+        gw = 7
+        two = Lc > 60
+        self.flip = self.rng.random() < 0.5
+        def layout(k):
+            if two:
+                return (0.2, 0.8) if k % 2 == 0 else (0.5,)
+            a = 0.22 if (k % 2 == 0) != self.flip else 0.78
+            return (a,)
+        self.parts = []
+        self.part_rects = []
+        n_space = max(0, min(6, (Lp - 2) // 14 - 1))
+        for th in (2, 1):
+            for n in range(n_space, 0, -1):
+                cost = sum(th * (Lc - 2 - len(layout(k)) * gw) for k in range(n))
+                if cost <= inner * self.intent.partition_share:
+                    break
+            else:
+                continue
+            break
+        else:
+            n = 0
+        if n == 0:
+            return
+        room = (Lp - 2 - n * th) / (n + 1)
+        for k in range(n):
+            u0 = int(round(1 + room * (k + 1) + th * k))
+            gaps = []
+            for a in layout(k):
+                g0 = int(round(a * Lc - gw / 2)) + self.rng.randint(-2, 2)
+                g0 = max(4, min(Lc - 5 - gw, g0))
+                gaps.append((g0, g0 + gw))
+            v = 1
+            for g0, g1 in gaps + [(Lc - 1, Lc - 1)]:
+                if g0 > v:
+                    self.part_rects.append(self.add_block(*self.block_uv(u0, th, v, g0 - v)))
+                v = g1
+            self.parts.append((u0, th, gaps))
+            for g0, g1 in gaps:  # the gap and its approach stay free
+                self.reserved.append(self.rect_uv(max(1, u0 - 4), th + 8, g0, g1 - g0))
+
+    def door_v(self):
+        Lc = self.Lc
+        if self.parts:
+            gaps = self.parts[-1][2]
+            a = sum((g0 + g1) / 2 for g0, g1 in gaps) / len(gaps) / Lc
+            if len(gaps) == 2: f = self.rng.uniform(0.45, 0.55)
+            else: f = self.rng.uniform(0.7, 0.8) if a < 0.5 else self.rng.uniform(0.2, 0.3)
+        else:
+            f = self.rng.uniform(0.25, 0.75)
+        return max(4, min(Lc - 5, int(round(f * Lc))))
+
+    def place_player_designed(self):
+        Lc = self.Lc
+        if self.parts:
+            lo, hi = self.room_range(0)
+            u = max(5, (lo + hi) // 2)
+            gaps = self.parts[0][2]
+            a = sum((g0 + g1) / 2 for g0, g1 in gaps) / len(gaps) / Lc
+            if len(gaps) == 2: f = self.rng.choice((0.5,))
+            else: f = 0.8 if a < 0.5 else 0.2
+        else:
+            u = 6
+            f = 1 - self.door[1 if self.axis_y else 0] / Lc
+        v = max(5, min(Lc - 6, int(round(f * Lc)) + self.rng.randint(-2, 2)))
+        r, c = self.cell(u, v)
+        self.player = (c * 10, r * 10)
+        self.cells[r][c] = 'p'
+        self.reserved.append((c * 10 - 35, r * 10 - 35, c * 10 + 35, r * 10 + 35))
+
+    def zone_sample(self, k, deep=0):
+        lo, hi = self.room_range(k)
+        if not self.parts:
+            lo = max(lo, self.uv_of_px(*self.player)[0] + 12)
+        lo = min(hi, lo + 2 + deep)
+        u = self.rng.randint(lo, max(lo, hi - 2)); v = self.rng.randint(3, self.Lc - 4)
+        return self.cell(u, v)
+
+    def pick_room(self, power):
+        n = len(self.parts)
+        if n == 0:
+            return 0
+        weights = [k ** power for k in range(1, n + 1)]
+        return self.rng.choices(range(1, n + 1), weights)[0]
+
+    def line_rooms(self, budget):
+        """Where a level has more wall than open floor can take as blocks, the rooms get thick side walls,
+        the later rooms first: they grow narrower towards the door, with less room to dodge."""
+        used = 0
+        fixed = set(map(tuple, self.part_rects)) | {o for o, _ in self.obstacles[:4]}
+        for k in range(len(self.parts), -1, -1):
+            lo, hi = self.room_range(k)
+            for low_side in (True, False):
+                for w in range(8, 0, -1):
+                    if used + w * (hi - lo + 1) > budget: continue
+                    v0 = 1 if low_side else self.Lc - 1 - w
+                    rect = self.rect_uv(lo, hi - lo + 1, v0, w)
+                    if any(rect_gap(rect, res) <= 0 for res in self.reserved): continue
+                    if any(o not in fixed and rect_gap(rect, o) < 40 for o, _ in self.obstacles): continue
+                    self.add_block(*self.block_uv(lo, hi - lo + 1, v0, w))
+                    used += w * (hi - lo + 1)
+                    break
+        return used
+
+    def place_cover(self, budget):
+        """Blocks beside the way in of every room: somewhere to stop behind after a chokepoint."""
+        used = 0
+        for k in range(1, len(self.parts) + 1):
+            gx, gy = self.entry_gap(k)
+            gu, gv = self.uv_of_px(gx, gy)
+            lo, hi = self.room_range(k)
+            for _ in range(self.intent.cover_per_room):
+                for _ in range(200):
+                    uu, vv = self.rng.choice(((2, 3), (3, 2), (2, 4), (3, 3)))
+                    if used + uu * vv > budget: return used
+                    u0 = self.rng.randint(lo + 4, lo + 9)
+                    v0 = gv + self.rng.choice((-1, 1)) * self.rng.randint(6, 12)
+                    if u0 + uu > hi - 3 or v0 < 3 or v0 + vv > self.Lc - 3: continue
+                    rect = self.rect_uv(u0, uu, v0, vv)
+                    if not self.gap_ok(rect, 40, 40): continue
+                    self.add_block(*self.block_uv(u0, uu, v0, vv))
+                    used += uu * vv
+                    break
+        return used
+
+    def plan_nests(self, count, budget):
+        """Sentry posts with a block between the sentry and the room's way in: the direct shot from the
+        entrance is blocked, so the player flanks or banks a shell off the walls."""
+        self.nests = []
+        used = 0
+        for _ in range(count):
+            if used + 8 > budget: break
+            for _ in range(300):
+                k = self.pick_room(1)
+                r, c = self.zone_sample(k, deep=5)
+                x, y = c * 10, r * 10
+                if not self.free_box(x, y, 15, 8): continue
+                if any(rect_gap((x - 18, y - 18, x + 18, y + 18), res) <= 0 for res in self.reserved): continue
+                if math.hypot(x - self.player[0], y - self.player[1]) < 150: continue
+                gx, gy = self.entry_gap(k)
+                d = math.hypot(gx - x, gy - y)
+                if d < 100: continue
+                dx, dy = (gx - x) / d, (gy - y) / d
+                px_, py_ = x + dx * 55, y + dy * 55
+                pr, pc = int(py_ // 10), int(px_ // 10)
+                if abs(dx) > abs(dy): hh, ww = 4, 2
+                else: hh, ww = 2, 4
+                r0, c0 = pr - hh // 2, pc - ww // 2
+                if r0 < 2 or c0 < 2 or r0 + hh > self.h - 2 or c0 + ww > self.w - 2: continue
+                rect = (c0 * 10, r0 * 10, (c0 + ww) * 10, (r0 + hh) * 10)
+                if not self.gap_ok(rect, 40, 40): continue
+                if rect_gap(rect, (x - 15, y - 15, x + 15, y + 15)) < 20: continue
+                self.add_block(r0, c0, hh, ww)
+                self.reserved.append((x - 16, y - 16, x + 16, y + 16))
+                self.nests.append((x, y, k))
+                used += hh * ww
+                break
+        return used
+
+    def tree_hedge(self):
+        """Where walls are too few for a partition, big trees stand in a line across the arena with one gap."""
+        n = self.props['T']
+        Lc = self.Lc
+        gw = 9
+        g0 = int(round((0.22 if self.flip else 0.78) * Lc - gw / 2))
+        spots = [v for v in range(3, Lc - 3, 3) if not (g0 - 2 <= v <= g0 + gw + 2)]
+        if len(spots) > n:
+            return 0
+        u = self.Lp // 2
+        placed = 0
+        for v in spots:
+            r, c = self.cell(u, v)
+            if self.cells[r][c] != ' ': continue
+            self.cells[r][c] = 'T'; self.propcells.append((r, c, 'T'))
+            x, y = c * 10 + 5, r * 10 + 5
+            self.shot_circles.append((x, y, RADIUS['T']))
+            self.obstacles.append((self.prop_shape('T', x, y), 'prop'))
+            placed += 1
+        self.parts = [(u, 1, [(g0, g0 + gw)])]
+        self.reserved.append(self.rect_uv(u - 4, 9, g0, gw))
+        return placed
+
+    def place_crate_cover(self):
+        """Crates just inside each room, beside its way in: pushed ahead, they are cover that moves along."""
+        placed = 0
+        want = self.props['c']
+        rooms = list(range(1, len(self.parts) + 1))
+        if not rooms or not want:
+            return 0
+        per_room = max(1, min(3, want // (2 * len(rooms))))
+        for k in rooms:
+            gx, gy = self.entry_gap(k)
+            gu, gv = self.uv_of_px(gx, gy)
+            lo, hi = self.room_range(k)
+            for _ in range(per_room):
+                if placed + 2 > want: return placed
+                for _ in range(200):
+                    u = self.rng.randint(lo + 4, lo + 8)
+                    v = gv + self.rng.choice((-1, 1)) * self.rng.randint(3, 8)
+                    cellsrun = [self.cell(u, v), self.cell(u, v + 2)]
+                    if any(not (3 <= rr < self.h - 3 and 3 <= cc < self.w - 3) or self.cells[rr][cc] != ' '
+                           for rr, cc in cellsrun): continue
+                    shapes = [self.prop_shape('c', cc * 10 + 5, rr * 10 + 5) for rr, cc in cellsrun]
+                    hull = (min(s[0] for s in shapes), min(s[1] for s in shapes), max(s[2] for s in shapes),
+                            max(s[3] for s in shapes))
+                    if not self.gap_ok(hull, 36, 35): continue
+                    for (rr, cc) in cellsrun:
+                        self.cells[rr][cc] = 'c'; self.propcells.append((rr, cc, 'c'))
+                        x, y = cc * 10 + 5, rr * 10 + 5
+                        self.shot_rects.append((x - 8, y - 8, x + 8, y + 8))
+                    self.obstacles.append((hull, 'prop'))
+                    placed += 2
+                    break
+        return placed
+
+    def spot_ok(self, x, y, nest=False):
+        r, c = y // 10, x // 10
+        if not (3 <= r < self.h - 3 and 3 <= c < self.w - 3): return False
+        if math.hypot(x - self.player[0], y - self.player[1]) < 120: return False
+        if not self.free_box(x, y, 15, 6): return False
+        if not nest and any(rect_gap((x - 15, y - 15, x + 15, y + 15), res) <= 0 for res in self.reserved):
+            return False
+        if any(math.hypot(x - e['locs'][0][0], y - e['locs'][0][1]) < 40 for e in self.enemies): return False
+        if any(self.sweep_hits(e, x, y) for e in self.enemies): return False
+        if self.cells[r][c] != ' ' or self.cells[r][c + 1] != ' ' or self.cells[r][c - 1] not in ' x': return False
+        if self.sees_player(x, y): return False
+        return True
+
+    def route_ok(self, pts, standing):
+        W, H = self.w, self.h
+        for (px, py) in pts:
+            if not (30 <= px <= W * 10 - 30 and 30 <= py <= H * 10 - 30): return False
+            if not self.free_box(px, py, 22, 2): return False
+            if self.parts and self.room_of(px, py) == 0: return False
+            if not self.parts and self.uv_of_px(px, py)[0] < self.uv_of_px(*self.player)[0] + 10: return False
+        for i in range(len(pts)):
+            a, b = pts[i], pts[(i + 1) % len(pts)]
+            sweep = (min(a[0], b[0]) - 17, min(a[1], b[1]) - 17, max(a[0], b[0]) + 17, max(a[1], b[1]) + 17)
+            if any(rect_gap(sweep, o) < 2 for o, _ in self.obstacles): return False
+            if any(rect_gap(sweep, (e['locs'][0][0] - 16, e['locs'][0][1] - 16, e['locs'][0][0] + 16,
+                                    e['locs'][0][1] + 16)) <= 0 for e in standing): return False
+            if rect_gap(sweep, (self.player[0] - 20, self.player[1] - 20, self.player[0] + 20,
+                                self.player[1] + 20)) <= 0: return False
+        return True
+
+    def crossing_route(self, standing):
+        """A route whose first leg crosses a leg of a patrol already placed."""
+        patrols = [e for e in self.enemies if len(e['locs']) > 1]
+        if not patrols: return None
+        for _ in range(200):
+            e = self.rng.choice(patrols)
+            i = self.rng.randrange(len(e['locs']))
+            a, b = e['locs'][i], e['locs'][(i + 1) % len(e['locs'])]
+            t = self.rng.uniform(0.3, 0.7)
+            X = (int(round((a[0] + (b[0] - a[0]) * t) / 10)) * 10, int(round((a[1] + (b[1] - a[1]) * t) / 10)) * 10)
+            L1 = self.rng.randint(6, 12) * 10; L2 = self.rng.randint(6, 12) * 10
+            s = self.rng.choice((-1, 1))
+            if a[1] == b[1]:   # horizontal leg: cross it up and down
+                p1, p2 = (X[0], X[1] - s * L1), (X[0], X[1] + s * L2)
+                side = (self.rng.choice((-1, 1)) * self.rng.randint(6, 12) * 10, 0)
+            else:
+                p1, p2 = (X[0] - s * L1, X[1]), (X[0] + s * L2, X[1])
+                side = (0, self.rng.choice((-1, 1)) * self.rng.randint(6, 12) * 10)
+            if self.rng.random() < 0.5:
+                pts = [p1, p2]
+            else:
+                pts = [p1, p2, (p2[0] + side[0], p2[1] + side[1]), (p1[0] + side[0], p1[1] + side[1])]
+            if not self.spot_ok(*p1): continue
+            if self.route_ok(pts, standing):
+                return pts
+        return None
+
+    def patrol_route(self, standing):
+        for _ in range(200):
+            k = self.pick_room(1)
+            r, c = self.zone_sample(k)
+            x, y = c * 10, r * 10
+            if not self.spot_ok(x, y): continue
+            for _ in range(40):
+                kind = self.rng.random()
+                L1 = self.rng.randint(6, 22) * 10 * self.rng.choice((-1, 1))
+                L2 = self.rng.randint(6, 16) * 10 * self.rng.choice((-1, 1))
+                if kind < 0.45:
+                    pts = [(x, y), (x + L1, y)] if self.rng.random() < 0.5 else [(x, y), (x, y + L1)]
+                elif kind < 0.8:
+                    pts = [(x, y), (x + L1, y), (x + L1, y + L2), (x, y + L2)]
+                else:
+                    pts = [(x, y), (x, y + L2), (x + L1, y + L2), (x + L1, y)]
+                if self.route_ok(pts, standing):
+                    return pts
+        return None
+
+    def assign_types(self):
+        """Route enemy 1 as the catalogue gives it; of the others a growing share is heavy, spread over the
+        ids so that heavy tanks come in among the light ones."""
+        types = {}
+        others = list(range(2, self.nroute + 1))
+        n_heavy = int(round(self.intent.heavy_share * len(others))) if self.pack == 2 else 0
+        heavy_ids = set(others[len(others) - 1 - int(k * len(others) / max(1, n_heavy))] for k in range(n_heavy))
+        for i in range(1, self.nroute + 1):
+            if self.pack == 1: t = 2
+            elif i == 1: t = self.type1
+            elif i in heavy_ids: t = 4 if self.rng.random() < 0.6 else 3
+            else: t = 1 if self.rng.random() < 0.2 else 2
+            types[i] = t
+        self.types = types
+
+    def place_enemies_designed(self):
+        weights = {1: 1, 2: 1.5, 3: 2.5, 4: 3.5}
+        sentries = [('route', i, self.types[i]) for i in self.types if self.types[i] in (1, 3)]
+        sentries += [('e', None, 1)] * self.ne + [('E', None, 3)] * self.nE
+        sentries.sort(key=lambda s: -weights[s[2]])   # the heavy ones take the deepest posts
+        nests = sorted(self.nests, key=lambda n: -n[2])
+        def put(kind, i, t, locs):
+            if kind == 'route':
+                self.enemies.append({'id': i, 'type': t, 'locs': locs})
+            else:
+                self.enemies.append({'id': None, 'kind': kind, 'type': t, 'locs': locs})
+        rest = []
+        for s in sentries:
+            while nests:
+                x, y, k = nests.pop(0)
+                if self.spot_ok(x, y, nest=True):
+                    put(s[0], s[1], s[2], [(x, y)])
+                    break
+            else:
+                rest.append(s)
+        patrollers = [i for i in sorted(self.types) if self.types[i] in (2, 4)]
+        want_cross = int(round(self.intent.cross_share * min(len(patrollers) - 1, 6)))
+        self.crossings = 0
+        for i in patrollers:
+            standing = list(self.enemies)   # no patrol drives over where another tank starts
+            pts = None
+            if self.crossings < want_cross:
+                pts = self.crossing_route(standing)
+                if pts: self.crossings += 1
+            if pts is None:
+                pts = self.patrol_route(standing)
+            if pts is None:
+                raise Fail('patrol %d' % i)
+            put('route', i, self.types[i], pts)
+        for kind, i, t in rest:
+            for _ in range(3000):
+                k = self.pick_room(2 if t == 3 else 1)
+                r, c = self.zone_sample(k)
+                if self.spot_ok(c * 10, r * 10):
+                    put(kind, i, t, [(c * 10, r * 10)])
+                    break
+            else:
+                x, y = self.enemy_spot()
+                put(kind, i, t, [(x, y)])
+        for e in self.enemies:
+            x, y = e['locs'][0]
+            r, c = y // 10, x // 10
+            if e['id'] is None:
+                self.cells[r][c] = e['kind']
+            else:
+                for k, ch in enumerate(str(e['id'])):
+                    self.cells[r][c + k] = ch
+
+    def place_barrels(self):
+        """Barrels beside enemy groups: one shell at a barrel takes out every tank within its 55 px blast, so
+        the barrels go where the blast catches the most, and the heaviest, of the standing enemies."""
+        def value(cx, cy):
+            return sum((2 if len(o['locs']) == 1 else 1) * (1 + (o['type'] in (3, 4)))
+                       for o in self.enemies
+                       if math.hypot(o['locs'][0][0] - cx, o['locs'][0][1] - cy) <= 50)
+        for _ in range(self.props['b']):
+            spots = set()
+            for e in self.enemies:
+                ex, ey = e['locs'][0]
+                for k in range(24):
+                    a = k * math.pi / 12
+                    for d in range(28, 52, 4):
+                        spots.add((int((ey + d * math.sin(a)) // 10), int((ex + d * math.cos(a)) // 10)))
+            best = []
+            for tight in (False, True):
+                for r, c in sorted(spots):
+                    cx, cy = c * 10 + 5, r * 10 + 5
+                    if math.hypot(cx - self.player[0], cy - self.player[1]) < 120: continue
+                    if not self.prop_spot_ok(r, c, 'b', tight=tight): continue
+                    v = value(cx, cy)
+                    # a barrel already beside an enemy makes the next one there worth less
+                    v -= sum(2 for (rr, cc, ch) in self.propcells if ch == 'b' and
+                             math.hypot(cc * 10 + 5 - cx, rr * 10 + 5 - cy) < 80)
+                    best.append((v, self.rng.random(), r, c))
+                if best: break
+            if not best:
+                raise Fail('barrel')
+            best.sort(reverse=True)
+            self.put_prop(best[0][2], best[0][3], 'b')
+
+    def place_kits(self):
+        """Health kits on the near side of the hardest rooms' ways in."""
+        weights = {1: 1, 2: 1.5, 3: 2.5, 4: 3.5}
+        n = len(self.parts)
+        threat = [0.0] * (n + 1)
+        for e in self.enemies:
+            threat[self.room_of(*e['locs'][0])] += weights[e['type']]
+        hard = sorted(range(1, n + 1), key=lambda k: -threat[k]) or [0]
+        for i in range(self.props['h']):
+            k = hard[i % len(hard)]
+            for attempt in range(3000):
+                if k >= 1 and attempt < 2000:
+                    gx, gy = self.entry_gap(k)
+                    gu, gv = self.uv_of_px(gx, gy)
+                    u0 = self.parts[k - 1][0]
+                    lo, _ = self.room_range(k - 1)
+                    u = self.rng.randint(max(lo + 1, u0 - 10), u0 - 5)
+                    v = gv + self.rng.randint(-8, 8)
+                    r, c = self.cell(u, v)
+                else:
+                    heavy = [e for e in self.enemies if e['type'] in (3, 4)] or self.enemies
+                    e = self.rng.choice(heavy)
+                    ex, ey = e['locs'][0]; px, py = self.player
+                    t = self.rng.uniform(0.2, 0.5)
+                    x = px + (ex - px) * t + self.rng.uniform(-40, 40); y = py + (ey - py) * t + self.rng.uniform(-40, 40)
+                    r, c = int(y // 10), int(x // 10)
+                if self.prop_spot_ok(r, c, 'h') and not self.sees_player_from_kit(c * 10 + 5, r * 10 + 5):
+                    self.put_prop(r, c, 'h'); break
+            else:
+                raise Fail('health kit')
+
+    def sees_player_from_kit(self, x, y):
+        """Whether an enemy start has a clear line to the kit: a kit under fire is no place to heal."""
+        saved = self.player
+        try:
+            for e in self.enemies:
+                self.player = (x, y)
+                ex, ey = e['locs'][0]
+                if self.sees_player(ex, ey):
+                    return True
+            return False
+        finally:
+            self.player = saved
+
     def build(self):
-        self.place_door()
-        self.place_player()
+        self.intent = Intent(self.pack, self.num)
+        self.setup_frame()
+        self.plan_partitions()
+        if self.pack == 2 and not self.parts and self.props['T'] >= 16:
+            self.props['T'] -= self.tree_hedge()
+        self.place_door_at(self.door_v())
+        self.place_player_designed()
         budget = self.walls - self.wall_count()
-        # props first claim their room in pack 2 when they are many
+        free = (self.w - 2) * (self.h - 2) - (self.walls - (2 * self.w + 2 * self.h - 9))
+        if budget > 0.14 * free:
+            budget -= self.line_rooms(budget - int(0.14 * free))
+        budget -= self.place_cover(int(budget * self.intent.cover_share))
+        self.assign_types()
+        n_sentries = self.ne + self.nE + sum(1 for t in self.types.values() if t in (1, 3))
+        budget -= self.plan_nests(int(round(n_sentries * self.intent.nest_share)), budget)
         if self.pack == 2:
-            # big walls first, then the props claim their room, then the rest of the walls
+            used_c = self.place_crate_cover()
+            self.props['c'] -= used_c
             part = budget // 2
             budget = budget - part + self.place_blocks(part)
             self.place_props()
-            budget = self.walls_to_budget(budget)
-        else:
-            budget = self.walls_to_budget(budget)
+            self.props = dict(zip('ctTrbh', self.figures[10:16]))
+        budget = self.walls_to_budget(budget, self.intent.spare_middle)
         if budget: raise Fail('walls left over: %d' % budget)
-        self.place_enemies()
+        self.place_enemies_designed()
         if self.pack == 2:
-            self.place_late_props()
+            self.place_barrels()
+            self.place_kits()
         assert self.wall_count() == self.walls
+
 
     def text(self):
         W, H = self.w, self.h
@@ -499,19 +1044,45 @@ def generate(pack, num, seed):
             return lv
         except Fail as f:
             last = f
+            if os.environ.get('LEVEL_GEN_DEBUG'): print('  attempt %d: %s' % (attempt, f))
     raise SystemExit('pack %d level %d: %s' % (pack, num, last))
 
+def write_level(out, pack, num, seed):
+    lv = generate(pack, num, seed)
+    path = os.path.join(out, 'pack_%d_level_%d.level' % (pack, num))
+    with open(path, 'w') as f:
+        f.write(lv.text())
+    return path
+
 if __name__ == '__main__':
-    out = sys.argv[1]
-    which = sys.argv[2:]  # "P:L[:seed]" or all
+    # generate_levels.py [--checker PATH] OUT_DIR [P:L[:seed] ...]
+    # With the checker, every layout is checked as it is written and the next seed is tried until it passes.
+    args = sys.argv[1:]
+    checker = None
+    if args and args[0] == '--checker':
+        checker = args[1]; args = args[2:]
+    out = args[0]
+    which = args[1:]
     todo = []
     if which:
         for wv in which:
             p = wv.split(':'); todo.append((int(p[0]), int(p[1]), int(p[2]) if len(p) > 2 else 1))
     else:
-        todo = [(1, l, 1) for l in range(1, 25)] + [(2, l, 1) for l in range(1, 11)]
+        # pack 1 level 1 is the hand-made first arena and is never rewritten
+        todo = [(1, l, 1) for l in range(2, 25)] + [(2, l, 1) for l in range(1, 11)]
     for pack, num, seed in todo:
-        lv = generate(pack, num, seed)
-        with open(os.path.join(out, 'pack_%d_level_%d.level' % (pack, num)), 'w') as f:
-            f.write(lv.text())
-        print('pack %d level %d written' % (pack, num))
+        if pack == 1 and num == 1:
+            print('pack 1 level 1 is made by hand; left as it is'); continue
+        for s in range(seed, seed + 40):
+            write_level(out, pack, num, s)
+            if checker is None:
+                break
+            import subprocess
+            run = subprocess.run([checker, out, str(pack), str(num)], capture_output=True, text=True)
+            if run.returncode == 0:
+                break
+            if os.environ.get('LEVEL_GEN_DEBUG'):
+                print('  seed %d: %s' % (s, '; '.join(l.strip() for l in run.stdout.splitlines() if 'FAIL:' in l)))
+        else:
+            raise SystemExit('pack %d level %d: no seed passes the checker' % (pack, num))
+        print('pack %d level %d written (seed %d)' % (pack, num, s))
