@@ -1,10 +1,10 @@
 // A barrel set off by the player's shell in a shipped pack 2 level, built by the real builder through the
 // combat factories: the blast takes out the heavy enemy parked beside it.
 //
-// Pack 2, level 2: a barrel (cell centre 165, 145) stands 35 px above a heavy sentry "E" (160, 180) that
-// has two lives, so a single shell could never destroy it; only the blast can. The player is put down
-// at (240, 145), level with the barrel 75 px to its right, out of the blast's 55 px and with open floor
-// between, and fires with a real tap on the barrel.
+// Pack 2, level 2: a barrel (cell centre 535, 45) stands 35 px left of the heavy sentry "E" (570, 40)
+// that guards the door room; with two lives a single shell could never destroy it, only the blast can.
+// The player is put down at (470, 85), 76 px below and left of the barrel, out of the blast's 55 px and
+// with open floor between, and fires with a real tap on the barrel.
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,13 @@
 #include "combat/tank.h"
 #include "combat/tank_ai.h"
 #include "support/arena_fixture.h"
+#include "world/camera.h"
 
 namespace {
 
-constexpr float BARREL_X = 165, BARREL_Y = 145;
-constexpr float HEAVY_X = 160, HEAVY_Y = 180;
-constexpr float FIRING_X = 240, FIRING_Y = 145;
+constexpr float BARREL_X = 535, BARREL_Y = 45;
+constexpr float HEAVY_X = 570, HEAVY_Y = 40;
+constexpr float FIRING_X = 470, FIRING_Y = 85;
 
 struct BarrelLevel : ::testing::Test {
     testing_support::ArenaRig arena;
@@ -75,14 +76,17 @@ TEST_F(BarrelLevel, ShellOnTheBarrelDestroysTheHeavyEnemyBesideIt) {
 
     tank->x = FIRING_X;
     tank->y = FIRING_Y;
-    arena.frames(3);  // the body follows, the camera settles
+    arena.frames(3);  // the body follows
+    // The barrel stands beyond the first screen: the camera goes to the tank as the level scene's follower
+    // would, or the shell would leave the view, and be gone, at once.
+    world::moveCamera(app, *tank);
     ASSERT_NEAR(tank->x, FIRING_X, 1);
     ASSERT_NEAR(tank->y, FIRING_Y, 1);
 
     tapArena(barrel->x, barrel->y);
     ASSERT_EQ(app.levelScore.bulletsShot, 1);
 
-    // At 100 px/s the shell needs well under a second for the 75 px.
+    // At 100 px/s the shell needs well under a second for the 76 px.
     int framesToBlast = 0;
     while (!barrel->isRemoved() && framesToBlast < 60) {
         ASSERT_FALSE(heavy->destroyed) << "destroyed before the barrel went off";
