@@ -2,23 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <numbers>
 
 #include "arena_map.h"
 #include "levels/grid_text.h"
+#include "reach_map.h"
 
 namespace level_checker {
 
 namespace {
-
-/// Lattice step of tank positions, content pixels.
-constexpr int STEP = 5;
-/// Half the side of the square that stands for a heavy tank's body when driving about.
-constexpr double TANK_HALF = 15;
-/// A firing position lies within this distance of the enemy along each axis, so both are on one screen.
-constexpr double FIRE_RANGE_X = 220;
-constexpr double FIRE_RANGE_Y = 140;
 
 struct Vec {
     double x = 0;
@@ -68,7 +60,13 @@ bool overlaps(const Box& a, const Box& b) {
 }
 
 std::string at(const world::PlanPoint& p) {
-    return "(" + std::to_string(static_cast<int>(p.x)) + ", " + std::to_string(static_cast<int>(p.y)) + ")";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) about "(" + std::string.
+    std::string out = "(";
+    out += std::to_string(static_cast<int>(p.x));
+    out += ", ";
+    out += std::to_string(static_cast<int>(p.y));
+    out += ")";
+    return out;
 }
 
 std::string enemyName(const world::EnemyPlan& e, std::size_t index) {
@@ -111,101 +109,6 @@ void checkRing(const levels::LevelDesc& desc, DesignReport& report) {
         }
     }
 }
-
-/// Reachable lattice positions for the driving square, from the player's start.
-class Reach {
-  public:
-    Reach(const ArenaMap& map, world::PlanPoint start) : map_(map) {
-        min_ = -ArenaMap::MARGIN / STEP + 4;
-        cols_ = (map.width() + ArenaMap::MARGIN) / STEP - 4 - min_ + 1;
-        rowsMin_ = min_;
-        rows_ = (map.height() + ArenaMap::MARGIN) / STEP - 4 - rowsMin_ + 1;
-        seen_.assign(static_cast<std::size_t>(cols_) * rows_, 0);
-        int sx = static_cast<int>(std::lround(start.x / STEP));
-        int sy = static_cast<int>(std::lround(start.y / STEP));
-        if (!free(sx, sy)) {
-            return;
-        }
-        std::deque<std::pair<int, int>> queue{{sx, sy}};
-        mark(sx, sy);
-        while (!queue.empty()) {
-            auto [x, y] = queue.front();
-            queue.pop_front();
-            ++count_;
-            const int dx[] = {1, -1, 0, 0};
-            const int dy[] = {0, 0, 1, -1};
-            for (int k = 0; k < 4; ++k) {
-                int nx = x + dx[k];
-                int ny = y + dy[k];
-                if (inside(nx, ny) && !seen(nx, ny) && free(nx, ny)) {
-                    mark(nx, ny);
-                    queue.push_back({nx, ny});
-                }
-            }
-        }
-    }
-
-    int count() const { return count_; }
-    bool reached(int x, int y) const { return inside(x, y) && seen(x, y); }
-
-    /// Whether some reached position lies strictly outside the arena.
-    bool leavesArena() const {
-        for (int y = rowsMin_; y < rowsMin_ + rows_; ++y) {
-            for (int x = min_; x < min_ + cols_; ++x) {
-                double px = x * STEP;
-                double py = y * STEP;
-                if (reached(x, y) && (px < 0 || py < 0 || px > map_.width() || py > map_.height())) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    /// Whether some reached position inside the arena has a clear shot at `target` within one screen.
-    bool canFireAt(world::PlanPoint target) const {
-        int x0 = static_cast<int>(std::ceil((target.x - FIRE_RANGE_X) / STEP));
-        int x1 = static_cast<int>(std::floor((target.x + FIRE_RANGE_X) / STEP));
-        int y0 = static_cast<int>(std::ceil((target.y - FIRE_RANGE_Y) / STEP));
-        int y1 = static_cast<int>(std::floor((target.y + FIRE_RANGE_Y) / STEP));
-        std::vector<std::pair<double, std::pair<int, int>>> candidates;
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                double px = x * STEP;
-                double py = y * STEP;
-                if (reached(x, y) && px > 0 && py > 0 && px < map_.width() && py < map_.height()) {
-                    candidates.push_back({std::hypot(px - target.x, py - target.y), {x, y}});
-                }
-            }
-        }
-        std::sort(candidates.begin(), candidates.end());
-        for (const auto& [distance, spot] : candidates) {
-            if (map_.lineClear(spot.first * STEP, spot.second * STEP, target.x, target.y)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-  private:
-    bool inside(int x, int y) const {
-        return x >= min_ && x < min_ + cols_ && y >= rowsMin_ && y < rowsMin_ + rows_;
-    }
-    std::size_t index(int x, int y) const {
-        return static_cast<std::size_t>(y - rowsMin_) * cols_ + (x - min_);
-    }
-    bool seen(int x, int y) const { return seen_[index(x, y)] != 0; }
-    void mark(int x, int y) { seen_[index(x, y)] = 1; }
-    bool free(int x, int y) const {
-        double px = x * STEP;
-        double py = y * STEP;
-        return map_.boxFree(px - TANK_HALF, py - TANK_HALF, px + TANK_HALF, py + TANK_HALF);
-    }
-
-    const ArenaMap& map_;
-    int min_ = 0, cols_ = 0, rowsMin_ = 0, rows_ = 0, count_ = 0;
-    std::vector<std::uint8_t> seen_;
-};
 
 void checkPlacement(const world::LevelPlan& plan, const ArenaMap& map, DesignReport& report) {
     const world::PlanPoint& p = plan.players.front();
@@ -321,7 +224,7 @@ DesignReport checkDesign(const levels::LevelDesc& desc, const world::LevelPlan& 
     ArenaMap map(desc, plan);
     checkPlacement(plan, map, report);
     checkProps(plan, desc, report);
-    Reach reach(map, plan.players.front());
+    ReachMap reach(map, plan.players.front());
     report.reachable = reach.count();
     if (report.reachable == 0) {
         report.failures.push_back("the player's start has no room for a heavy tank's body");
@@ -339,6 +242,9 @@ DesignReport checkDesign(const levels::LevelDesc& desc, const world::LevelPlan& 
     }
     checkPatrols(plan, map, report);
     checkFairStart(plan, map, report);
+    report.metrics = measureDesign(desc, plan, map, reach);
+    std::vector<std::string> intent = intentFailures(report.metrics);
+    report.failures.insert(report.failures.end(), intent.begin(), intent.end());
     return report;
 }
 

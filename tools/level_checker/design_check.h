@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "design_metrics.h"
 #include "levels/level_desc.h"
 #include "world/level_plan.h"
 
@@ -22,6 +23,8 @@ struct DesignReport {
     int enemies = 0;
     /// Patrol legs checked (k to k + 1, and n back to 1).
     int patrolLegs = 0;
+    /// How hard the level is and how it uses cover, barrels and health kits.
+    LevelMetrics metrics;
 };
 
 /// Checks the level:
@@ -32,7 +35,9 @@ struct DesignReport {
 ///   with a clear line of fire at its start;
 /// - every patrol leg is a straight drive whose swept body clears walls, props and the standing enemies,
 ///   with room to turn at each waypoint;
-/// - no enemy has a clear line of sight to the player's start from where it begins.
+/// - no enemy has a clear line of sight to the player's start from where it begins;
+/// - every barrel stands beside an enemy and out of blast range of the start, and every health kit lies on
+///   the near side of hard fighting (see `intentFailures`).
 DesignReport checkDesign(const levels::LevelDesc& desc, const world::LevelPlan& plan);
 
 }  // namespace level_checker

@@ -2,15 +2,19 @@
 // design checks. Exits with 1 on any difference, broken rule or failed check, so the build's tests catch
 // a level that drifts from the catalogue or plays unfairly.
 //
-// Usage: level_checker <levels directory>
+// Usage: level_checker <levels directory> [<pack> <level>]
+// With a pack and level, checks that one level only (the level generator uses this to try its layouts).
 
+#include <cstdlib>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "catalogue_table.h"
 #include "design_check.h"
 #include "level_figures.h"
 #include "levels/level_catalogue.h"
+#include "pack_summary.h"
 #include "world/level_plan.h"
 
 namespace {
@@ -27,8 +31,9 @@ std::string join(const std::vector<std::string>& items) {
     return out;
 }
 
-/// Checks one level and prints its report; returns whether it passed.
-bool checkLevel(const std::filesystem::path& dir, const level_checker::LevelFigures& wanted) {
+/// Checks one level and prints its report; returns whether it passed. Its design measures go into `metrics`.
+bool checkLevel(const std::filesystem::path& dir, const level_checker::LevelFigures& wanted,
+                level_checker::LevelMetrics& metrics) {
     std::filesystem::path path = dir / levels::levelFileName(wanted.pack, wanted.level);
     std::cout << "pack " << wanted.pack << " level " << wanted.level << "\n";
     levels::LevelReadResult read = levels::readLevelFile(path);
@@ -70,6 +75,21 @@ bool checkLevel(const std::filesystem::path& dir, const level_checker::LevelFigu
               << " reachable positions, door " << (design.doorReachable ? "reachable" : "NOT reachable")
               << ", " << design.firable << "/" << design.enemies << " enemies can be fired at, "
               << design.patrolLegs << " patrol legs\n";
+    const level_checker::LevelMetrics& m = design.metrics;
+    metrics = m;
+    std::cout << "  intent    " << m.enemies << " enemies, " << m.heavy << " heavy, " << m.patrols
+              << " patrols, " << m.crossings << " crossings, " << m.ricochetLanes << " ricochet lanes, route "
+              << static_cast<int>(m.routeLength) << " px with " << m.coverCells << " cover cells near it\n";
+    for (const level_checker::BarrelUse& b : m.barrels) {
+        std::cout << "  barrel    at (" << static_cast<int>(b.at.x) << ", " << static_cast<int>(b.at.y)
+                  << "): nearest enemy " << static_cast<int>(b.nearestEnemy) << " px, " << b.inBlast
+                  << " in its blast\n";
+    }
+    for (const level_checker::KitUse& k : m.kits) {
+        std::cout << "  kit       at (" << static_cast<int>(k.at.x) << ", " << static_cast<int>(k.at.y)
+                  << "): " << static_cast<int>(k.drive) << " px drive, before " << k.heavyBeyond << " of "
+                  << m.heavy << " heavy and " << k.enemiesBeyond << " of " << m.enemies << " enemies\n";
+    }
     for (const std::string& p : problems) {
         std::cout << "  FAIL: " << p << "\n";
     }
@@ -80,19 +100,38 @@ bool checkLevel(const std::filesystem::path& dir, const level_checker::LevelFigu
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: level_checker <levels directory>\n";
+    if (argc != 2 && argc != 4) {
+        std::cerr << "usage: level_checker <levels directory> [<pack> <level>]\n";
         return 2;
     }
     std::filesystem::path dir = argv[1];
     int failed = 0;
     const auto& table = level_checker::catalogueTable();
+    if (argc == 4) {
+        int pack = std::atoi(argv[2]);
+        int level = std::atoi(argv[3]);
+        for (const level_checker::LevelFigures& wanted : table) {
+            if (wanted.pack == pack && wanted.level == level) {
+                level_checker::LevelMetrics metrics;
+                return checkLevel(dir, wanted, metrics) ? 0 : 1;
+            }
+        }
+        std::cerr << "no level " << pack << " " << level << " in the catalogue\n";
+        return 2;
+    }
+    std::map<int, std::vector<level_checker::PackEntry>> packs;
     for (const level_checker::LevelFigures& wanted : table) {
-        if (!checkLevel(dir, wanted)) {
+        level_checker::LevelMetrics metrics;
+        if (!checkLevel(dir, wanted, metrics)) {
             ++failed;
         }
+        packs[wanted.pack].push_back({wanted.level, metrics});
+    }
+    bool allGrow = true;
+    for (const auto& [pack, levels] : packs) {
+        allGrow = level_checker::printPackSummary(std::cout, pack, levels) && allGrow;
     }
     std::cout << (table.size() - failed) << " of " << table.size() << " levels pass"
               << (failed ? "; " + std::to_string(failed) + " fail" : "") << "\n";
-    return failed == 0 ? 0 : 1;
+    return failed == 0 && allGrow ? 0 : 1;
 }
