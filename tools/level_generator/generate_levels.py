@@ -764,13 +764,13 @@ class Level:
         """A route whose first leg crosses a leg of a patrol already placed."""
         patrols = [e for e in self.enemies if len(e['locs']) > 1]
         if not patrols: return None
-        for _ in range(200):
+        for _ in range(500):
             e = self.rng.choice(patrols)
             i = self.rng.randrange(len(e['locs']))
             a, b = e['locs'][i], e['locs'][(i + 1) % len(e['locs'])]
             t = self.rng.uniform(0.3, 0.7)
             X = (int(round((a[0] + (b[0] - a[0]) * t) / 10)) * 10, int(round((a[1] + (b[1] - a[1]) * t) / 10)) * 10)
-            L1 = self.rng.randint(6, 12) * 10; L2 = self.rng.randint(6, 12) * 10
+            L1 = self.rng.randint(4, 12) * 10; L2 = self.rng.randint(4, 12) * 10
             s = self.rng.choice((-1, 1))
             if a[1] == b[1]:   # horizontal leg: cross it up and down
                 p1, p2 = (X[0], X[1] - s * L1), (X[0], X[1] + s * L2)
