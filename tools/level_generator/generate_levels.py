@@ -1,5 +1,21 @@
 #!/usr/bin/env python3
-"""Authoring aid for Dunebolt's level files: lays out arenas to the catalogue's figures."""
+"""Authoring aid for Dunebolt's level files: lays out arenas to the catalogue's figures, by design.
+
+Every level is a row of rooms along the way from the player's start to the door: partitions across the
+arena, two cells thick where the wall budget allows, with 7-cell gaps that zigzag from one partition to the
+next, so no room can be seen, or fired into, from the one before. The start room holds no enemy. What grows
+with a level's place in its pack (see Intent): cover blocks beside each way in thin out, more sentries stand
+behind a block that hides them from the way in (flank them or bank a shot off a wall), more patrols cross
+each other's routes, heavier route enemies in pack 2, and spare wall goes against the border instead of into
+the rooms. Pack 2's props are placed for their use: crates just inside each way in, to be pushed ahead as
+cover; barrels where their 55 px blast catches the most, and the heaviest, standing enemies; health kits on
+the near side of the hardest room's way in, out of every enemy's sight.
+
+Usage: generate_levels.py [--checker PATH] OUT_DIR [P:L[:seed] ...]
+With the level checker given, each layout is checked as it is written and the next seed tried until one
+passes; the shipped levels are written that way, starting from seed 1. Pack 1 level 1 is made by hand and
+never rewritten.
+"""
 import math, random, sys, os
 
 P1 = [  # level, w, h, time, walls, door, e, route
@@ -143,21 +159,6 @@ class Level:
         else: res = (W * 10 - depth, y - 45, W * 10, y + 45)
         self.reserved.append(res)
         # the border pieces beside the opening are walls again in the obstacle list (already there)
-
-    def place_player(self):
-        W, H = self.w, self.h
-        dr, dc = self.door
-        best = None
-        for _ in range(400):
-            c = self.rng.randint(5, W - 5); r = self.rng.randint(5, H - 5)
-            d = math.hypot((c - dc) / W, (r - dr) / H)
-            if best is None or d > best[0]:
-                best = (d, r, c)
-            if d > 0.75: break
-        _, r, c = best
-        self.player = (c * 10, r * 10)
-        self.cells[r][c] = 'p'
-        self.reserved.append((c * 10 - 35, r * 10 - 35, c * 10 + 35, r * 10 + 35))
 
     def place_blocks(self, budget, gap=40):
         W, H = self.w, self.h
@@ -307,76 +308,6 @@ class Level:
             if rect_gap(sweep, (x - 16, y - 16, x + 16, y + 16)) <= 0: return True
         return False
 
-    def route_from(self, x, y):
-        """A straight out-and-back or a rectangular loop from (x, y), clear for a heavy tank."""
-        W, H = self.w, self.h
-        standing = [e for e in self.enemies if len(e['locs']) < 2]
-        for _ in range(300):
-            kind = self.rng.random()
-            L1 = self.rng.randint(6, 22) * 10 * self.rng.choice((-1, 1))
-            L2 = self.rng.randint(6, 16) * 10 * self.rng.choice((-1, 1))
-            if kind < 0.45:
-                pts = [(x, y), (x + L1, y)] if self.rng.random() < 0.5 else [(x, y), (x, y + L1)]
-            elif kind < 0.8:
-                pts = [(x, y), (x + L1, y), (x + L1, y + L2), (x, y + L2)]
-            else:
-                pts = [(x, y), (x, y + L2), (x + L1, y + L2), (x + L1, y)]
-            ok = True
-            for (px, py) in pts:
-                if not (30 <= px <= W * 10 - 30 and 30 <= py <= H * 10 - 30): ok = False; break
-                if not self.free_box(px, py, 22, 2): ok = False; break
-            if not ok: continue
-            for i in range(len(pts)):
-                a, b = pts[i], pts[(i + 1) % len(pts)]
-                sweep = (min(a[0], b[0]) - 17, min(a[1], b[1]) - 17, max(a[0], b[0]) + 17, max(a[1], b[1]) + 17)
-                if any(rect_gap(sweep, o) < 2 for o, _ in self.obstacles): ok = False; break
-                if any(rect_gap(sweep, (e['locs'][0][0] - 16, e['locs'][0][1] - 16, e['locs'][0][0] + 16, e['locs'][0][1] + 16)) <= 0 for e in standing): ok = False; break
-                if rect_gap(sweep, (self.player[0] - 20, self.player[1] - 20, self.player[0] + 20, self.player[1] + 20)) <= 0: ok = False; break
-            if ok:
-                return pts
-        return None
-
-    def place_enemies(self):
-        # route enemy types: enemy 1 as listed, the rest mixed by pack and level
-        types = {}
-        for i in range(1, self.nroute + 1):
-            if self.pack == 1: t = 2
-            elif i == 1: t = self.type1
-            else:
-                roll = self.rng.random()
-                hard = self.num / 10
-                t = 4 if roll < 0.15 + 0.25 * hard else (3 if roll < 0.22 + 0.3 * hard else (1 if roll < 0.3 + 0.3 * hard else 2))
-            types[i] = t
-        self.types = types
-        # patrollers first (they need room), then standing route enemies, then sentries
-        order = sorted(range(1, self.nroute + 1), key=lambda i: types[i] in (1, 3))
-        for i in order:
-            for _ in range(60):
-                x, y = self.enemy_spot()
-                if types[i] in (2, 4):
-                    pts = self.route_from(x, y)
-                    if pts is None: continue
-                    if any(self.sweep_hits({'locs': pts}, e['locs'][0][0], e['locs'][0][1]) for e in self.enemies if len(e['locs']) < 2): continue
-                else:
-                    pts = [(x, y)]
-                self.enemies.append({'id': i, 'type': types[i], 'locs': pts})
-                break
-            else:
-                raise Fail('route enemy %d' % i)
-        for kind, n in (('e', self.ne), ('E', self.nE)):
-            for _ in range(n):
-                x, y = self.enemy_spot()
-                self.enemies.append({'id': None, 'kind': kind, 'type': 1 if kind == 'e' else 3, 'locs': [(x, y)]})
-        for e in self.enemies:
-            x, y = e['locs'][0]
-            r, c = y // 10, x // 10
-            if e['id'] is None:
-                self.cells[r][c] = e['kind']
-            else:
-                s = str(e['id'])
-                for k, ch in enumerate(s):
-                    self.cells[r][c + k] = ch
-
     def put_prop(self, r, c, ch):
         self.cells[r][c] = ch
         self.propcells.append((r, c, ch))
@@ -404,35 +335,6 @@ class Level:
             if ch != 'h' and len(e['locs']) > 1 and self.sweep_hits(e, x, y):
                 return False
         return True
-
-    def place_late_props(self):
-        standing = [e for e in self.enemies if len(e['locs']) < 2] or self.enemies
-        for _ in range(self.props['b']):
-            for attempt in range(3000):
-                e = self.rng.choice(standing)
-                ex, ey = e['locs'][0]
-                if attempt < 2000:
-                    a = self.rng.uniform(0, 2 * math.pi); d = self.rng.uniform(30, 45)
-                    x, y = ex + d * math.cos(a), ey + d * math.sin(a)
-                else:
-                    x, y = self.rng.uniform(40, self.w * 10 - 40), self.rng.uniform(40, self.h * 10 - 40)
-                r, c = int(y // 10), int(x // 10)
-                if self.prop_spot_ok(r, c, 'b'):
-                    self.put_prop(r, c, 'b'); break
-            else:
-                raise Fail('barrel')
-        heavy = [e for e in self.enemies if e['type'] in (3, 4)] or self.enemies
-        for _ in range(self.props['h']):
-            for attempt in range(3000):
-                e = self.rng.choice(heavy)
-                ex, ey = e['locs'][0]; px, py = self.player
-                t = self.rng.uniform(0.3, 0.7) if attempt < 2000 else self.rng.random()
-                x = px + (ex - px) * t + self.rng.uniform(-60, 60); y = py + (ey - py) * t + self.rng.uniform(-60, 60)
-                r, c = int(y // 10), int(x // 10)
-                if self.prop_spot_ok(r, c, 'h'):
-                    self.put_prop(r, c, 'h'); break
-            else:
-                raise Fail('health kit')
 
     def walls_to_budget(self, budget, middle_share=1.0):
         """Spends the remaining wall cells: a share as blocks standing in the rooms (cover), the rest against
