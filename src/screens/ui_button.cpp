@@ -88,13 +88,7 @@ bool Button::handleTouch(const engine::TouchEvent& event) {
 
 std::shared_ptr<Button> newButton(app::App& app, const ButtonOptions& options) {
     auto& engine = app.engine;
-    CaptionStyle style;
-    style.font = options.font;
-    style.size = numberOr(options.size, 20);
-    style.textColor = options.textColor;
-    style.offset = numberOr(options.offset, 0);
-    style.emboss = options.emboss;
-    style.embossShadowAlpha = opacityOr(options.embossShadowAlpha, 20);
+    const CaptionStyle style = captionStyleOf(options);
 
     auto button = std::make_shared<Button>(engine, style);
     button->normalImage = engine.newImage(button.get(), options.defaultImage, options.width, options.height);

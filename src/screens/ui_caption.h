@@ -44,6 +44,20 @@ float numberOr(float value, float fallback);
 /// An opacity given as a number, clamped to 0 … 255 (not a number: `fallback`).
 std::uint8_t opacityOr(double value, std::uint8_t fallback);
 
+/// The caption style of a button's or label's options (both carry font, size, textColor, offset,
+/// emboss and embossShadowAlpha), with the defaults for sizes and opacities that are not numbers.
+template <typename Options>
+CaptionStyle captionStyleOf(const Options& options) {
+    CaptionStyle style;
+    style.font = options.font;
+    style.size = numberOr(options.size, 20);
+    style.textColor = options.textColor;
+    style.offset = numberOr(options.offset, 0);
+    style.emboss = options.emboss;
+    style.embossShadowAlpha = opacityOr(options.embossShadowAlpha, 20);
+    return style;
+}
+
 /// Makes the caption's texts on top of `parent`'s children, centred on its origin: highlight, shadow,
 /// then the main text. `darkTextHighlight` is the highlight's opacity (0 … 255) for text of
 /// brightness 127 or less; brighter text gets an invisible highlight.

@@ -51,13 +51,7 @@ std::shared_ptr<Label> newLabel(app::App& app, const LabelOptions& options) {
     auto label = std::make_shared<Label>(app.engine, options.bounds, options.align);
     if (!options.bounds) return label;
 
-    CaptionStyle style;
-    style.font = options.font;
-    style.size = numberOr(options.size, 20);
-    style.textColor = options.textColor;
-    style.offset = numberOr(options.offset, 0);
-    style.emboss = options.emboss;
-    style.embossShadowAlpha = opacityOr(options.embossShadowAlpha, 20);
+    const CaptionStyle style = captionStyleOf(options);
     const std::string text = options.text ? options.text->value : std::string();
     Caption made = makeCaption(app.engine, *label, text, style, LABEL_DARK_TEXT_HIGHLIGHT);
     label->text = made.text;
