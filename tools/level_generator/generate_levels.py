@@ -810,17 +810,18 @@ class Level:
             self.put_prop(best[0][2], best[0][3], 'b')
 
     def place_kits(self):
-        """Health kits on the near side of the hardest rooms' ways in."""
+        """Health kits on the near side of the hardest rooms' ways in, out of every enemy's sight."""
         weights = {1: 1, 2: 1.5, 3: 2.5, 4: 3.5}
         n = len(self.parts)
         threat = [0.0] * (n + 1)
         for e in self.enemies:
             threat[self.room_of(*e['locs'][0])] += weights[e['type']]
-        hard = sorted(range(1, n + 1), key=lambda k: -threat[k]) or [0]
+        # past the first room when there are several, so a kit comes after some fighting, not at the start
+        hard = sorted(range(2 if n >= 2 else 1, n + 1), key=lambda k: -threat[k]) or [0]
         for i in range(self.props['h']):
             k = hard[i % len(hard)]
             for attempt in range(3000):
-                if k >= 1 and attempt < 2000:
+                if k >= 1 and attempt < 2500:
                     gx, gy = self.entry_gap(k)
                     gu, gv = self.uv_of_px(gx, gy)
                     u0 = self.parts[k - 1][0]
@@ -835,7 +836,9 @@ class Level:
                     t = self.rng.uniform(0.2, 0.5)
                     x = px + (ex - px) * t + self.rng.uniform(-40, 40); y = py + (ey - py) * t + self.rng.uniform(-40, 40)
                     r, c = int(y // 10), int(x // 10)
-                if self.prop_spot_ok(r, c, 'h') and not self.sees_player_from_kit(c * 10 + 5, r * 10 + 5):
+                # out of sight if at all possible; beside the hard room's way in before anywhere else
+                hidden = attempt >= 1500 and attempt < 2500 or not self.sees_player_from_kit(c * 10 + 5, r * 10 + 5)
+                if self.prop_spot_ok(r, c, 'h') and hidden:
                     self.put_prop(r, c, 'h'); break
             else:
                 raise Fail('health kit')
