@@ -176,6 +176,24 @@ TEST(LevelDesignMetrics, RouteToTheDoorAndItsExposure) {
     EXPECT_LT(hidden.metrics.difficulty, seen.metrics.difficulty);
 }
 
+TEST(LevelDesignMetrics, RicochetLaneWhereOnlyABankShotReachesAnEnemy) {
+    // The sentry at (230, 30) looks down on the straight drive along y = 150 to the door.
+    Arena open;
+    open.put(4, 24, 'e');
+    EXPECT_EQ(measure(open).metrics.ricochetLanes, 0);
+    // A wall from x 90 to 360 at y 70 to 90 hides it from the whole drive; a shell banked off the right
+    // border (from about (300, 150) via (470, 100)) passes the wall's right end and reaches it.
+    Arena shielded = open;
+    for (int c = 10; c <= 36; ++c) shielded.put(8, c, 'x'), shielded.put(9, c, 'x');
+    EXPECT_EQ(measure(shielded).metrics.ricochetLanes, 1);
+    // Walled in on both sides as well, no single bank reaches it (the left border bank around the wall's
+    // left end is gone too).
+    Arena boxed = shielded;
+    for (int c = 2; c <= 9; ++c) boxed.put(8, c, 'x'), boxed.put(9, c, 'x');
+    for (int r = 2; r <= 9; ++r) boxed.put(r, 37, 'x'), boxed.put(r, 38, 'x');
+    EXPECT_EQ(measure(boxed).metrics.ricochetLanes, 0);
+}
+
 TEST(PackSummary, PassesOnlyWhenEachThirdIsHarderThanTheLast) {
     auto pack = [](std::vector<double> difficulties) {
         std::vector<level_checker::PackEntry> levels;
