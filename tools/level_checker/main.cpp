@@ -5,6 +5,7 @@
 // Usage: level_checker <levels directory> [<pack> <level>]
 // With a pack and level, checks that one level only (the level generator uses this to try its layouts).
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -79,7 +80,8 @@ bool checkLevel(const std::filesystem::path& dir, const level_checker::LevelFigu
     metrics = m;
     std::cout << "  intent    " << m.enemies << " enemies, " << m.heavy << " heavy, " << m.patrols
               << " patrols, " << m.crossings << " crossings, " << m.ricochetLanes << " ricochet lanes, route "
-              << static_cast<int>(m.routeLength) << " px with " << m.coverCells << " cover cells near it\n";
+              << static_cast<int>(m.routeLength) << " px with " << m.coverCells << " cover cells near it, "
+              << static_cast<int>(std::lround(100 * m.exposure)) << "% of it exposed\n";
     for (const level_checker::BarrelUse& b : m.barrels) {
         std::cout << "  barrel    at (" << static_cast<int>(b.at.x) << ", " << static_cast<int>(b.at.y)
                   << "): nearest enemy " << static_cast<int>(b.nearestEnemy) << " px, " << b.inBlast

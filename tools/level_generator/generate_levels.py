@@ -11,10 +11,11 @@ the rooms. Pack 2's props are placed for their use: crates just inside each way 
 cover; barrels where their 55 px blast catches the most, and the heaviest, standing enemies; health kits on
 the near side of the hardest room's way in, out of every enemy's sight.
 
-Usage: generate_levels.py [--checker PATH] OUT_DIR [P:L[:seed] ...]
+Usage: generate_levels.py [--checker PATH [--choose K]] OUT_DIR [P:L[:seed] ...]
 With the level checker given, each layout is checked as it is written and the next seed tried until one
-passes; the shipped levels are written that way, starting from seed 1. Pack 1 level 1 is made by hand and
-never rewritten.
+passes; with --choose K the first K passing layouts are compared and the one that best meets the level's
+intent is kept. The shipped levels are written with --choose 6, starting from seed 1. Pack 1 level 1 is
+made by hand and never rewritten.
 """
 import math, random, sys, os
 
@@ -959,13 +960,33 @@ def write_level(out, pack, num, seed):
         f.write(lv.text())
     return path
 
+# Pack 2 level 2 keeps its first passing layout: the combat tests fire at its barrel beside the heavy sentry.
+PINNED = {(2, 2)}
+
+def intent_score(pack, num, report):
+    """How well a checked layout meets its level's intent, from the checker's "intent" line: later levels
+    want ricochet lanes, crossing patrols and a more exposed way to the door; early ones a sheltered way."""
+    import re
+    m = re.search(r'(\d+) crossings, (\d+) ricochet lanes, .*?(\d+)% of it exposed', report)
+    if not m:
+        return 0.0
+    crossings, lanes, exposed = int(m.group(1)), int(m.group(2)), int(m.group(3)) / 100
+    t = Intent(pack, num).t
+    return t * (lanes + 0.5 * crossings) + 4 * (t - 0.5) * (exposed - 0.65)
+
 if __name__ == '__main__':
-    # generate_levels.py [--checker PATH] OUT_DIR [P:L[:seed] ...]
-    # With the checker, every layout is checked as it is written and the next seed is tried until it passes.
+    # generate_levels.py [--checker PATH [--choose K]] OUT_DIR [P:L[:seed] ...]
+    # With the checker, every layout is checked as it is written and the next seed is tried until it passes;
+    # with --choose, the first K passing layouts are compared and the one that best meets the level's
+    # intent (intent_score) is kept.
+    import subprocess
     args = sys.argv[1:]
     checker = None
+    choose = 1
     if args and args[0] == '--checker':
         checker = args[1]; args = args[2:]
+        if args and args[0] == '--choose':
+            choose = int(args[1]); args = args[2:]
     out = args[0]
     which = args[1:]
     todo = []
@@ -978,16 +999,25 @@ if __name__ == '__main__':
     for pack, num, seed in todo:
         if pack == 1 and num == 1:
             print('pack 1 level 1 is made by hand; left as it is'); continue
-        for s in range(seed, seed + 40):
-            write_level(out, pack, num, s)
+        want = 1 if (pack, num) in PINNED else choose
+        passed = []
+        for s in range(seed, seed + 60):
+            try:
+                write_level(out, pack, num, s)
+            except SystemExit as no_layout:   # this seed found no layout at all: on to the next
+                if os.environ.get('LEVEL_GEN_DEBUG'): print('  seed %d: %s' % (s, no_layout))
+                continue
             if checker is None:
-                break
-            import subprocess
+                passed.append((0, s)); break
             run = subprocess.run([checker, out, str(pack), str(num)], capture_output=True, text=True)
             if run.returncode == 0:
-                break
-            if os.environ.get('LEVEL_GEN_DEBUG'):
+                passed.append((intent_score(pack, num, run.stdout), s))
+                if len(passed) >= want: break
+            elif os.environ.get('LEVEL_GEN_DEBUG'):
                 print('  seed %d: %s' % (s, '; '.join(l.strip() for l in run.stdout.splitlines() if 'FAIL:' in l)))
-        else:
+        if not passed:
             raise SystemExit('pack %d level %d: no seed passes the checker' % (pack, num))
-        print('pack %d level %d written (seed %d)' % (pack, num, s))
+        score, best = max(passed, key=lambda p: (p[0], -p[1]))
+        if best != s:
+            write_level(out, pack, num, best)
+        print('pack %d level %d written (seed %d, intent score %.2f of %d layouts)' % (pack, num, best, score, len(passed)))
