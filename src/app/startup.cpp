@@ -50,19 +50,6 @@ void loadLevelModules(App& app, const std::string& levelsDir) {
     }
 }
 
-// Step 14: the seven effects (the barrel shares the player's explosion) and the music stream.
-void loadSounds(App& app) {
-    auto& audio = app.engine.audio();
-    app.audio.buttonClickSfx = audio.loadSound("buttonClick.mp3");
-    app.audio.playerExplosionSfx = audio.loadSound("playerExp.mp3");
-    app.audio.enemyExplosionSfx = audio.loadSound("enemyExp.mp3");
-    app.audio.nonFatalExplosionSfx = audio.loadSound("nonFatalExplosion.mp3");
-    app.audio.barrelExplosionSfx = audio.loadSound("playerExp.mp3");
-    app.audio.playerFireSfx = audio.loadSound("playerFire.mp3");
-    app.audio.enemyFireSfx = audio.loadSound("enemyFire.mp3");
-    app.audio.gameMusic = audio.loadStream("music.wav");
-}
-
 // The frame-rate read-out: frames shown per wall-clock second, refreshed every half second.
 void showPerformanceReadout(App& app) {
     auto text = app.engine.newText(&app.engine.screen(), "-- fps", "native.systemFont", 12);
@@ -95,6 +82,18 @@ void showPerformanceReadout(App& app) {
 }
 
 }  // namespace
+
+void loadSounds(App& app) {
+    auto& audio = app.engine.audio();
+    app.audio.buttonClickSfx = audio.loadSound("buttonClick.mp3");
+    app.audio.playerExplosionSfx = audio.loadSound("playerExp.mp3");
+    app.audio.enemyExplosionSfx = audio.loadSound("enemyExp.mp3");
+    app.audio.nonFatalExplosionSfx = audio.loadSound("nonFatalExplosion.mp3");
+    app.audio.barrelExplosionSfx = audio.loadSound("playerExp.mp3");
+    app.audio.playerFireSfx = audio.loadSound("playerFire.mp3");
+    app.audio.enemyFireSfx = audio.loadSound("enemyFire.mp3");
+    app.audio.gameMusic = audio.loadStream("music.wav");
+}
 
 void startUp(App& app, const StartupOptions& options) {
     engine::Engine& engine = app.engine;

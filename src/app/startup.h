@@ -21,4 +21,7 @@ void startUp(App& app, const StartupOptions& options);
 /// Start-up step 7: the per-pack tables with their initial values.
 void createRecords(App& app);
 
+/// Start-up step 14: loads the seven effects (the barrel shares the player's explosion) and the music.
+void loadSounds(App& app);
+
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/startup.h"
 #include "combat/props.h"
 #include "combat/tank.h"
 #include "combat/tank_ai.h"
@@ -38,13 +39,7 @@ struct CombatArena {
         for (auto* layer : {&floorGroup, &wallGroup, &doorGroup, &healthKitGroup, &rockGroup, &crateGroup,
                             &barrelGroup, &enemyGroup, &playerGroup, &treeGroup})
             *layer = rig.engine().newGroup(world.get());
-        auto& audio = rig.engine().audio();
-        app.audio.playerExplosionSfx = audio.loadSound("playerExp.mp3");
-        app.audio.enemyExplosionSfx = audio.loadSound("enemyExp.mp3");
-        app.audio.nonFatalExplosionSfx = audio.loadSound("nonFatalExplosion.mp3");
-        app.audio.barrelExplosionSfx = audio.loadSound("playerExp.mp3");
-        app.audio.playerFireSfx = audio.loadSound("playerFire.mp3");
-        app.audio.enemyFireSfx = audio.loadSound("enemyFire.mp3");
+        app::loadSounds(app);
         app.levelHooks.levelFailed = [this] {
             ++levelFailed;
             levelFailedAtMs = rig.engine().now();
