@@ -46,37 +46,34 @@ constexpr Pack2Row PACK_2[] = {
     {10, 133, 32, 3, 1, 25, 632, "right", 7, 5, 6, 2, 18, 0, 8, 3, 4, 14, 1},
 };
 
+// The columns both packs' tables share.
+template <typename Row>
+LevelFigures common(int pack, const Row& r) {
+    LevelFigures f;
+    f.pack = pack;
+    f.level = r.level;
+    f.width = r.w;
+    f.height = r.h;
+    f.tileColumns = r.tc;
+    f.tileRows = r.tr;
+    f.targetTime = r.time;
+    f.wallCells = r.walls;
+    f.doorSide = r.door;
+    f.sentries = r.e;
+    return f;
+}
+
 std::vector<LevelFigures> build() {
     std::vector<LevelFigures> table;
     for (const Pack1Row& r : PACK_1) {
-        LevelFigures f;
-        f.pack = 1;
-        f.level = r.level;
-        f.width = r.w;
-        f.height = r.h;
-        f.tileColumns = r.tc;
-        f.tileRows = r.tr;
-        f.targetTime = r.time;
-        f.wallCells = r.walls;
-        f.doorSide = r.door;
-        f.sentries = r.e;
+        LevelFigures f = common(1, r);
         f.routeEnemies = r.route;
         f.enemy1Type = r.route > 0 ? 2 : 0;
         f.enemiesInAll = r.all;
         table.push_back(f);
     }
     for (const Pack2Row& r : PACK_2) {
-        LevelFigures f;
-        f.pack = 2;
-        f.level = r.level;
-        f.width = r.w;
-        f.height = r.h;
-        f.tileColumns = r.tc;
-        f.tileRows = r.tr;
-        f.targetTime = r.time;
-        f.wallCells = r.walls;
-        f.doorSide = r.door;
-        f.sentries = r.e;
+        LevelFigures f = common(2, r);
         f.heavySentries = r.bigE;
         f.routeEnemies = r.route;
         f.enemy1Type = r.type1;
