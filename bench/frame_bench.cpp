@@ -14,8 +14,8 @@ namespace {
 
 std::string freshDocs() {
     static int serial = 0;
-    auto dir = std::filesystem::temp_directory_path() / ("dunebolt-bench-" + std::to_string(::getpid()) + "-" +
-                                                         std::to_string(serial++));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("dunebolt-bench-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
@@ -32,7 +32,9 @@ engine::EngineConfig benchConfig(const std::string& docs) {
     return config;
 }
 
-app::StartupOptions startupOptions() { return {std::string(DUNEBOLT_SOURCE_DIR) + "/levels", screens::defineScenes}; }
+app::StartupOptions startupOptions() {
+    return {std::string(DUNEBOLT_SOURCE_DIR) + "/levels", screens::defineScenes};
+}
 
 double peakMemoryMb() {
     rusage usage{};

@@ -46,7 +46,8 @@ int dumpLevel(const app::CommandLine& cl, const std::string& dir) {
     const auto catalogue = levels::LevelCatalogue::readDirectory(dir, perPack, std::cerr);
     auto desc = catalogue.load(cl.dumpPack, cl.dumpLevel);
     if (!desc) {
-        std::fprintf(stderr, "ERROR: There is no playable level %d in level pack %d\n", cl.dumpLevel, cl.dumpPack);
+        std::fprintf(stderr, "ERROR: There is no playable level %d in level pack %d\n", cl.dumpLevel,
+                     cl.dumpPack);
         return 1;
     }
     const world::LevelPlan plan = world::planLevel(*desc, cl.dumpPack, cl.dumpLevel, std::cerr);
@@ -108,9 +109,9 @@ int main(int argc, char** argv) {
     engine::Engine engine(config);
     app::App game(engine);
     app::startUp(game, {levelsDir(exeDir), [](app::App& a) {
-                      screens::defineScenes(a);
-                      play::defineLevelScene(a);
-                  }});
+                            screens::defineScenes(a);
+                            play::defineLevelScene(a);
+                        }});
 
     app::ScriptPlayer player(engine, std::move(script));
     engine.setBeforeFrame([&player](long frame) { player.beforeFrame(frame); });

@@ -25,7 +25,8 @@ std::string usageText() {
            "  --headless          no window and no sound device; frames run as fast as possible\n"
            "  --frames N          quit after N frames\n"
            "  --script FILE       play input from FILE, one event a line ('#' starts a comment):\n"
-           "                        FRAME touch ID began|moved|ended|cancelled X Y   (content pixels, 480 x 320)\n"
+           "                        FRAME touch ID began|moved|ended|cancelled X Y   (content pixels, 480 x "
+           "320)\n"
            "                        FRAME key back|menu down|up\n"
            "                        FRAME screenshot FILE\n"
            "                        FRAME quit\n"
@@ -70,8 +71,8 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             if (!value(v)) return std::nullopt;
             const auto x = v.find('x');
             long w = 0, h = 0;
-            if (x == std::string::npos || !parseLong(v.substr(0, x), w) || !parseLong(v.substr(x + 1), h) || w < 48 ||
-                h < 32 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !parseLong(v.substr(0, x), w) || !parseLong(v.substr(x + 1), h) ||
+                w < 48 || h < 32 || w > 16384 || h > 16384) {
                 error = "--window needs a size like 960x640, not \"" + v + "\"";
                 return std::nullopt;
             }

@@ -7,16 +7,16 @@
 namespace app {
 
 struct CommandLine {
-    std::string dataDir;      ///< replaces the documents directory
-    std::string assetsDir;    ///< searched first for images and sounds
+    std::string dataDir;    ///< replaces the documents directory
+    std::string assetsDir;  ///< searched first for images and sounds
     bool headless = false;
-    long frames = -1;         ///< quit after this many frames; < 0 runs until quit
+    long frames = -1;  ///< quit after this many frames; < 0 runs until quit
     std::string scriptFile;
     std::string screenshotFile;
-    int windowWidth = 0;      ///< 0: the default (960 × 640 in a window, 480 × 320 headless)
+    int windowWidth = 0;  ///< 0: the default (960 × 640 in a window, 480 × 320 headless)
     int windowHeight = 0;
     bool help = false;
-    int dumpPack = 0;         ///< with dumpLevel: print that level as the builder reads it, as JSON
+    int dumpPack = 0;  ///< with dumpLevel: print that level as the builder reads it, as JSON
     int dumpLevel = 0;
 };
 

@@ -7,7 +7,7 @@
 namespace app {
 
 class DbValue {
-public:
+  public:
     DbValue(double number) : value_(number) {}
     DbValue(int number) : value_(static_cast<double>(number)) {}
     DbValue(std::string text) : value_(std::move(text)) {}
@@ -25,7 +25,7 @@ public:
 
     bool operator==(const DbValue&) const = default;
 
-private:
+  private:
     std::variant<double, std::string> value_;
 };
 

@@ -51,13 +51,15 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
             return std::nullopt;
         };
         ScriptEvent e;
-        if (!toLong(w[0], e.frame) || e.frame < 0) return fail("the line must start with a frame number, 0 or more");
+        if (!toLong(w[0], e.frame) || e.frame < 0)
+            return fail("the line must start with a frame number, 0 or more");
         if (w.size() < 2) return fail("an event is missing after the frame number");
         const std::string& kind = w[1];
         if (kind == "touch") {
             long id = 0;
             auto phase = w.size() == 6 ? touchPhase(w[3]) : std::nullopt;
-            if (w.size() != 6 || !toLong(w[2], id) || id < 0 || !phase || !toFloat(w[4], e.x) || !toFloat(w[5], e.y))
+            if (w.size() != 6 || !toLong(w[2], id) || id < 0 || !phase || !toFloat(w[4], e.x) ||
+                !toFloat(w[5], e.y))
                 return fail("expected FRAME touch ID began|moved|ended|cancelled X Y");
             e.kind = ScriptEvent::Kind::Touch;
             e.touchId = static_cast<int>(id);
@@ -103,7 +105,8 @@ void ScriptPlayer::afterFrame(long frame) {
     for (const ScriptEvent& e : events_) {
         if (e.frame != frame) continue;
         if (e.kind == ScriptEvent::Kind::Screenshot) {
-            if (!engine_.saveScreenshot(e.file)) std::fprintf(stderr, "WARNING: Could not save screenshot %s\n", e.file.c_str());
+            if (!engine_.saveScreenshot(e.file))
+                std::fprintf(stderr, "WARNING: Could not save screenshot %s\n", e.file.c_str());
         } else if (e.kind == ScriptEvent::Kind::Quit) {
             engine_.requestQuit();
         }

@@ -11,7 +11,7 @@ namespace app {
 
 struct ScriptEvent {
     enum class Kind { Touch, Key, Screenshot, Quit };
-    long frame = 0;           ///< 0 is the first frame after start-up
+    long frame = 0;  ///< 0 is the first frame after start-up
     Kind kind = Kind::Touch;
     int touchId = 0;
     engine::TouchPhase touchPhase = engine::TouchPhase::Began;
@@ -19,7 +19,7 @@ struct ScriptEvent {
     float y = 0;
     std::string keyName;
     engine::KeyPhase keyPhase = engine::KeyPhase::Down;
-    std::string file;         ///< screenshot file
+    std::string file;  ///< screenshot file
 };
 
 /// Parses a script's text. On the first malformed line returns nothing and sets `error` to one line
@@ -29,14 +29,14 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
 
 /// Feeds a parsed script into the engine: input before its frame, screenshots and quit after it.
 class ScriptPlayer {
-public:
+  public:
     ScriptPlayer(engine::Engine& engine, std::vector<ScriptEvent> events);
     /// Queues the input events of `frame`.
     void beforeFrame(long frame);
     /// Takes the screenshots and quits that `frame` asks for.
     void afterFrame(long frame);
 
-private:
+  private:
     engine::Engine& engine_;
     std::vector<ScriptEvent> events_;
 };

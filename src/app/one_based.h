@@ -8,7 +8,7 @@ namespace app {
 
 template <typename T>
 class OneBased {
-public:
+  public:
     OneBased() = default;
     explicit OneBased(int count, const T& value = T{}) : items_(static_cast<std::size_t>(count), value) {}
 
@@ -29,7 +29,7 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-private:
+  private:
     std::vector<T> items_;
 };
 

@@ -13,13 +13,15 @@ void updateOpenFeintScore(App& app, double score) {
 
 void launchOpenFeintDashboard(App& app) {
     // Android shows the list of leaderboards; the other platforms the global scores' board.
-    app.services.leaderboard.showDashboard(app.platformName == "Android" ? "" : app.settings.OF_LEADERBOARD_ID);
+    app.services.leaderboard.showDashboard(app.platformName == "Android" ? ""
+                                                                         : app.settings.OF_LEADERBOARD_ID);
 }
 
 std::string rateAppUrl(const App& app) {
     if (app.platformName == "Android") return "market://details?id=" + app.settings.ANDROID_PACKAGE_NAME;
     return "itms-apps://" + app.settings.APP_STORE_HOST +
-           "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=" + app.settings.APPLE_APP_ID;
+           "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=" +
+           app.settings.APPLE_APP_ID;
 }
 
 bool rateApp(App& app) {
@@ -43,6 +45,8 @@ void hideAd(App& app) {
         app.services.ads.hide();
 }
 
-void logAnalyticsEvent(App& app, const std::string& text) { app.services.analytics.logEvent(app.engine.now(), text); }
+void logAnalyticsEvent(App& app, const std::string& text) {
+    app.services.analytics.logEvent(app.engine.now(), text);
+}
 
 }  // namespace app::util

@@ -15,7 +15,9 @@ namespace {
 // first start, or a pack new since the last one, never earns the reward.
 constexpr double PREVIOUSLY_AVAILABLE_DEFAULT = 10000;
 
-bool isWhole(const DbValue& v) { return v.isNumber() && std::isfinite(v.asNumber()) && std::floor(v.asNumber()) == v.asNumber(); }
+bool isWhole(const DbValue& v) {
+    return v.isNumber() && std::isfinite(v.asNumber()) && std::floor(v.asNumber()) == v.asNumber();
+}
 
 // A whole number within [low, high], or the default.
 int readWhole(App& app, const std::string& key, int fallback, int low, int high) {

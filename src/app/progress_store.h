@@ -29,7 +29,7 @@ struct ProgressStoreOptions {
 bool meansDamagedFile(int sqliteResultCode);
 
 class ProgressStore {
-public:
+  public:
     /// The store's file name inside the documents folder.
     static constexpr const char* FILE_NAME = "data.db";
 
@@ -57,7 +57,7 @@ public:
     /// Where a damaged file was moved at opening; empty when nothing was moved.
     const std::string& setAsidePath() const { return setAsidePath_; }
 
-private:
+  private:
     struct Statements;
     struct Failure;
 

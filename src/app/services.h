@@ -10,12 +10,12 @@ namespace app {
 /// Appends lines to a log file in the documents directory; a file that cannot be written gives one
 /// console line, once, and the game carries on.
 class LogFile {
-public:
+  public:
     LogFile(std::string dir, std::string name) : path_(std::move(dir) + "/" + name), name_(std::move(name)) {}
     void append(const std::string& line);
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     std::string name_;
     bool warned_ = false;
@@ -23,20 +23,21 @@ private:
 
 /// The leaderboard service: submissions go to "leaderboard.log" as ms, tab, score, tab, display text.
 class Leaderboard {
-public:
+  public:
     explicit Leaderboard(const std::string& documentsDir) : log_(documentsDir, "leaderboard.log") {}
     /// Initialises the service. The key and secret are kept for the service only, never logged.
     void init(const std::string& service, const std::string& productKey, const std::string& productSecret,
               const std::string& title, const std::string& appId);
     bool isInitialised() const { return !service_.empty(); }
     const std::string& service() const { return service_; }
-    void submitHighScore(double nowMs, const std::string& leaderboardId, long long score, const std::string& displayText);
+    void submitHighScore(double nowMs, const std::string& leaderboardId, long long score,
+                         const std::string& displayText);
     /// Opens the service's own screen; here it only counts.
     void showDashboard(const std::string& leaderboardId);
     int dashboardOpens() const { return dashboardOpens_; }
     const std::string& logPath() const { return log_.path(); }
 
-private:
+  private:
     LogFile log_;
     std::string service_;
     std::string productKey_;
@@ -46,14 +47,17 @@ private:
 
 /// The analytics service: events go to "analytics.log" as ms, tab, event text.
 class Analytics {
-public:
+  public:
     explicit Analytics(const std::string& documentsDir) : log_(documentsDir, "analytics.log") {}
-    void init(const std::string& appKey) { initialised_ = true; appKey_ = appKey; }
+    void init(const std::string& appKey) {
+        initialised_ = true;
+        appKey_ = appKey;
+    }
     bool isInitialised() const { return initialised_; }
     void logEvent(double nowMs, const std::string& text);
     const std::string& logPath() const { return log_.path(); }
 
-private:
+  private:
     LogFile log_;
     bool initialised_ = false;
     std::string appKey_;
@@ -61,14 +65,17 @@ private:
 
 /// The ad network's banner outside the simulator (no network client exists on the desktop).
 class AdNetwork {
-public:
-    void init(const std::string& network, const std::string& appId) { network_ = network; appId_ = appId; }
+  public:
+    void init(const std::string& network, const std::string& appId) {
+        network_ = network;
+        appId_ = appId;
+    }
     bool isInitialised() const { return !network_.empty(); }
     void show() { visible_ = true; }
     void hide() { visible_ = false; }
     bool isVisible() const { return visible_; }
 
-private:
+  private:
     std::string network_;
     std::string appId_;
     bool visible_ = false;

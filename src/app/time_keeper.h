@@ -10,7 +10,7 @@
 namespace app {
 
 class TimeKeeper {
-public:
+  public:
     /// A new keeper has no fields set: `start` must come first.
     explicit TimeKeeper(engine::Engine& engine) : engine_(engine) {}
     /// Cancels the updater, so it can never outlive the keeper.
@@ -35,7 +35,7 @@ public:
     double totalTime() const { return totalTime_; }
     bool hasUpdater() const { return updateTimer_ != 0; }
 
-private:
+  private:
     engine::Engine& engine_;
     bool idle_ = true;
     double totalTime_ = 0;

@@ -8,9 +8,13 @@
 
 namespace app::util {
 
-double relAngleFromDelta(double dx, double dy) { return std::atan2(dx, -dy) * 180.0 / std::numbers::pi; }
+double relAngleFromDelta(double dx, double dy) {
+    return std::atan2(dx, -dy) * 180.0 / std::numbers::pi;
+}
 
-double relAngle(double x1, double y1, double x2, double y2) { return relAngleFromDelta(x2 - x1, y2 - y1); }
+double relAngle(double x1, double y1, double x2, double y2) {
+    return relAngleFromDelta(x2 - x1, y2 - y1);
+}
 
 double shortestTurn(double from, double to) {
     double d = std::fmod(to - from, 360.0);
@@ -28,7 +32,8 @@ bool isObjectInCameraView(const App& app, double x, double y, double margin) {
 
 void updateLifeLabels(App& app) {
     for (int i = 1; i <= NUM_LIVES && i <= static_cast<int>(app.level.lifeLabels.size()); ++i) {
-        if (auto& icon = app.level.lifeLabels[static_cast<std::size_t>(i - 1)]) icon->alpha = i <= app.level.lives ? 1.0f : 0.0f;
+        if (auto& icon = app.level.lifeLabels[static_cast<std::size_t>(i - 1)])
+            icon->alpha = i <= app.level.lives ? 1.0f : 0.0f;
     }
 }
 
@@ -40,10 +45,13 @@ std::string perPackKey(const std::string& base, int pack) {
 
 std::string getLevelScoreDbKey(int pack, int level) {
     const std::string base = DB_LEVEL_SCORE_BASE_KEY;
-    return pack == 1 ? base + std::to_string(level) : base + std::to_string(pack) + "_" + std::to_string(level);
+    return pack == 1 ? base + std::to_string(level)
+                     : base + std::to_string(pack) + "_" + std::to_string(level);
 }
 
-std::string getNumLevelsUnlockedDbKey(int pack) { return perPackKey(DB_MAX_LEVEL_UNLOCKED_KEY, pack); }
+std::string getNumLevelsUnlockedDbKey(int pack) {
+    return perPackKey(DB_MAX_LEVEL_UNLOCKED_KEY, pack);
+}
 
 std::string getNumLevelsPreviouslyAvailableDbKey(int pack) {
     return perPackKey(DB_NUM_LEVELS_PREVIOUSLY_AVAILABLE, pack);
@@ -66,7 +74,9 @@ void stopGameMusic(App& app) {
     if (app.audio.gameMusicChannel) app.engine.audio().stop(*app.audio.gameMusicChannel);
 }
 
-double round(double x) { return x >= 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5); }
+double round(double x) {
+    return x >= 0 ? std::floor(x + 0.5) : std::ceil(x - 0.5);
+}
 
 std::string numberToText(double value) {
     char buf[64];
@@ -93,7 +103,9 @@ std::string commas(const std::string& value) {
     return sign + grouped + rest;
 }
 
-std::string commas(double value) { return commas(numberToText(value)); }
+std::string commas(double value) {
+    return commas(numberToText(value));
+}
 
 std::string millisToString(double ms) {
     const long long s = static_cast<long long>(round(ms / 1000.0));

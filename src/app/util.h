@@ -61,4 +61,3 @@ double absDistance(const A& a, const B& b) {
 
 }  // namespace util
 }  // namespace app
-

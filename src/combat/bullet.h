@@ -30,13 +30,13 @@ struct BulletSpec {
 /// A flying shell: an image with a body, in its firer's display group.
 struct Bullet : engine::Image {
     Bullet(const BulletSpec& spec) : engine::Image(spec.location, spec.width, spec.height) {}
-    std::string parentTankName;           ///< "tank" or "tankAI"
-    std::optional<int> parentTankNum;     ///< the firer's tankNum
-    int collided = 0;                     ///< ricochets counted, 0 or 1
+    std::string parentTankName;        ///< "tank" or "tankAI"
+    std::optional<int> parentTankNum;  ///< the firer's tankNum
+    int collided = 0;                  ///< ricochets counted, 0 or 1
     int damage = 0;
     bool bouncing = false;
-    engine::Point lastVelocity;           ///< at launch or after the counted ricochet, px/s
-    engine::ListenerId frameRule = 0;     ///< the per-frame rule, removed by destroyBullet
+    engine::Point lastVelocity;        ///< at launch or after the counted ricochet, px/s
+    engine::ListenerId frameRule = 0;  ///< the per-frame rule, removed by destroyBullet
 };
 
 /// A sight probe: an invisible sensor circle flying from an enemy toward the player.
@@ -48,12 +48,14 @@ struct TestBullet : engine::Circle {
 
 /// Fires a shell from a tank centred at (x, y), toward `angle` (degrees, 0 up, clockwise), into `group`.
 std::shared_ptr<Bullet> newBullet(app::App& app, engine::Group& group, float x, float y, float angle,
-                                  const std::string& firerName, std::optional<int> firerNum, const BulletSpec& spec);
+                                  const std::string& firerName, std::optional<int> firerNum,
+                                  const BulletSpec& spec);
 /// Shows a flash at (x, y) in `group`, scaled by `scale`, fading out over 250 ms.
 void bulletExplosion(app::App& app, engine::Group& group, float x, float y, float scale);
 /// Launches a sight probe for `owner` from (x, y) toward `angle`.
-std::shared_ptr<TestBullet> newTestBullet(app::App& app, engine::Group& group, const std::shared_ptr<TankObject>& owner,
-                                          float x, float y, float angle);
+std::shared_ptr<TestBullet> newTestBullet(app::App& app, engine::Group& group,
+                                          const std::shared_ptr<TankObject>& owner, float x, float y,
+                                          float angle);
 /// Removes a shell or probe with its body and per-frame rule; does nothing when already gone.
 void destroyBullet(app::App& app, const std::shared_ptr<engine::DisplayObject>& bullet);
 

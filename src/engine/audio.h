@@ -23,7 +23,7 @@ struct PlayRecord {
 
 /// Plays sounds through SDL_mixer. One instance at a time: the mixer and its channels are process-wide.
 class Audio {
-public:
+  public:
     /// The channel number that stands for the one music stream, so stop() and isPlaying() treat music
     /// like any effect channel. Effect channels are 0 … EFFECT_CHANNELS - 1.
     static constexpr int MUSIC_CHANNEL = 1000;
@@ -67,7 +67,7 @@ public:
     /// Whether an audio device (the dummy driver counts) was opened.
     bool hasDevice() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<PlayRecord> played_;

@@ -14,7 +14,7 @@ inline constexpr int FRAMES_PER_SECOND = 30;
 inline constexpr double FRAME_MS = 1000.0 / FRAMES_PER_SECOND;
 
 class Clock {
-public:
+  public:
     /// Milliseconds since start-up, in simulation time.
     double now() const { return now_; }
     /// Frames completed since start-up.
@@ -25,7 +25,7 @@ public:
         now_ = frame_ * FRAME_MS;
     }
 
-private:
+  private:
     double now_ = 0;
     long frame_ = 0;
 };

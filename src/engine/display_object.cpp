@@ -89,8 +89,8 @@ Point DisplayObject::contentToLocal(Point content) const {
 
 Rect DisplayObject::contentBounds() const {
     const Rect b = localBounds();
-    const Point corners[4] = {{b.x, b.y}, {b.x + b.width, b.y}, {b.x, b.y + b.height},
-                              {b.x + b.width, b.y + b.height}};
+    const Point corners[4] = {
+        {b.x, b.y}, {b.x + b.width, b.y}, {b.x, b.y + b.height}, {b.x + b.width, b.y + b.height}};
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (Point c : corners) {
         const Point p = localToContent(c);
@@ -118,7 +118,9 @@ bool DisplayObject::isTouchable() const {
     return true;
 }
 
-void Group::insert(const DisplayPtr& child) { insertAt(children_.size(), child); }
+void Group::insert(const DisplayPtr& child) {
+    insertAt(children_.size(), child);
+}
 
 void Group::insertAt(std::size_t index, const DisplayPtr& child) {
     if (!child || child.get() == this || isRemoved()) return;
@@ -148,8 +150,8 @@ Rect Group::localBounds() const {
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (const auto& child : children_) {
         const Rect b = child->localBounds();
-        const Point corners[4] = {{b.x, b.y}, {b.x + b.width, b.y}, {b.x, b.y + b.height},
-                                  {b.x + b.width, b.y + b.height}};
+        const Point corners[4] = {
+            {b.x, b.y}, {b.x + b.width, b.y}, {b.x, b.y + b.height}, {b.x + b.width, b.y + b.height}};
         for (Point c : corners) {
             const Point p = toParent(*child, c);
             minX = std::min(minX, p.x);
@@ -173,7 +175,10 @@ bool Circle::containsContentPoint(Point content) const {
 }
 
 Text::Text(TextMeasurer* measurer, std::string text, std::string font, float size)
-    : DisplayObject(DisplayKind::Text), measurer_(measurer), text_(std::move(text)), font_(std::move(font)),
+    : DisplayObject(DisplayKind::Text),
+      measurer_(measurer),
+      text_(std::move(text)),
+      font_(std::move(font)),
       size_(size) {
     if (measurer_) measured_ = measurer_->measure(font_, size_, text_);
 }
@@ -206,4 +211,3 @@ void Animation::advance(double ms) {
 }
 
 }  // namespace engine
-

@@ -40,7 +40,7 @@ struct MaskOpening {
 };
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     explicit DisplayObject(DisplayKind kind) : kind_(kind) {}
     virtual ~DisplayObject() = default;
     DisplayObject(const DisplayObject&) = delete;
@@ -49,19 +49,19 @@ public:
     DisplayKind kind() const { return kind_; }
 
     // Plain fields: game code, tweens and the physics world write them directly.
-    float x = 0;          ///< position of the anchor in the parent's coordinates, content pixels
+    float x = 0;  ///< position of the anchor in the parent's coordinates, content pixels
     float y = 0;
-    float rotation = 0;   ///< degrees, clockwise, about the anchor
+    float rotation = 0;  ///< degrees, clockwise, about the anchor
     float xScale = 1;
     float yScale = 1;
-    float alpha = 1;      ///< 0..1, multiplied down the tree
+    float alpha = 1;  ///< 0..1, multiplied down the tree
     bool isVisible = true;
     bool isHitTestable = false;  ///< receives touches even while invisible
     /// Where (x, y) sits inside the object's own box: 0 = left/top, 0.5 = centre, 1 = right/bottom.
     /// Groups ignore it: their origin is (x, y).
     float anchorX = 0.5f;
     float anchorY = 0.5f;
-    std::string name;     ///< free name ("tank", "wall"); collision handlers recognise objects by it
+    std::string name;  ///< free name ("tank", "wall"); collision handlers recognise objects by it
     std::optional<MaskOpening> mask;
 
     /// Unscaled size in content pixels (groups: the size of their children's bounds).
@@ -101,11 +101,11 @@ public:
     /// May receive touches: like visible, except that hit-testable objects count as visible.
     bool isTouchable() const;
 
-protected:
+  protected:
     friend class Group;
     void markRemoved();
 
-private:
+  private:
     DisplayKind kind_;
     Group* parent_ = nullptr;
     bool removed_ = false;
@@ -114,7 +114,7 @@ private:
 };
 
 class Group : public DisplayObject {
-public:
+  public:
     Group() : DisplayObject(DisplayKind::Group) {}
 
     const std::vector<DisplayPtr>& children() const { return children_; }
@@ -131,7 +131,7 @@ public:
     Rect localBounds() const override;
     bool containsContentPoint(Point content) const override;
 
-private:
+  private:
     friend class DisplayObject;
     void detach(DisplayObject* child);
     std::vector<DisplayPtr> children_;
@@ -140,8 +140,9 @@ private:
 /// An image file shown at a given content size. The renderer picks "name_2x.ext" on screens of
 /// content scale 2 or more, when that file exists.
 class Image : public DisplayObject {
-public:
-    Image(std::string file, float w, float h) : DisplayObject(DisplayKind::Image), file(std::move(file)), w(w), h(h) {}
+  public:
+    Image(std::string file, float w, float h)
+        : DisplayObject(DisplayKind::Image), file(std::move(file)), w(w), h(h) {}
     std::string file;
     float w;
     float h;
@@ -151,7 +152,7 @@ public:
 
 /// A filled rectangle, with rounded corners when cornerRadius > 0, and an optional outline.
 class RectShape : public DisplayObject {
-public:
+  public:
     RectShape(float w, float h, float cornerRadius = 0)
         : DisplayObject(DisplayKind::Rect), w(w), h(h), cornerRadius(cornerRadius) {}
     float w;
@@ -166,7 +167,7 @@ public:
 
 /// A filled circle centred on its position.
 class Circle : public DisplayObject {
-public:
+  public:
     explicit Circle(float radius) : DisplayObject(DisplayKind::Circle), radius(radius) {}
     float radius;
     Color fill{255, 255, 255, 255};
@@ -177,7 +178,7 @@ public:
 
 /// Measures single-line text; implemented by the renderer's font library.
 class TextMeasurer {
-public:
+  public:
     virtual ~TextMeasurer() = default;
     /// Size in content pixels of `text` in `font` at `size` content pixels.
     virtual Point measure(const std::string& font, float size, const std::string& text) = 0;
@@ -185,7 +186,7 @@ public:
 
 /// One line of text in a named font. Its size is measured with the real font.
 class Text : public DisplayObject {
-public:
+  public:
     Text(TextMeasurer* measurer, std::string text, std::string font, float size);
     const std::string& text() const { return text_; }
     const std::string& font() const { return font_; }
@@ -196,7 +197,7 @@ public:
     float width() const override { return measured_.x; }
     float height() const override { return measured_.y; }
 
-private:
+  private:
     TextMeasurer* measurer_;
     std::string text_;
     std::string font_;
@@ -207,7 +208,7 @@ private:
 /// A frame-by-frame animation over an ordered list of image files, all of one size.
 /// Advances at most one frame per display frame, so a per-frame check sees every frame.
 class Animation : public DisplayObject {
-public:
+  public:
     Animation(std::vector<std::string> frames, float w, float h)
         : DisplayObject(DisplayKind::Animation), frames(std::move(frames)), w(w), h(h) {}
     std::vector<std::string> frames;
@@ -231,7 +232,7 @@ public:
     float width() const override { return w; }
     float height() const override { return h; }
 
-private:
+  private:
     bool playing_ = false;
     int currentFrame_ = 1;
     double elapsed_ = 0;

@@ -30,7 +30,9 @@ const char* keyName(SDL_Keycode key) {
 
 }  // namespace
 
-std::uint64_t wallClockMs() { return SDL_GetTicks64(); }
+std::uint64_t wallClockMs() {
+    return SDL_GetTicks64();
+}
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), assets_(config_.assetDirs), rng_(config_.randomSeed) {
@@ -113,7 +115,8 @@ std::shared_ptr<Circle> Engine::newCircle(Group* parent, float radius) {
     return c;
 }
 
-std::shared_ptr<Text> Engine::newText(Group* parent, const std::string& text, const std::string& font, float size) {
+std::shared_ptr<Text> Engine::newText(Group* parent, const std::string& text, const std::string& font,
+                                      float size) {
     auto t = std::make_shared<Text>(renderer_.get(), text, font, size);
     if (parent) parent->insert(t);
     return t;
@@ -209,7 +212,8 @@ void Engine::pumpPlatformEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 {
-                    const Point p = renderer_->windowToContent(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    const Point p = renderer_->windowToContent(static_cast<float>(e.button.x),
+                                                               static_cast<float>(e.button.y));
                     input_->queueTouch(0, TouchPhase::Began, p.x, p.y);
                     mouseDown_ = true;
                 }
@@ -217,14 +221,17 @@ void Engine::pumpPlatformEvents() {
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
                 {
-                    const Point p = renderer_->windowToContent(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                    const Point p = renderer_->windowToContent(static_cast<float>(e.motion.x),
+                                                               static_cast<float>(e.motion.y));
                     input_->queueTouch(0, TouchPhase::Moved, p.x, p.y);
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                    break;
                 {
-                    const Point p = renderer_->windowToContent(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    const Point p = renderer_->windowToContent(static_cast<float>(e.button.x),
+                                                               static_cast<float>(e.button.y));
                     input_->queueTouch(0, TouchPhase::Ended, p.x, p.y);
                     mouseDown_ = false;
                 }
@@ -245,7 +252,8 @@ void Engine::pumpPlatformEvents() {
                 } else {
                     id = static_cast<int>(it - fingers_.begin()) + 1;
                 }
-                const Point p = renderer_->windowToContent(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+                const Point p = renderer_->windowToContent(e.tfinger.x * static_cast<float>(w),
+                                                           e.tfinger.y * static_cast<float>(h));
                 const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                   : TouchPhase::Moved;
@@ -316,6 +324,8 @@ void Engine::run(long maxFrames) {
     runExitListeners();
 }
 
-void Engine::shutdown() { runExitListeners(); }
+void Engine::shutdown() {
+    runExitListeners();
+}
 
 }  // namespace engine

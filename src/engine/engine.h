@@ -28,8 +28,8 @@ struct SDL_Window;
 namespace engine {
 
 struct EngineConfig {
-    bool headless = false;          ///< offscreen video driver, software renderer, dummy audio
-    int windowWidth = 960;          ///< window (or headless screen) size in pixels
+    bool headless = false;  ///< offscreen video driver, software renderer, dummy audio
+    int windowWidth = 960;  ///< window (or headless screen) size in pixels
     int windowHeight = 640;
     std::string title = "Dunebolt";
     std::vector<std::string> assetDirs;
@@ -38,12 +38,12 @@ struct EngineConfig {
 };
 
 struct FrameEvent {
-    long frame = 0;      ///< frames completed before this one
-    double timeMs = 0;   ///< clock reading of this frame
+    long frame = 0;     ///< frames completed before this one
+    double timeMs = 0;  ///< clock reading of this frame
 };
 
 class Engine {
-public:
+  public:
     /// Starts SDL and opens the window (or the offscreen screen). Exits the process with one console
     /// line when SDL cannot start at all.
     explicit Engine(EngineConfig config);
@@ -65,7 +65,9 @@ public:
         return tweens_.to(clock_.now(), std::move(target), to, std::move(options));
     }
     bool cancelTween(TweenId id) { return tweens_.cancel(id); }
-    ListenerId addEnterFrame(std::function<void(const FrameEvent&)> fn) { return enterFrame_.add(std::move(fn)); }
+    ListenerId addEnterFrame(std::function<void(const FrameEvent&)> fn) {
+        return enterFrame_.add(std::move(fn));
+    }
     void removeEnterFrame(ListenerId id) { enterFrame_.remove(id); }
     std::size_t enterFrameCount() const { return enterFrame_.size(); }
     /// Application-exit listeners run once, when the run ends.
@@ -85,7 +87,8 @@ public:
     std::shared_ptr<Image> newImage(Group* parent, const std::string& file, float w, float h);
     std::shared_ptr<RectShape> newRect(Group* parent, float w, float h, float cornerRadius = 0);
     std::shared_ptr<Circle> newCircle(Group* parent, float radius);
-    std::shared_ptr<Text> newText(Group* parent, const std::string& text, const std::string& font, float size);
+    std::shared_ptr<Text> newText(Group* parent, const std::string& text, const std::string& font,
+                                  float size);
     /// A frame animation; frames are drawn at the first frame image's own size.
     std::shared_ptr<Animation> newAnimation(Group* parent, std::vector<std::string> frames);
     Letterbox letterbox() const { return renderer_->letterbox(); }
@@ -116,7 +119,7 @@ public:
     /// Runs the application-exit listeners, once (run() also does at its end).
     void shutdown();
 
-private:
+  private:
     void pumpPlatformEvents();
     void renderFrame();
     void advanceAnimations();

@@ -16,13 +16,13 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 /// One touch event, in content coordinates (480 × 320).
 struct TouchEvent {
-    int id = 0;                  ///< touch id; the mouse is touch 0
+    int id = 0;  ///< touch id; the mouse is touch 0
     TouchPhase phase = TouchPhase::Began;
     float x = 0;
     float y = 0;
-    float xStart = 0;            ///< where this touch began
+    float xStart = 0;  ///< where this touch began
     float yStart = 0;
-    double timeMs = 0;           ///< clock reading when dispatched
+    double timeMs = 0;                ///< clock reading when dispatched
     DisplayObject* target = nullptr;  ///< the object whose listener is called; null for screen-wide
 };
 
@@ -37,17 +37,21 @@ struct KeyEvent {
 const char* toString(TouchPhase phase);
 
 class Input {
-public:
+  public:
     /// `root` is the top of the display tree that touches are tested against.
     explicit Input(Group& root) : root_(root) {}
 
     /// Screen-wide touch listeners get every touch that no object handled (focused touches excepted).
-    ListenerId addScreenTouchListener(TouchListener listener) { return screenListeners_.add(std::move(listener)); }
+    ListenerId addScreenTouchListener(TouchListener listener) {
+        return screenListeners_.add(std::move(listener));
+    }
     void removeScreenTouchListener(ListenerId id) { screenListeners_.remove(id); }
     std::size_t screenTouchListenerCount() const { return screenListeners_.size(); }
 
     /// Key listeners return true when they handled the key.
-    ListenerId addKeyListener(std::function<bool(const KeyEvent&)> listener) { return keyListeners_.add(std::move(listener)); }
+    ListenerId addKeyListener(std::function<bool(const KeyEvent&)> listener) {
+        return keyListeners_.add(std::move(listener));
+    }
     void removeKeyListener(ListenerId id) { keyListeners_.remove(id); }
     std::size_t keyListenerCount() const { return keyListeners_.size(); }
 
@@ -61,8 +65,12 @@ public:
     bool dispatchKey(const std::string& keyName, KeyPhase phase);
 
     /// Events queued for the next frame's input phase (scripted runs, platform events).
-    void queueTouch(int id, TouchPhase phase, float x, float y) { queue_.push_back({true, id, phase, x, y, {}, {}}); }
-    void queueKey(std::string keyName, KeyPhase phase) { queue_.push_back({false, 0, {}, 0, 0, std::move(keyName), phase}); }
+    void queueTouch(int id, TouchPhase phase, float x, float y) {
+        queue_.push_back({true, id, phase, x, y, {}, {}});
+    }
+    void queueKey(std::string keyName, KeyPhase phase) {
+        queue_.push_back({false, 0, {}, 0, 0, std::move(keyName), phase});
+    }
     /// Dispatches the queued events in order. Unhandled "back" releases are counted in
     /// unhandledBackCount() (the platform's own action for back is leaving the app).
     void dispatchQueued(double nowMs);
@@ -71,7 +79,7 @@ public:
     /// Touches currently down, by id.
     bool isTouchDown(int id) const { return starts_.count(id) > 0; }
 
-private:
+  private:
     struct Queued {
         bool isTouch;
         int id;

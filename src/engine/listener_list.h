@@ -15,7 +15,7 @@ using ListenerId = std::uint64_t;
 
 template <typename Signature>
 class ListenerList {
-public:
+  public:
     using Fn = std::function<Signature>;
 
     /// Appends a listener; returns the id that removes it.
@@ -83,7 +83,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         Fn fn;

@@ -29,12 +29,12 @@ enum class BodyType { Static, Kinematic, Dynamic };
 struct ShapeDef {
     enum class Kind { Box, Polygon, Circle };
     Kind kind = Kind::Box;
-    float width = 0;           ///< Box
-    float height = 0;          ///< Box
-    Point center{0, 0};        ///< Box and Circle: offset of the shape's centre
-    float angle = 0;           ///< Box: rotation in degrees, clockwise
-    std::vector<Point> points; ///< Polygon: convex, at most 8 vertices, in any winding
-    float radius = 0;          ///< Circle
+    float width = 0;            ///< Box
+    float height = 0;           ///< Box
+    Point center{0, 0};         ///< Box and Circle: offset of the shape's centre
+    float angle = 0;            ///< Box: rotation in degrees, clockwise
+    std::vector<Point> points;  ///< Polygon: convex, at most 8 vertices, in any winding
+    float radius = 0;           ///< Circle
     float density = 1;
     float friction = 0.3f;
     float bounce = 0;
@@ -47,7 +47,7 @@ struct ShapeDef {
 struct BodyDef {
     BodyType type = BodyType::Dynamic;
     std::vector<ShapeDef> shapes;
-    bool isBullet = false;          ///< continuous collision against other moving bodies
+    bool isBullet = false;  ///< continuous collision against other moving bodies
     bool isFixedRotation = false;
     bool isSleepingAllowed = true;
     float linearDamping = 0;
@@ -61,7 +61,7 @@ struct CollisionEvent {
     CollisionPhase phase = CollisionPhase::Began;
     DisplayPtr self;
     DisplayPtr other;
-    int selfShape = 0;   ///< index of the receiver's shape in its BodyDef
+    int selfShape = 0;  ///< index of the receiver's shape in its BodyDef
     int otherShape = 0;
 };
 
@@ -71,7 +71,7 @@ struct CollisionEvent {
 struct PostCollisionEvent {
     DisplayPtr self;
     DisplayPtr other;
-    float normalImpulse = 0;   ///< largest normal impulse of the contact points, in Box2D units
+    float normalImpulse = 0;  ///< largest normal impulse of the contact points, in Box2D units
     float tangentImpulse = 0;
 };
 
@@ -80,7 +80,7 @@ class PhysicsWorld;
 /// A handle on one body. Live while its display object is not removed and the world exists; after
 /// that `isGone()` is true, setters do nothing, getters return 0 and `object()` is null.
 class Body : public std::enable_shared_from_this<Body> {
-public:
+  public:
     DisplayObject* object() const { return object_; }
     bool isGone() const { return gone_; }
 
@@ -108,12 +108,16 @@ public:
     /// Mass in kilograms (Box2D units).
     float mass() const;
 
-    ListenerId addCollisionListener(std::function<void(const CollisionEvent&)> fn) { return collision_.add(std::move(fn)); }
-    ListenerId addPostCollisionListener(std::function<void(const PostCollisionEvent&)> fn) { return postCollision_.add(std::move(fn)); }
+    ListenerId addCollisionListener(std::function<void(const CollisionEvent&)> fn) {
+        return collision_.add(std::move(fn));
+    }
+    ListenerId addPostCollisionListener(std::function<void(const PostCollisionEvent&)> fn) {
+        return postCollision_.add(std::move(fn));
+    }
     void removeCollisionListener(ListenerId id) { collision_.remove(id); }
     void removePostCollisionListener(ListenerId id) { postCollision_.remove(id); }
 
-private:
+  private:
     friend class PhysicsWorld;
     friend struct PhysicsWorldAccess;
     PhysicsWorld* world_ = nullptr;
@@ -131,7 +135,7 @@ private:
 using BodyPtr = std::shared_ptr<Body>;
 
 class PhysicsWorld {
-public:
+  public:
     explicit PhysicsWorld(float pixelsPerMetre = 10);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -184,7 +188,7 @@ public:
     /// Bodies whose objects are not removed.
     std::size_t bodyCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     float scale_;

@@ -14,7 +14,7 @@ struct PlatformConfig {
 };
 
 class Platform {
-public:
+  public:
     explicit Platform(PlatformConfig config);
 
     /// The configured name, else SDL's ("Linux", "Windows", "Mac OS X", "Android", …).
@@ -30,7 +30,7 @@ public:
     /// Every link asked for so far, oldest first.
     const std::vector<std::string>& openedUrls() const { return opened_; }
 
-private:
+  private:
     std::string name_;
     std::string environment_;
     std::string documentsDir_;

@@ -78,8 +78,9 @@ int DrawList::execute(SDL_Renderer* renderer) const {
             case Kind::Copy:
                 SDL_SetTextureAlphaMod(c.texture, c.alpha);
                 // A rotated copy has transparent corners, and a faded one needs its alpha: both blend.
-                SDL_SetTextureBlendMode(c.texture, c.opaque && c.alpha == 255 && c.angle == 0 ? SDL_BLENDMODE_NONE
-                                                                                             : SDL_BLENDMODE_BLEND);
+                SDL_SetTextureBlendMode(c.texture, c.opaque && c.alpha == 255 && c.angle == 0
+                                                       ? SDL_BLENDMODE_NONE
+                                                       : SDL_BLENDMODE_BLEND);
                 if (c.angle == 0 && c.flip == SDL_FLIP_NONE) {
                     SDL_RenderCopyF(renderer, c.texture, nullptr, &c.dst);
                 } else {

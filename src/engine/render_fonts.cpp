@@ -22,9 +22,9 @@ const char* knownPattern(const std::string& name) {
         const char* pattern;
     };
     static constexpr Entry table[] = {
-        {"Helvetica-Bold", "Helvetica:bold"}, {"Helvetica", "Helvetica"},
+        {"Helvetica-Bold", "Helvetica:bold"},  {"Helvetica", "Helvetica"},
         {"Georgia-Bold", "Georgia,C059:bold"}, {"Georgia", "Georgia,C059"},
-        {"native.systemFont", "sans-serif"},  {"native.systemFontBold", "sans-serif:bold"},
+        {"native.systemFont", "sans-serif"},   {"native.systemFontBold", "sans-serif:bold"},
     };
     for (const Entry& e : table)
         if (name == e.name) return e.pattern;

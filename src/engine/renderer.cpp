@@ -215,7 +215,8 @@ void Renderer::Impl::drawSprite(const Sprite& sprite, const Affine& m, const Rec
     const Point c = m.apply({box.x + box.width / 2, box.y + box.height / 2});
     const float w = box.width * sx, h = box.height * sy;
     flushShapes();
-    list.copy(sprite.texture, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, angle, flip, toByte(alpha), sprite.opaque);
+    list.copy(sprite.texture, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, angle, flip, toByte(alpha),
+              sprite.opaque);
 }
 
 void Renderer::Impl::fillBox(float x0, float y0, float x1, float y1, SDL_Color color) {

@@ -25,18 +25,18 @@ struct Letterbox {
 
 /// Finds asset files by name in an ordered list of folders.
 class AssetLocator {
-public:
+  public:
     explicit AssetLocator(std::vector<std::string> dirs) : dirs_(std::move(dirs)) {}
     /// Full path of the first folder holding `file`, or nullopt.
     std::optional<std::string> find(const std::string& file) const;
     const std::vector<std::string>& dirs() const { return dirs_; }
 
-private:
+  private:
     std::vector<std::string> dirs_;
 };
 
 class Renderer : public TextMeasurer {
-public:
+  public:
     /// Creates an SDL renderer for `window` (software renderer when `software` is set).
     Renderer(SDL_Window* window, const AssetLocator& assets, bool software);
     ~Renderer() override;
@@ -66,7 +66,7 @@ public:
     /// Number of draw calls issued by the last render (for benchmarks and tests).
     int lastDrawCount() const { return lastDrawCount_; }
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<std::vector<Point>> debugOutlines_;

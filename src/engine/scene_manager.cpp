@@ -54,9 +54,9 @@ void SceneManager::gotoScene(const std::string& name, SceneEffect effect) {
             TweenTo to;
             to.x = 0;
             effectTween_ = tweens_.to(clock_.now(), group, to, {SLIDE_MS, 0, Easing::OutQuad, [this] {
-                                                                   effectTween_ = 0;
-                                                                   finish();
-                                                               }});
+                                                                    effectTween_ = 0;
+                                                                    finish();
+                                                                }});
             break;
         }
         case SceneEffect::Fade: {
@@ -70,19 +70,20 @@ void SceneManager::gotoScene(const std::string& name, SceneEffect effect) {
             TweenTo in;
             in.alpha = 1;
             std::weak_ptr<Group> weakGroup = group;
-            effectTween_ = tweens_.to(clock_.now(), cover, in, {FADE_IN_MS, 0, Easing::Linear, [this, weakGroup] {
-                                                                    effectTween_ = 0;
-                                                                    if (auto g = weakGroup.lock()) g->isVisible = true;
-                                                                    finish();
-                                                                }});
+            effectTween_ =
+                tweens_.to(clock_.now(), cover, in, {FADE_IN_MS, 0, Easing::Linear, [this, weakGroup] {
+                                                         effectTween_ = 0;
+                                                         if (auto g = weakGroup.lock()) g->isVisible = true;
+                                                         finish();
+                                                     }});
             TweenTo out;
             out.alpha = 0;
-            coverOutTween_ = tweens_.to(clock_.now(), cover, out,
-                                        {FADE_OUT_MS, FADE_OUT_DELAY_MS, Easing::Linear, [this] {
-                                             coverOutTween_ = 0;
-                                             if (cover_) cover_->removeSelf();
-                                             cover_.reset();
-                                         }});
+            coverOutTween_ =
+                tweens_.to(clock_.now(), cover, out, {FADE_OUT_MS, FADE_OUT_DELAY_MS, Easing::Linear, [this] {
+                                                          coverOutTween_ = 0;
+                                                          if (cover_) cover_->removeSelf();
+                                                          cover_.reset();
+                                                      }});
             break;
         }
     }

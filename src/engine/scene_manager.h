@@ -22,7 +22,7 @@ enum class SceneEffect { None, SlideFromRight, SlideFromLeft, Fade };
 using SceneFactory = std::function<GroupPtr()>;
 
 class SceneManager {
-public:
+  public:
     static constexpr double SLIDE_MS = 200;
     static constexpr double FADE_IN_MS = 400;
     static constexpr double FADE_OUT_DELAY_MS = 401;
@@ -48,7 +48,7 @@ public:
     /// Called once per frame after the tweens: finishes a change without effect.
     void update();
 
-private:
+  private:
     Group& view_;
     Group& coverLayer_;
     TweenList& tweens_;

@@ -27,7 +27,8 @@ bool TimerList::cancel(TimerId id) {
 }
 
 bool TimerList::isActive(TimerId id) const {
-    return std::any_of(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id && !t.cancelled; });
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [id](const Timer& t) { return t.id == id && !t.cancelled; });
 }
 
 std::size_t TimerList::activeCount() const {

@@ -11,7 +11,7 @@ namespace engine {
 using TimerId = std::uint64_t;
 
 class TimerList {
-public:
+  public:
     /// Calls `fn` after `delayMs`, then every `delayMs` again, `iterations` times in all
     /// (0 means forever). Fires at most once per frame; the schedule does not drift.
     TimerId performWithDelay(double nowMs, double delayMs, std::function<void()> fn, int iterations = 1);
@@ -23,7 +23,7 @@ public:
     std::size_t activeCount() const;
     void clear() { timers_.clear(); }
 
-private:
+  private:
     struct Timer {
         TimerId id;
         double dueMs;

@@ -21,14 +21,14 @@ struct TweenTo {
 enum class Easing { Linear, OutQuad, InOutQuad };
 
 struct TweenOptions {
-    double timeMs = 500;   ///< duration once it has begun
-    double delayMs = 0;    ///< wait before it begins; start values are read when it begins
+    double timeMs = 500;  ///< duration once it has begun
+    double delayMs = 0;   ///< wait before it begins; start values are read when it begins
     Easing easing = Easing::Linear;
     std::function<void()> onComplete;  ///< called once, after the final values are set
 };
 
 class TweenList {
-public:
+  public:
     /// Starts a tween of `target`. A tween of an object that is removed ends without completion.
     TweenId to(double nowMs, DisplayPtr target, TweenTo to, TweenOptions options = {});
     /// Cancels a tween; its completion never runs. False for unknown or finished ids.
@@ -39,7 +39,7 @@ public:
     std::size_t activeCount() const;
     void clear() { tweens_.clear(); }
 
-private:
+  private:
     struct Channel {
         float* field;
         float from;

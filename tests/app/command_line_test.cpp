@@ -29,8 +29,11 @@ TEST(CommandLine, ReadsEveryOption) {
 }
 
 TEST(CommandLine, RejectsBadOptionsWithOneLine) {
-    for (std::vector<const char*> bad : {std::vector<const char*>{"--frames", "ten"}, {"--frames"}, {"--bogus"},
-                                         {"--window", "960"}, {"--dump-level", "1"}}) {
+    for (std::vector<const char*> bad : {std::vector<const char*>{"--frames", "ten"},
+                                         {"--frames"},
+                                         {"--bogus"},
+                                         {"--window", "960"},
+                                         {"--dump-level", "1"}}) {
         std::string error;
         EXPECT_FALSE(parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
@@ -64,9 +67,10 @@ TEST(InputScript, MalformedLineIsNamedByFileAndLine) {
         const char* text;
         const char* line;
     };
-    for (const Case& c : {Case{"1 quit\nx touch 0 began 1 2\n", "line 2"}, Case{"3 touch 0 pressed 1 2\n", "line 1"},
-                          Case{"1 key home up\n", "line 1"}, Case{"1 quit\n2 screenshot\n", "line 2"},
-                          Case{"1 touch 0 began 1\n", "line 1"}, Case{"-1 quit\n", "line 1"}, Case{"4 jump\n", "line 1"}}) {
+    for (const Case& c :
+         {Case{"1 quit\nx touch 0 began 1 2\n", "line 2"}, Case{"3 touch 0 pressed 1 2\n", "line 1"},
+          Case{"1 key home up\n", "line 1"}, Case{"1 quit\n2 screenshot\n", "line 2"},
+          Case{"1 touch 0 began 1\n", "line 1"}, Case{"-1 quit\n", "line 1"}, Case{"4 jump\n", "line 1"}}) {
         std::string error;
         EXPECT_FALSE(app::parseInputScript(c.text, "play.txt", error)) << c.text;
         EXPECT_NE(error.find("play.txt"), std::string::npos) << error;

@@ -483,7 +483,7 @@ TEST(ProgressStore, AStoreFileThatIsAFolderIsLeftAlone) {
 
 // Another connection holding the file's exclusive lock, as a second copy of the game might.
 class ExclusiveLock {
-public:
+  public:
     explicit ExclusiveLock(const std::string& path) {
         sqlite3_open(path.c_str(), &db_);
         locked_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -498,7 +498,7 @@ public:
         locked_ = false;
     }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     bool locked_ = false;
 };

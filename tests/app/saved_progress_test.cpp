@@ -15,7 +15,9 @@ using testing_support::StoredRow;
 using testing_support::storedRows;
 using testing_support::TempDir;
 
-std::string dbPath(const TempDir& docs) { return docs.str() + "/data.db"; }
+std::string dbPath(const TempDir& docs) {
+    return docs.str() + "/data.db";
+}
 
 std::string valueOf(const std::vector<StoredRow>& rows, const std::string& field) {
     for (const auto& r : rows)
@@ -24,13 +26,15 @@ std::string valueOf(const std::vector<StoredRow>& rows, const std::string& field
 }
 
 void seed(const TempDir& docs, const std::string& rows) {
-    ASSERT_TRUE(testing_support::execSql(dbPath(docs), "CREATE TABLE game (field, value INT); INSERT INTO game VALUES " + rows + ";"));
+    ASSERT_TRUE(testing_support::execSql(
+        dbPath(docs), "CREATE TABLE game (field, value INT); INSERT INTO game VALUES " + rows + ";"));
 }
 
 TEST(SavedProgress, EverySavedValueIsReadBackIntoTheRecords) {
     TempDir docs;
     seed(docs,
-         "('max_level_unlocked', '7'), ('max_level_unlocked_2', '4'), ('cur_level_pack', '2'), ('cur_level', '3'),"
+         "('max_level_unlocked', '7'), ('max_level_unlocked_2', '4'), ('cur_level_pack', '2'), ('cur_level', "
+         "'3'),"
          "('music_on', 'no'), ('sfx_on', 'no'), ('level_score_5', '12345.5'), ('level_score_2_3', '900'),"
          "('global_score', '83245.5'), ('user_first_game', 'no'), ('user_hasnt_won', 'no')");
     GameRig rig({}, docs.str());
@@ -51,7 +55,9 @@ TEST(SavedProgress, EverySavedValueIsReadBackIntoTheRecords) {
 
 TEST(SavedProgress, APackThatGrewRewardsAPlayerWhoHadOpenedEveryOldLevelOnce) {
     TempDir docs;
-    seed(docs, "('num_levels_previously_available', '20'), ('max_level_unlocked', '20'), ('global_score', '50000')");
+    seed(
+        docs,
+        "('num_levels_previously_available', '20'), ('max_level_unlocked', '20'), ('global_score', '50000')");
     {
         GameRig rig({}, docs.str());
         rig.start();
@@ -96,7 +102,8 @@ TEST(SavedProgress, ValuesThatWouldBreakTheGameFallBackToTheirDefaults) {
     TempDir docs;
     seed(docs,
          "('cur_level_pack', '7'), ('cur_level', '99'), ('max_level_unlocked', 'lots'),"
-         "('max_level_unlocked_2', '-4'), ('global_score', 'abc'), ('sfx_on', 'maybe'), ('level_score_3', 'x')");
+         "('max_level_unlocked_2', '-4'), ('global_score', 'abc'), ('sfx_on', 'maybe'), ('level_score_3', "
+         "'x')");
     GameRig rig({}, docs.str());
     rig.start();
     const auto& game = rig.app().game;
@@ -138,7 +145,10 @@ TEST(SavedProgress, ABrokenStoreIsKeptAsideAndAFreshOneStarts) {
 TEST(SavedProgress, AnUnwritableDocumentsFolderPlaysOnWithDefaults) {
     TempDir docs;
     // A path below a regular file can never be created, whoever runs the test.
-    { std::FILE* f = std::fopen((docs / "file").c_str(), "w"); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen((docs / "file").c_str(), "w");
+        std::fclose(f);
+    }
     const std::string unusable = (docs / "file" / "sub").string();
     GameRig rig({}, unusable);
     rig.start();

@@ -1,8 +1,7 @@
-#include "app/outside_services.h"
-
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "app/outside_services.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -10,7 +9,7 @@ namespace {
 using testing_support::readFile;
 
 class ServicesTest : public ::testing::Test {
-protected:
+  protected:
     testing_support::GameRig rig;
     app::App& app = rig.app();
 };
@@ -58,7 +57,10 @@ TEST(ServiceSettings, SecretsComeFromTheSettingsFileOrTheEnvironment) {
     testing_support::TempDir dir;
     {
         std::FILE* f = std::fopen((dir / "settings.ini").c_str(), "w");
-        std::fputs("# service keys\nOF_PRODUCT_KEY = abc123\nFLURRY_APP_KEY=DESKTOPKEY\nFLURRY_APP_KEY_ANDROID=DROIDKEY\n", f);
+        std::fputs(
+            "# service keys\nOF_PRODUCT_KEY = "
+            "abc123\nFLURRY_APP_KEY=DESKTOPKEY\nFLURRY_APP_KEY_ANDROID=DROIDKEY\n",
+            f);
         std::fclose(f);
     }
     auto desktop = app::loadServiceSettings(dir.str(), "Linux");

@@ -15,7 +15,9 @@ using testing_support::StoredRow;
 using testing_support::storedRows;
 using testing_support::TempDir;
 
-std::string dbPath(const std::string& docs) { return docs + "/data.db"; }
+std::string dbPath(const std::string& docs) {
+    return docs + "/data.db";
+}
 
 TEST(Startup, FirstRunOnAnEmptyStore) {
     GameRig rig;
@@ -91,10 +93,11 @@ TEST(Startup, UnlockAllLevelsOpensEverythingInMemoryOnly) {
 
 TEST(Startup, DrawLevelModeNeitherReadsNorWritesProgress) {
     TempDir docs;
-    ASSERT_TRUE(testing_support::execSql(dbPath(docs.str()),
-                                         "CREATE TABLE game (field, value INT);"
-                                         "INSERT INTO game VALUES ('cur_level_pack', '2'), ('cur_level', '5'),"
-                                         "('max_level_unlocked', '12');"));
+    ASSERT_TRUE(
+        testing_support::execSql(dbPath(docs.str()),
+                                 "CREATE TABLE game (field, value INT);"
+                                 "INSERT INTO game VALUES ('cur_level_pack', '2'), ('cur_level', '5'),"
+                                 "('max_level_unlocked', '12');"));
     const auto before = storedRows(dbPath(docs.str()));
     app::DevFlags flags;
     flags.FLAG_DRAW_LEVEL = true;
@@ -108,9 +111,10 @@ TEST(Startup, DrawLevelModeNeitherReadsNorWritesProgress) {
 
 TEST(Startup, EraseFlagStartsEveryValueFromItsDefault) {
     TempDir docs;
-    ASSERT_TRUE(testing_support::execSql(dbPath(docs.str()),
-                                         "CREATE TABLE game (field, value INT);"
-                                         "INSERT INTO game VALUES ('global_score', '70000'), ('sfx_on', 'no');"));
+    ASSERT_TRUE(
+        testing_support::execSql(dbPath(docs.str()),
+                                 "CREATE TABLE game (field, value INT);"
+                                 "INSERT INTO game VALUES ('global_score', '70000'), ('sfx_on', 'no');"));
     app::DevFlags flags;
     flags.FLAG_ERASE_DB_CONTENTS_AT_START = true;
     GameRig rig(flags, docs.str());

@@ -10,7 +10,7 @@ namespace {
 constexpr int SECOND = 30;
 
 class TimeKeeperTest : public ::testing::Test {
-protected:
+  protected:
     testing_support::GameRig rig;
     app::TimeKeeper keeper{rig.engine()};
 };

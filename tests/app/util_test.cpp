@@ -39,7 +39,8 @@ TEST(Util, RoundsHalfAwayFromZero) {
     struct Case {
         double in, out;
     };
-    for (const Case& c : {Case{2.5, 3}, Case{-2.5, -3}, Case{2.49, 2}, Case{-2.49, -2}, Case{0, 0}, Case{10000.5, 10001}}) {
+    for (const Case& c :
+         {Case{2.5, 3}, Case{-2.5, -3}, Case{2.49, 2}, Case{-2.49, -2}, Case{0, 0}, Case{10000.5, 10001}}) {
         EXPECT_EQ(app::util::round(c.in), c.out) << c.in;
     }
 }
@@ -49,8 +50,8 @@ TEST(Util, CommasGroupDigitsAndKeepSignAndFraction) {
         std::string in, out;
     };
     for (const Case& c : {Case{"10000", "10,000"}, Case{"1234567", "1,234,567"}, Case{"-1234.5", "-1,234.5"},
-                          Case{"999", "999"}, Case{"", ""}, Case{"abc1234", "abc1234"}, Case{"+1000", "+1,000"},
-                          Case{"100000", "100,000"}, Case{"-", "-"}}) {
+                          Case{"999", "999"}, Case{"", ""}, Case{"abc1234", "abc1234"},
+                          Case{"+1000", "+1,000"}, Case{"100000", "100,000"}, Case{"-", "-"}}) {
         EXPECT_EQ(commas(c.in), c.out) << c.in;
     }
     EXPECT_EQ(commas(1000.0), "1,000");
@@ -86,7 +87,7 @@ TEST(Util, NumbersAreWrittenWithFourteenSignificantDigits) {
 }
 
 class UtilWithApp : public ::testing::Test {
-protected:
+  protected:
     testing_support::GameRig rig;
     app::App& app = rig.app();
 };
@@ -102,7 +103,8 @@ TEST_F(UtilWithApp, OnScreenTestCountsTheBoundsAndTheMargin) {
 }
 
 TEST_F(UtilWithApp, LifeLabelsShowTheLivesLeft) {
-    for (int i = 0; i < app::NUM_LIVES; ++i) app.level.lifeLabels.push_back(rig.engine().newRect(nullptr, 10, 10));
+    for (int i = 0; i < app::NUM_LIVES; ++i)
+        app.level.lifeLabels.push_back(rig.engine().newRect(nullptr, 10, 10));
     auto alphas = [&] {
         std::vector<float> a;
         for (auto& icon : app.level.lifeLabels) a.push_back(icon->alpha);

@@ -30,15 +30,18 @@ RunResult runGame(const std::string& args) {
     return result;
 }
 
-void writeFile(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 TEST(GameRun, HeadlessTenFramesOnAnEmptyFolderLeavesTheTwoRows) {
     TempDir docs;
     const RunResult r = runGame("--headless --frames 10 --data-dir " + docs.str());
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(testing_support::storedRows(docs.str() + "/data.db"),
-              (std::vector<testing_support::StoredRow>{{"num_levels_previously_available", "24", "integer"},
-                                                       {"num_levels_previously_available_2", "10", "integer"}}));
+    EXPECT_EQ(
+        testing_support::storedRows(docs.str() + "/data.db"),
+        (std::vector<testing_support::StoredRow>{{"num_levels_previously_available", "24", "integer"},
+                                                 {"num_levels_previously_available_2", "10", "integer"}}));
 }
 
 TEST(GameRun, RandomBytesInTheStoreGiveOneLineAndAFreshStore) {
@@ -64,10 +67,13 @@ TEST(GameRun, ScriptTakesScreenshotsAndQuits) {
               "# tap the screen, then look\n"
               "2 touch 0 began 240 160\n"
               "3 touch 0 ended 240 160\n"
-              "5 screenshot " + (docs / "shot.png").string() + "\n"
-              "8 quit\n");
-    const RunResult r = runGame("--headless --data-dir " + docs.str() + " --script " + (docs / "play.txt").string() +
-                                " --screenshot " + (docs / "last.png").string());
+              "5 screenshot " +
+                  (docs / "shot.png").string() +
+                  "\n"
+                  "8 quit\n");
+    const RunResult r =
+        runGame("--headless --data-dir " + docs.str() + " --script " + (docs / "play.txt").string() +
+                " --screenshot " + (docs / "last.png").string());
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(docs / "shot.png"));
     EXPECT_TRUE(std::filesystem::exists(docs / "last.png"));
@@ -87,7 +93,8 @@ TEST(GameRun, MalformedScriptStopsBeforeTheRunWithOneMessage) {
 TEST(GameRun, HelpListsTheOptions) {
     const RunResult r = runGame("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--data-dir", "--assets", "--headless", "--frames", "--script", "--screenshot"})
+    for (const char* option :
+         {"--data-dir", "--assets", "--headless", "--frames", "--script", "--screenshot"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 

@@ -1,6 +1,6 @@
-#include "engine/display_object.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/display_object.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
-#include "engine/engine.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/engine.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
@@ -10,7 +9,7 @@ namespace {
 using namespace engine;
 
 class EngineFrame : public ::testing::Test {
-protected:
+  protected:
     testing_support::TempDir docs;
     Engine engine{testing_support::headlessConfig(docs.str())};
 };

@@ -90,7 +90,8 @@ TEST(Touch, SeveralTouchesKeepTheirOwnFocusAndStart) {
     rig.touch(2, TouchPhase::Began, 400, 160);
     rig.touch(1, TouchPhase::Moved, 420, 170);  // finger 1 slides over the right object
     rig.touch(2, TouchPhase::Ended, 60, 160);
-    EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{1, "left"}, {2, "right"}, {1, "left"}, {2, "right"}}));
+    EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{
+                       {1, "left"}, {2, "right"}, {1, "left"}, {2, "right"}}));
 }
 
 TEST(Touch, EventCarriesStartOfItsTouch) {
@@ -127,7 +128,7 @@ TEST(Touch, HitTestFollowsRotationAndGroupOffset) {
     group->y = 100;
     rig.root->insert(group);
     auto bar = box(*group, 0, 0, 100, 10);  // centred on the group's origin
-    bar->rotation = 90;                    // now 10 wide, 100 tall
+    bar->rotation = 90;                     // now 10 wide, 100 tall
     rig.listen(bar, "bar", true);
     rig.touch(0, TouchPhase::Began, 240, 100);  // would hit unrotated
     EXPECT_TRUE(rig.log.empty());

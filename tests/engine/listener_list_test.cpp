@@ -13,8 +13,8 @@ TEST(ListenerList, AddAndRemoveDuringDispatch) {
     ListenerId second = 0;
     list.add([&](int) {
         calls.push_back("first");
-        list.remove(second);                                   // removed before its turn: not called
-        list.add([&](int) { calls.push_back("added"); });      // added now: called next time
+        list.remove(second);                               // removed before its turn: not called
+        list.add([&](int) { calls.push_back("added"); });  // added now: called next time
     });
     second = list.add([&](int) { calls.push_back("second"); });
     list.dispatch(1);

@@ -35,7 +35,8 @@ TEST(Timers, OneShotFiresOnceAtItsDueFrame) {
 TEST(Timers, RepeatingTimerKeepsItsScheduleAndStopsAfterIterations) {
     TimerRig rig;
     std::vector<long> firedAt;
-    rig.timers.performWithDelay(rig.clock.now(), 100, [&] { firedAt.push_back(rig.clock.frame()); }, 4);
+    rig.timers.performWithDelay(
+        rig.clock.now(), 100, [&] { firedAt.push_back(rig.clock.frame()); }, 4);
     rig.frames(30);
     EXPECT_EQ(firedAt, (std::vector<long>{3, 6, 9, 12}));
 }
@@ -44,11 +45,14 @@ TEST(Timers, ForeverTimerCancelledInsideItsOwnCallback) {
     TimerRig rig;
     int calls = 0;
     engine::TimerId id = 0;
-    id = rig.timers.performWithDelay(rig.clock.now(), 50, [&] {
-        if (++calls == 3) {
-            EXPECT_TRUE(rig.timers.cancel(id));
-        }
-    }, 0);
+    id = rig.timers.performWithDelay(
+        rig.clock.now(), 50,
+        [&] {
+            if (++calls == 3) {
+                EXPECT_TRUE(rig.timers.cancel(id));
+            }
+        },
+        0);
     rig.frames(60);
     EXPECT_EQ(calls, 3);
     EXPECT_FALSE(rig.timers.isActive(id));

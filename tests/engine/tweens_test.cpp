@@ -59,7 +59,8 @@ TEST(Tweens, CancelBeforeCompletionKeepsValueAndSkipsCompletion) {
     bool completed = false;
     TweenTo to;
     to.xScale = 3;
-    const TweenId id = rig.tweens.to(rig.clock.now(), obj, to, {300, 0, Easing::Linear, [&] { completed = true; }});
+    const TweenId id =
+        rig.tweens.to(rig.clock.now(), obj, to, {300, 0, Easing::Linear, [&] { completed = true; }});
     rig.frames(3);
     const float partial = obj->xScale;
     EXPECT_TRUE(rig.tweens.cancel(id));
@@ -102,12 +103,14 @@ TEST(Tweens, CompletionMayStartTheNextTween) {
     std::vector<std::string> steps;
     TweenTo first;
     first.x = 10;
-    rig.tweens.to(rig.clock.now(), obj, first, {100, 0, Easing::Linear, [&] {
-                      steps.push_back("first");
-                      TweenTo second;
-                      second.x = 20;
-                      rig.tweens.to(rig.clock.now(), obj, second, {100, 0, Easing::Linear, [&] { steps.push_back("second"); }});
-                  }});
+    rig.tweens.to(rig.clock.now(), obj, first,
+                  {100, 0, Easing::Linear, [&] {
+                       steps.push_back("first");
+                       TweenTo second;
+                       second.x = 20;
+                       rig.tweens.to(rig.clock.now(), obj, second,
+                                     {100, 0, Easing::Linear, [&] { steps.push_back("second"); }});
+                   }});
     rig.frames(10);
     EXPECT_EQ(steps, (std::vector<std::string>{"first", "second"}));
     EXPECT_FLOAT_EQ(obj->x, 20);

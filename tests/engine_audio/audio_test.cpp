@@ -49,13 +49,13 @@ void writeToneWav(const std::filesystem::path& path, int lengthMs, double peak =
 // The loudest sample the mixer has put out since the last reset, read on the audio thread after
 // everything is mixed: what the device would play.
 class OutputMeter {
-public:
+  public:
     OutputMeter() { Mix_SetPostMix(&OutputMeter::measure, this); }
     ~OutputMeter() { Mix_SetPostMix(nullptr, nullptr); }
     void reset() { peak_ = 0; }
     int peak() const { return peak_; }
 
-private:
+  private:
     static void measure(void* self, Uint8* stream, int len) {
         auto* meter = static_cast<OutputMeter*>(self);
         const auto* samples = reinterpret_cast<const Sint16*>(stream);  // MIX_DEFAULT_FORMAT is S16 native
@@ -99,7 +99,7 @@ int gameLines(const std::string& out) {
 }
 
 class AudioTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         writeToneWav(dir / "beep.wav", 200);

@@ -17,7 +17,9 @@ engine::EngineConfig headlessConfig(const std::string& documentsDir) {
     return config;
 }
 
-std::string levelsDir() { return std::string(DUNEBOLT_SOURCE_DIR) + "/levels"; }
+std::string levelsDir() {
+    return std::string(DUNEBOLT_SOURCE_DIR) + "/levels";
+}
 
 GameRig::GameRig(app::DevFlags flags, const std::string& documentsDir) {
     if (documentsDir.empty()) {

@@ -16,7 +16,7 @@ engine::EngineConfig headlessConfig(const std::string& documentsDir);
 std::string levelsDir();
 
 class GameRig {
-public:
+  public:
     /// Creates engine and context; `startUp` runs only when asked for with start().
     explicit GameRig(app::DevFlags flags = {}, const std::string& documentsDir = "");
     ~GameRig();
@@ -32,7 +32,7 @@ public:
     /// Taps (began + ended) at a content point and lets a frame pass.
     void tap(float x, float y, int id = 0);
 
-private:
+  private:
     std::unique_ptr<TempDir> ownDir_;
     std::string docs_;
     std::unique_ptr<engine::Engine> engine_;

@@ -12,8 +12,8 @@ std::vector<StoredRow> storedRows(const std::string& dbPath) {
         return rows;
     }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT field, value, typeof(value) FROM game ORDER BY rowid", -1, &stmt, nullptr) ==
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT field, value, typeof(value) FROM game ORDER BY rowid", -1, &stmt,
+                           nullptr) == SQLITE_OK) {
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             auto text = [&](int col) {
                 const unsigned char* t = sqlite3_column_text(stmt, col);

@@ -8,8 +8,8 @@
 // line per missing file.
 
 #include <cstdio>
-#include <iostream>
 #include <filesystem>
+#include <iostream>
 #include <set>
 #include <string>
 
@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
             levelsDir = argv[i + 1];
     }
     if (manifestPath.empty() || sourceDir.empty() || assetDir.empty()) {
-        std::fprintf(stderr, "usage: check_assets --manifest FILE --source DIR --assets DIR [--levels DIR]\n");
+        std::fprintf(stderr,
+                     "usage: check_assets --manifest FILE --source DIR --assets DIR [--levels DIR]\n");
         return 2;
     }
     auto rows = assets::readManifest(manifestPath);
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "check_assets: %d asset file(s) missing from %s\n", missing, assetDir.c_str());
         return 1;
     }
-    std::printf("check_assets: all %zu manifest files, %zu names in the code and %zu level art files are present\n",
-                rows->size(), named.size(), levelFiles);
+    std::printf(
+        "check_assets: all %zu manifest files, %zu names in the code and %zu level art files are present\n",
+        rows->size(), named.size(), levelFiles);
     return 0;
 }
