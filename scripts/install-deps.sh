@@ -10,6 +10,7 @@ PACKAGES=(
   libbox2d-dev libsqlite3-dev
   libcairo2-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format
 )
 
 missing=()
