@@ -80,6 +80,11 @@ int main(int argc, char** argv) {
     std::vector<app::ScriptEvent> script;
     if (!cl->scriptFile.empty()) {
         std::ifstream in(cl->scriptFile);
+        // A folder opens like a file but reads as nothing: it would run with no input at all.
+        if (fs::is_directory(cl->scriptFile, ec)) {
+            std::fprintf(stderr, "ERROR: The script %s is a folder, not a file\n", cl->scriptFile.c_str());
+            return 2;
+        }
         if (!in) {
             std::fprintf(stderr, "ERROR: Cannot read the script %s\n", cl->scriptFile.c_str());
             return 2;
@@ -118,8 +123,7 @@ int main(int argc, char** argv) {
     engine.setAfterFrame([&player](long frame) { player.afterFrame(frame); });
     engine.run(cl->frames);
 
-    if (!cl->screenshotFile.empty() && !engine.saveScreenshot(cl->screenshotFile)) {
-        std::fprintf(stderr, "WARNING: Could not save screenshot %s\n", cl->screenshotFile.c_str());
-    }
+    // A failed screenshot prints its own line, with the reason.
+    if (!cl->screenshotFile.empty()) engine.saveScreenshot(cl->screenshotFile);
     return 0;
 }

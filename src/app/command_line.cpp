@@ -1,17 +1,19 @@
 #include "app/command_line.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <string_view>
 
 namespace app {
 
 namespace {
 
-bool parseLong(const std::string& text, long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (*end != '\0') return false;
+// A whole number of type T written with digits only: no blanks, no sign but '-', no overflow (a
+// number too big for T is refused, not wrapped or clamped).
+template <typename T>
+bool parseWhole(std::string_view text, T& out) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
     out = value;
     return true;
 }
@@ -63,34 +65,36 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             if (!value(cl.screenshotFile)) return std::nullopt;
         } else if (arg == "--frames") {
             if (!value(v)) return std::nullopt;
-            if (!parseLong(v, cl.frames) || cl.frames < 0) {
+            if (!parseWhole(v, cl.frames) || cl.frames < 0) {
                 error = "--frames needs a whole number of frames, not \"" + v + "\"";
                 return std::nullopt;
             }
         } else if (arg == "--window") {
             if (!value(v)) return std::nullopt;
             const auto x = v.find('x');
-            long w = 0, h = 0;
-            if (x == std::string::npos || !parseLong(v.substr(0, x), w) || !parseLong(v.substr(x + 1), h) ||
-                w < 48 || h < 32 || w > 16384 || h > 16384) {
+            int w = 0, h = 0;
+            const std::string_view size = v;
+            if (x == std::string::npos || !parseWhole(size.substr(0, x), w) ||
+                !parseWhole(size.substr(x + 1), h) || w < 48 || h < 32 || w > 16384 || h > 16384) {
                 error = "--window needs a size like 960x640, not \"" + v + "\"";
                 return std::nullopt;
             }
-            cl.windowWidth = static_cast<int>(w);
-            cl.windowHeight = static_cast<int>(h);
+            cl.windowWidth = w;
+            cl.windowHeight = h;
         } else if (arg == "--dump-level") {
             std::string p, l;
             if (!value(p) || !value(l)) {
                 error = "--dump-level needs a pack and a level number";
                 return std::nullopt;
             }
-            long pack = 0, level = 0;
-            if (!parseLong(p, pack) || !parseLong(l, level) || pack < 1 || level < 1) {
+            int pack = 0, level = 0;
+            if (!parseWhole(std::string_view(p), pack) || !parseWhole(std::string_view(l), level) ||
+                pack < 1 || level < 1) {
                 error = "--dump-level needs a pack and a level number, not \"" + p + " " + l + "\"";
                 return std::nullopt;
             }
-            cl.dumpPack = static_cast<int>(pack);
-            cl.dumpLevel = static_cast<int>(level);
+            cl.dumpPack = pack;
+            cl.dumpLevel = level;
         } else {
             error = "Unknown option \"" + std::string(arg) + "\" (see --help)";
             return std::nullopt;

@@ -1,26 +1,30 @@
 #include "app/input_script.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 namespace app {
 
 namespace {
 
+// A whole number written with digits only (an optional '-'), within range: no leading blanks, no
+// "+", nothing silently clamped.
 bool toLong(const std::string& s, long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtol(s.c_str(), &end, 10);
-    return *end == '\0';
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
 
+// A finite coordinate: strtof also reads "nan", "inf" and overflowing exponents, none of which is a
+// point anywhere on the screen.
 bool toFloat(const std::string& s, float& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtof(s.c_str(), &end);
-    return *end == '\0';
+    return *end == '\0' && std::isfinite(out);
 }
 
 std::optional<engine::TouchPhase> touchPhase(const std::string& s) {
@@ -58,9 +62,10 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
         if (kind == "touch") {
             long id = 0;
             auto phase = w.size() == 6 ? touchPhase(w[3]) : std::nullopt;
-            if (w.size() != 6 || !toLong(w[2], id) || id < 0 || !phase || !toFloat(w[4], e.x) ||
-                !toFloat(w[5], e.y))
-                return fail("expected FRAME touch ID began|moved|ended|cancelled X Y");
+            if (w.size() != 6 || !toLong(w[2], id) || id < 0 || id > std::numeric_limits<int>::max() ||
+                !phase || !toFloat(w[4], e.x) || !toFloat(w[5], e.y))
+                return fail(
+                    "expected FRAME touch ID began|moved|ended|cancelled X Y (X and Y finite numbers)");
             e.kind = ScriptEvent::Kind::Touch;
             e.touchId = static_cast<int>(id);
             e.touchPhase = *phase;
@@ -105,8 +110,7 @@ void ScriptPlayer::afterFrame(long frame) {
     for (const ScriptEvent& e : events_) {
         if (e.frame != frame) continue;
         if (e.kind == ScriptEvent::Kind::Screenshot) {
-            if (!engine_.saveScreenshot(e.file))
-                std::fprintf(stderr, "WARNING: Could not save screenshot %s\n", e.file.c_str());
+            engine_.saveScreenshot(e.file);  // a failure prints its own line, with the reason
         } else if (e.kind == ScriptEvent::Kind::Quit) {
             engine_.requestQuit();
         }

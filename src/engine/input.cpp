@@ -1,5 +1,8 @@
 #include "engine/input.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace engine {
 
 const char* toString(TouchPhase phase) {
@@ -50,6 +53,18 @@ bool Input::dispatchToTree(DisplayObject& node, TouchEvent& event) {
 }
 
 bool Input::dispatchTouch(int id, TouchPhase phase, float x, float y, double nowMs) {
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        if (!nonFiniteReported_)
+            std::fprintf(stderr,
+                         "WARNING: Touch %d at a point that is not a number (%g, %g) was %s; later ones "
+                         "are not reported\n",
+                         id, x, y, starts_.count(id) ? "cancelled" : "dropped");
+        nonFiniteReported_ = true;
+        if (!starts_.count(id)) return false;
+        phase = TouchPhase::Cancelled;
+        x = starts_[id].x;
+        y = starts_[id].y;
+    }
     if (phase == TouchPhase::Began) starts_[id] = {x, y};
     const Point start = starts_.count(id) ? starts_[id] : Point{x, y};
     TouchEvent event{id, phase, x, y, start.x, start.y, nowMs, nullptr};

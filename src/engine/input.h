@@ -59,7 +59,9 @@ class Input {
     void setFocus(const DisplayPtr& object, int id);
     DisplayPtr focusOf(int id) const;
 
-    /// Dispatches a touch now. Returns true when some listener handled it.
+    /// Dispatches a touch now. Returns true when some listener handled it. A point that is not finite
+    /// (a broken driver, a bad script) never reaches a listener: it cancels the touch in progress at
+    /// its start point, or is dropped when none is; the first one prints a console line.
     bool dispatchTouch(int id, TouchPhase phase, float x, float y, double nowMs);
     /// Dispatches a key now. Returns true when a listener handled it.
     bool dispatchKey(const std::string& keyName, KeyPhase phase);
@@ -97,6 +99,7 @@ class Input {
     std::map<int, Point> starts_;
     std::deque<Queued> queue_;
     int unhandledBack_ = 0;
+    bool nonFiniteReported_ = false;
 };
 
 }  // namespace engine

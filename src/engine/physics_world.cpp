@@ -60,6 +60,10 @@ std::vector<b2Vec2> convexPolygon(const std::vector<Point>& points, float scale)
     return pts;
 }
 
+bool allFinite(std::initializer_list<float> values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
 }  // namespace
 
 // Box2D's contact listener plus the world's bookkeeping. Callbacks only queue; user code runs in
@@ -91,6 +95,21 @@ struct PhysicsWorld::Impl : b2ContactListener {
     bool paused = false;
     bool dispatching = false;
     int substeps = DEFAULT_SUBSTEPS;
+    bool nonFiniteReported = false;
+
+    // Box2D asserts on a position, angle or velocity that is not a finite number (and a release build
+    // would spread the NaN through every contact), so such a value is refused before it gets there.
+    // True when all of `values` are finite; otherwise the first refusal of the run prints one line.
+    bool acceptFinite(std::initializer_list<float> values, const char* what) {
+        if (allFinite(values)) return true;
+        if (!nonFiniteReported)
+            std::fprintf(stderr,
+                         "WARNING: Physics refused %s that is not a finite number; later refusals are not "
+                         "reported\n",
+                         what);
+        nonFiniteReported = true;
+        return false;
+    }
 
     static b2Body* b2(const Body& body) { return static_cast<b2Body*>(body.b2body_); }
     static Body* owner(b2Fixture* f) { return reinterpret_cast<Body*>(f->GetBody()->GetUserData().pointer); }
@@ -134,27 +153,30 @@ struct PhysicsWorld::Impl : b2ContactListener {
         b2PolygonShape polygon;
         b2CircleShape circle;
         b2Shape* shape = nullptr;
-        switch (s.kind) {
-            case ShapeDef::Kind::Box:
-                if (s.width <= 0 || s.height <= 0) break;
-                polygon.SetAsBox(s.width / 2 / scale, s.height / 2 / scale,
-                                 b2Vec2(s.center.x / scale, s.center.y / scale), degToRad(s.angle));
-                shape = &polygon;
-                break;
-            case ShapeDef::Kind::Polygon: {
-                const auto pts = convexPolygon(s.points, scale);
-                if (pts.empty()) break;
-                polygon.Set(pts.data(), static_cast<int32>(pts.size()));
-                shape = &polygon;
-                break;
+        bool finite = allFinite(
+            {s.width, s.height, s.center.x, s.center.y, s.angle, s.radius, s.density, s.friction, s.bounce});
+        for (Point p : s.points) finite = finite && allFinite({p.x, p.y});
+        if (finite) switch (s.kind) {
+                case ShapeDef::Kind::Box:
+                    if (s.width <= 0 || s.height <= 0) break;
+                    polygon.SetAsBox(s.width / 2 / scale, s.height / 2 / scale,
+                                     b2Vec2(s.center.x / scale, s.center.y / scale), degToRad(s.angle));
+                    shape = &polygon;
+                    break;
+                case ShapeDef::Kind::Polygon: {
+                    const auto pts = convexPolygon(s.points, scale);
+                    if (pts.empty()) break;
+                    polygon.Set(pts.data(), static_cast<int32>(pts.size()));
+                    shape = &polygon;
+                    break;
+                }
+                case ShapeDef::Kind::Circle:
+                    if (s.radius <= 0) break;
+                    circle.m_radius = s.radius / scale;
+                    circle.m_p.Set(s.center.x / scale, s.center.y / scale);
+                    shape = &circle;
+                    break;
             }
-            case ShapeDef::Kind::Circle:
-                if (s.radius <= 0) break;
-                circle.m_radius = s.radius / scale;
-                circle.m_p.Set(s.center.x / scale, s.center.y / scale);
-                shape = &circle;
-                break;
-        }
         if (!shape) {
             std::fprintf(stderr,
                          "WARNING: Physics shape %d skipped: not a valid box, convex polygon or circle\n",
@@ -186,6 +208,14 @@ struct PhysicsWorld::Impl : b2ContactListener {
                 remove(keep);
             } else if (object->x != body.syncedX_ || object->y != body.syncedY_ ||
                        object->rotation != body.syncedRotation_) {
+                if (!acceptFinite({object->x, object->y, object->rotation}, "a position or angle")) {
+                    // The object goes back to where its body is, so the two stay in sync.
+                    object->x = body.syncedX_;
+                    object->y = body.syncedY_;
+                    object->rotation = body.syncedRotation_;
+                    b = next;
+                    continue;
+                }
                 b->SetTransform(b2Vec2(object->x / scale, object->y / scale), degToRad(object->rotation));
                 if (b->GetType() != b2_staticBody) b->SetAwake(true);
                 record(body, *object);
@@ -270,7 +300,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
 // ---- Body ----
 
 void Body::setLinearVelocity(float vx, float vy) {
-    if (gone_) return;
+    if (gone_ || !world_->impl_->acceptFinite({vx, vy}, "a velocity")) return;
     const float s = world_->pixelsPerMetre();
     static_cast<b2Body*>(b2body_)->SetLinearVelocity(b2Vec2(vx / s, vy / s));
 }
@@ -283,7 +313,8 @@ Point Body::linearVelocity() const {
 }
 
 void Body::setAngularVelocity(float degPerSecond) {
-    if (!gone_) static_cast<b2Body*>(b2body_)->SetAngularVelocity(degToRad(degPerSecond));
+    if (!gone_ && world_->impl_->acceptFinite({degPerSecond}, "an angular velocity"))
+        static_cast<b2Body*>(b2body_)->SetAngularVelocity(degToRad(degPerSecond));
 }
 
 float Body::angularVelocity() const {
@@ -291,7 +322,9 @@ float Body::angularVelocity() const {
 }
 
 void Body::applyLinearImpulse(Point impulse, Point worldPoint) {
-    if (gone_) return;
+    if (gone_ ||
+        !world_->impl_->acceptFinite({impulse.x, impulse.y, worldPoint.x, worldPoint.y}, "an impulse"))
+        return;
     const float s = world_->pixelsPerMetre();
     static_cast<b2Body*>(b2body_)->ApplyLinearImpulse(b2Vec2(impulse.x, impulse.y),
                                                       b2Vec2(worldPoint.x / s, worldPoint.y / s), true);
@@ -347,6 +380,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 BodyPtr PhysicsWorld::addBody(const DisplayPtr& object, const BodyDef& def) {
     if (!object || object->isRemoved()) return nullptr;
     removeBody(object.get());
+    if (!impl_->acceptFinite({object->x, object->y, object->rotation}, "a new body's position or angle"))
+        return nullptr;
 
     b2BodyDef bd;
     bd.type = toBox2d(def.type);
@@ -389,7 +424,7 @@ void PhysicsWorld::removeBody(const DisplayObject* object) {
 }
 
 void PhysicsWorld::setGravity(float gx, float gy) {
-    impl_->world.SetGravity(b2Vec2(gx, gy));
+    if (impl_->acceptFinite({gx, gy}, "a gravity")) impl_->world.SetGravity(b2Vec2(gx, gy));
 }
 
 void PhysicsWorld::start() {

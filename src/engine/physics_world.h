@@ -11,6 +11,10 @@
 // scaled relative to each other (the game keeps them in sub-layers of one world group). Box2D's axes
 // are the parent's axes (y down), so a positive Box2D angle is a clockwise rotation on screen:
 // Box2D angle in radians = rotation in degrees × π / 180.
+//
+// A position, angle, velocity, impulse or shape size that is not a finite number is refused (the body
+// is not made, the value not applied, a moved object put back on its body) and the first refusal of
+// a run prints one console line: Box2D would assert, or spread the NaN through the world.
 
 #include <cstdint>
 #include <functional>
@@ -189,6 +193,7 @@ class PhysicsWorld {
     std::size_t bodyCount() const;
 
   private:
+    friend class Body;  // its setters refuse non-finite values through the world's one warning
     struct Impl;
     std::unique_ptr<Impl> impl_;
     float scale_;

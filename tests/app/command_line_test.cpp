@@ -33,7 +33,21 @@ TEST(CommandLine, RejectsBadOptionsWithOneLine) {
                                          {"--frames"},
                                          {"--bogus"},
                                          {"--window", "960"},
-                                         {"--dump-level", "1"}}) {
+                                         {"--dump-level", "1"},
+                                         // Numbers out of range are refused, never wrapped or clamped.
+                                         {"--dump-level", "1", "4294967297"},
+                                         {"--dump-level", "4294967297", "1"},
+                                         {"--frames", "99999999999999999999"},
+                                         {"--frames", "-1"},
+                                         // Only digits: no blanks or signs inside a number.
+                                         {"--frames", " 5"},
+                                         {"--frames", "+5"},
+                                         {"--window", " 960x 640"},
+                                         {"--window", "960x 640"},
+                                         {"--window", "960x640 "},
+                                         {"--window", "+960x640"},
+                                         {"--window", "960x99999999999"},
+                                         {"--dump-level", " 1", "1"}}) {
         std::string error;
         EXPECT_FALSE(parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
@@ -70,7 +84,18 @@ TEST(InputScript, MalformedLineIsNamedByFileAndLine) {
     for (const Case& c :
          {Case{"1 quit\nx touch 0 began 1 2\n", "line 2"}, Case{"3 touch 0 pressed 1 2\n", "line 1"},
           Case{"1 key home up\n", "line 1"}, Case{"1 quit\n2 screenshot\n", "line 2"},
-          Case{"1 touch 0 began 1\n", "line 1"}, Case{"-1 quit\n", "line 1"}, Case{"4 jump\n", "line 1"}}) {
+          Case{"1 touch 0 began 1\n", "line 1"}, Case{"-1 quit\n", "line 1"}, Case{"4 jump\n", "line 1"},
+          // Coordinates are finite numbers: strtof alone would take these.
+          Case{"5 touch 0 began 240 155\n6 touch 0 ended 240 155\n60 touch 1 began 240 200\n61 touch 1 "
+               "ended nan 5\n",
+               "line 4"},
+          Case{"1 touch 0 began inf 5\n", "line 1"}, Case{"1 touch 0 moved 5 -INFINITY\n", "line 1"},
+          Case{"1 touch 0 began NaN 5\n", "line 1"}, Case{"1 touch 0 began 1e39 5\n", "line 1"},
+          Case{"1 touch 0 began 0x1p200 5\n", "line 1"},
+          // Frame numbers and touch ids that do not fit are refused, not clamped.
+          Case{"99999999999999999999 quit\n", "line 1"},
+          Case{"1 touch 99999999999999999999 began 1 2\n", "line 1"},
+          Case{"1 touch 4294967296 began 1 2\n", "line 1"}, Case{" +3 quit\n", "line 1"}}) {
         std::string error;
         EXPECT_FALSE(app::parseInputScript(c.text, "play.txt", error)) << c.text;
         EXPECT_NE(error.find("play.txt"), std::string::npos) << error;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace engine;
@@ -149,6 +151,30 @@ TEST(Touch, ListenerRemovingItsObjectDuringDispatchIsSafe) {
     rig.touch(0, TouchPhase::Began, 100, 100);
     EXPECT_TRUE(rig.log.empty()) << "an object removed during dispatch gets no touch";
     EXPECT_EQ(rig.root->numChildren(), 0u);
+}
+
+TEST(Touch, APointThatIsNotANumberNeverReachesAListener) {
+    constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    InputRig rig;
+    auto button = box(*rig.root, 100, 100, 50, 50);
+    std::vector<std::string> seen;
+    button->addTouchListener([&](const TouchEvent& e) {
+        seen.push_back(std::string(toString(e.phase)) + " " + std::to_string(int(e.x)) + "," +
+                       std::to_string(int(e.y)));
+        return true;
+    });
+
+    testing::internal::CaptureStderr();
+    rig.touch(1, TouchPhase::Began, NaN, 100);  // nothing in progress: dropped
+    rig.touch(2, TouchPhase::Began, 110, 110);
+    rig.touch(2, TouchPhase::Moved, 120, INF);  // ends touch 2 where it began, as a cancel
+    rig.touch(2, TouchPhase::Ended, NaN, NaN);  // touch 2 is over: dropped
+    const std::string out = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 110,110", "cancelled 110,110"}));
+    EXPECT_FALSE(rig.input.isTouchDown(2));
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 TEST(Keys, ListenersReportHandledAndUnhandledBackIsCounted) {
