@@ -56,6 +56,14 @@ void closeProgressStore(App& app) {
     if (app.store) app.store->close();
 }
 
+SaveBatch::SaveBatch(App& app) : store_(app.store) {
+    if (store_) store_->beginBatch();
+}
+
+SaveBatch::~SaveBatch() {
+    if (store_) store_->endBatch();
+}
+
 void loadSavedProgress(App& app) {
     GameRecord& game = app.game;
     const int packs = game.numlevelpacks;
@@ -77,20 +85,24 @@ void loadSavedProgress(App& app) {
     game.globalScore = readNumber(app, DB_GLOBAL_SCORE_KEY, 0);
 
     // A pack that offers more levels than at the last start opens one more level for a player who
-    // had opened every level it offered before.
-    for (int pack = 1; pack <= packs; ++pack) {
-        const std::string key = util::getNumLevelsPreviouslyAvailableDbKey(pack);
-        const double previous = readNumber(app, key, PREVIOUSLY_AVAILABLE_DEFAULT);
-        const int current = game.numlevels[pack];
-        saveDbField(app, key, current);
-        if (previous < current && game.numLevelsUnlocked[pack] == previous) {
-            game.globalScore += LEVEL_UNLOCK_BONUS_SCORE;
-            saveDbField(app, DB_GLOBAL_SCORE_KEY, game.globalScore);
-            util::updateOpenFeintScore(app, game.globalScore);
-            game.numLevelsUnlocked[pack] += 1;
-            saveDbField(app, util::getNumLevelsUnlockedDbKey(pack), game.numLevelsUnlocked[pack]);
-            game.curlevelpack = pack;
-            game.curlevel = game.numLevelsUnlocked[pack];
+    // had opened every level it offered before. The level counts, the bonus and the unlock are saved
+    // together: a count saved without its reward would never earn it again.
+    {
+        SaveBatch reward(app);
+        for (int pack = 1; pack <= packs; ++pack) {
+            const std::string key = util::getNumLevelsPreviouslyAvailableDbKey(pack);
+            const double previous = readNumber(app, key, PREVIOUSLY_AVAILABLE_DEFAULT);
+            const int current = game.numlevels[pack];
+            saveDbField(app, key, current);
+            if (previous < current && game.numLevelsUnlocked[pack] == previous) {
+                game.globalScore += LEVEL_UNLOCK_BONUS_SCORE;
+                saveDbField(app, DB_GLOBAL_SCORE_KEY, game.globalScore);
+                util::updateOpenFeintScore(app, game.globalScore);
+                game.numLevelsUnlocked[pack] += 1;
+                saveDbField(app, util::getNumLevelsUnlockedDbKey(pack), game.numLevelsUnlocked[pack]);
+                game.curlevelpack = pack;
+                game.curlevel = game.numLevelsUnlocked[pack];
+            }
         }
     }
 

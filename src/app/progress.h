@@ -3,6 +3,7 @@
 // `saveDbField`, the start-up read `readDbField`, and `loadSavedProgress` with the reward for packs
 // that grew since the last start.
 
+#include <memory>
 #include <string>
 
 #include "app/db_value.h"
@@ -10,6 +11,7 @@
 namespace app {
 
 struct App;
+class ProgressStore;
 
 /// Opens "data.db" in the documents directory (dropping its table first under
 /// FLAG_ERASE_DB_CONTENTS_AT_START) and creates the table when needed.
@@ -25,5 +27,19 @@ DbValue readDbField(App& app, const std::string& key, const DbValue& fallback);
 void loadSavedProgress(App& app);
 /// Closes the store; later saves do nothing.
 void closeProgressStore(App& app);
+
+/// The saves made while one lives reach the store together or not at all (a crash or kill in between
+/// leaves the store as it was before them). For saves that only mean something together, such as a
+/// level's best score and the global score that counts it. Nests.
+class SaveBatch {
+  public:
+    explicit SaveBatch(App& app);
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+
+  private:
+    std::shared_ptr<ProgressStore> store_;
+};
 
 }  // namespace app

@@ -1,16 +1,19 @@
 #include "app/progress_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <system_error>
 #include <vector>
+
+#include "app/data_files.h"
 
 namespace app {
 
@@ -55,13 +58,23 @@ std::string timestamp() {
 bool plainlyNotADatabase(const std::string& path) {
     static constexpr char MAGIC[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;  // missing or unreadable: SQLite creates it or reports why not
+    std::string why;
+    const int fd = openRegularFile(path, O_RDONLY, why);
+    if (fd < 0) return false;  // missing or unreadable: SQLite creates it or reports why not
     char head[sizeof MAGIC] = {};
-    in.read(head, sizeof head);
-    const std::streamsize got = in.gcount();
+    const ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
     return got > 0 &&
-           (got < static_cast<std::streamsize>(sizeof MAGIC) || std::memcmp(head, MAGIC, sizeof MAGIC) != 0);
+           (got < static_cast<ssize_t>(sizeof MAGIC) || std::memcmp(head, MAGIC, sizeof MAGIC) != 0);
+}
+
+// The first of the store's files (itself and its companions) that exists but is not a regular file,
+// with what it is; SQLite would block on a pipe, or take a device for a database.
+std::string unusableStoreFile(const std::string& base) {
+    for (const std::string suffix : {"", "-journal", "-wal", "-shm"})
+        if (const std::string kind = notARegularFile(base + suffix); !kind.empty())
+            return base + suffix + " is " + kind;
+    return "";
 }
 
 // quick_check reports its findings over several lines; the console gets one.
@@ -157,6 +170,13 @@ int runToEnd(sqlite3* db, const char* sql, std::string* firstRowText = nullptr) 
 
 ProgressStore::ProgressStore(const std::string& folder, ProgressStoreOptions options)
     : path_(folder + "/" + FILE_NAME), options_(options) {
+    if (const std::string unusable = unusableStoreFile(path_); !unusable.empty()) {
+        openInMemory();
+        std::fprintf(stderr,
+                     "WARNING: Cannot use the progress store: %s; progress is kept in memory for this run\n",
+                     unusable.c_str());
+        return;
+    }
     const Failure first =
         plainlyNotADatabase(path_) ? Failure{SQLITE_NOTADB, sqlite3_errstr(SQLITE_NOTADB)} : openAt(path_);
     if (!first.failed()) return;
@@ -278,8 +298,29 @@ void ProgressStore::reportFailure(const char* what, int rc) {
                  path_.c_str(), what, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
 }
 
+void ProgressStore::beginBatch() {
+    if (batchDepth_++ > 0 || !statements_) return;
+    const int rc = runToEnd(db_, "BEGIN IMMEDIATE;");
+    batchOpen_ = rc == SQLITE_OK;
+    if (!batchOpen_) reportFailure("save a value", rc);
+}
+
+void ProgressStore::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0 || !batchOpen_) return;
+    batchOpen_ = false;
+    if (!db_) return;
+    if (sqlite3_get_autocommit(db_)) return;  // SQLite already rolled the failed batch back
+    const int rc = runToEnd(db_, "COMMIT;");
+    if (rc == SQLITE_OK) return;
+    reportFailure("save a value", rc);
+    runToEnd(db_, "ROLLBACK;");
+}
+
 void ProgressStore::saveDbField(const std::string& key, const DbValue& value) {
     if (!statements_) return;
+    // A batch whose transaction could not start or was given up writes nothing more, or the file
+    // would hold part of it.
+    if (batchDepth_ > 0 && (!batchOpen_ || sqlite3_get_autocommit(db_))) return;
     int rc = SQLITE_OK;
     const long long rows = countRows(statements_->count, key, rc);
     if (rows < 0) return reportFailure("save a value", rc);
@@ -289,7 +330,11 @@ void ProgressStore::saveDbField(const std::string& key, const DbValue& value) {
     bindText(write, 1, key);
     bindText(write, 2, valueText(value));
     rc = sqlite3_step(write);
-    if (rc != SQLITE_DONE) reportFailure("save a value", rc);
+    if (rc == SQLITE_DONE) return;
+    reportFailure("save a value", rc);
+    if (batchOpen_ && !sqlite3_get_autocommit(db_)) {
+        runToEnd(db_, "ROLLBACK;");
+    }
 }
 
 DbValue ProgressStore::readDbField(const std::string& key, const DbValue& fallback) {
@@ -330,6 +375,8 @@ DbValue ProgressStore::readDbField(const std::string& key, const DbValue& fallba
 }
 
 void ProgressStore::close() {
+    // Closing with a batch open rolls it back: a batch reaches the file whole or not at all.
+    batchOpen_ = false;
     closeConnection();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The progress store: one SQLite file "data.db" holding the table `game` of (field, value) rows.
-// Every save is one statement that commits on its own; reads give numbers back as numbers through
-// the value column's integer affinity.
+// Every save is one statement that commits on its own, except inside a batch: the saves that belong
+// together (one level completion, the start-up reward) commit as one transaction, so a crash leaves
+// the file as it was before them or with all of them. Reads give numbers back as numbers through the
+// value column's integer affinity.
 //
 // A damaged file is moved aside (never deleted) and a new store started; a folder or file that cannot
-// be used (unwritable, locked for too long, I/O error) is left untouched and the run keeps its progress
-// in memory. Either way one console line says what happened and the game carries on.
+// be used (unwritable, locked for too long, I/O error, or a folder, pipe, socket or device under the
+// store's name or its journal's) is left untouched and the run keeps its progress in memory. Either way one
+// console line says what happened and the game carries on.
 
 #include <memory>
 #include <string>
@@ -46,6 +49,12 @@ class ProgressStore {
     /// none. A key held by several rows prints a warning and gives the last row's value.
     DbValue readDbField(const std::string& key, const DbValue& fallback);
 
+    /// Starts a batch: the saves until the matching endBatch() reach the file together or not at all.
+    /// Batches nest; only the outermost one commits. A save that fails inside a batch gives up the
+    /// whole batch (its other saves are not written), so the file never holds part of it.
+    void beginBatch();
+    void endBatch();
+
     /// Closes the connection; later saves do nothing and reads give their fallback. Idempotent.
     void close();
 
@@ -74,6 +83,8 @@ class ProgressStore {
     std::unique_ptr<Statements> statements_;
     bool inMemory_ = false;
     bool failureReported_ = false;
+    int batchDepth_ = 0;
+    bool batchOpen_ = false;  ///< the outermost batch's transaction is running
 };
 
 }  // namespace app

@@ -7,8 +7,9 @@
 
 namespace app {
 
-/// Appends lines to a log file in the documents directory; a file that cannot be written gives one
-/// console line, once, and the game carries on.
+/// Appends lines to a log file in the documents directory. A file that cannot be written (a folder,
+/// pipe, socket or device under the log's name, a full disk, no permission) drops the entry; the
+/// first one dropped gives one console line, and the game carries on. The file holds whole lines only.
 class LogFile {
   public:
     LogFile(std::string dir, std::string name) : path_(std::move(dir) + "/" + name), name_(std::move(name)) {}

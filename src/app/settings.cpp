@@ -1,8 +1,10 @@
 #include "app/settings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
+#include <sstream>
+
+#include "app/data_files.h"
 
 namespace app {
 
@@ -17,7 +19,10 @@ std::string trim(const std::string& s) {
 
 std::map<std::string, std::string> readSettingsFile(const std::string& path) {
     std::map<std::string, std::string> values;
-    std::ifstream in(path);
+    // Missing or unusable (a pipe would block an ordinary read forever): no settings from the file.
+    std::string text, why;
+    if (!readRegularFile(path, text, why)) return values;
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         line = trim(line);

@@ -157,21 +157,27 @@ void levelCompleted(LevelSession& session) {
     app.game.ended = true;
     stopStopwatch(app);
 
-    scoring::calcAndStoreScore(app);
-    app::util::logAnalyticsEvent(app, levelText(app) + " completed");
-    if (app.game.userHasntWon == "yes") {
-        app.game.userHasntWon = "no";
-        app::saveDbField(app, app::DB_USER_HASNT_WON_KEY, app::DbValue("no"));
-    }
-
     const int pack = app.game.curlevelpack;
     const bool lastOfAll = pack == app.game.numlevelpacks && app.game.curlevel == app.game.numlevels[pack];
+    {
+        // The best score, the global score that counts it and the bonus, the win flag and the unlock
+        // reach the store together: the global score is read back at start-up, never recomputed, so
+        // a kill between these saves would lose points for good.
+        app::SaveBatch completion(app);
+        scoring::calcAndStoreScore(app);
+        app::util::logAnalyticsEvent(app, levelText(app) + " completed");
+        if (app.game.userHasntWon == "yes") {
+            app.game.userHasntWon = "no";
+            app::saveDbField(app, app::DB_USER_HASNT_WON_KEY, app::DbValue("no"));
+        }
+        if (!lastOfAll) unlockNextLevel(app);
+    }
+
     screens::PopupOptions options;
     if (lastOfAll) {
         options = inGamePopup("Mission Completed!", {"Back to Menu"});
         options.buttonHandler = handlerFor(session, missionCompletedMenuHandler);
     } else {
-        unlockNextLevel(app);
         options = inGamePopup("Level Completed!", {"Back to Menu", "Next Level"});
         options.buttonHandler = handlerFor(session, levelCompletedMenuHandler);
     }

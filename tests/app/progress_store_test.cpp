@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "support/file_size_limit.h"
 #include "support/sqlite_peek.h"
 #include "support/temp_dir.h"
 
@@ -569,6 +573,169 @@ TEST(ProgressStore, ASaveThatFailsIsReportedOnceAndTheRunGoesOn) {
     EXPECT_TRUE(setAsideFiles(docs).empty());
     store.saveDbField("cur_level", 5);
     EXPECT_EQ(store.readDbField("cur_level", 1), DbValue(5)) << "saves work again once the lock is gone";
+}
+
+TEST(ProgressStore, AFullDiskFailsTheSavesWithOneLineAndDamagesNothing) {
+    TempDir docs;
+    ProgressStore store(docs.str());
+    store.saveDbField("level_score_3", 100);
+    const std::vector<StoredRow> before = storedRows(dbPath(docs));
+    const std::string out = consoleOf([&] {
+        // Room for the captured console line, not for the journal's first page.
+        testing_support::FileSizeLimit full(1024);
+        store.saveDbField("level_score_3", 9000);
+        store.saveDbField("global_score", 19000);
+    });
+    EXPECT_EQ(lineCount(out), 1) << out;
+    EXPECT_EQ(storedRows(dbPath(docs)), before);
+    EXPECT_EQ(quickCheck(dbPath(docs)), "ok");
+    EXPECT_TRUE(setAsideFiles(docs).empty()) << "a full disk is not damage";
+    store.saveDbField("global_score", 19000);
+    EXPECT_EQ(storedRows(dbPath(docs)).size(), 2u) << "saves work again once there is room";
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Files that are not regular files
+
+struct OddFile {
+    const char* name;
+    const char* file;  // which of the store's files it stands in for
+    std::function<bool(const std::string&)> make;
+    const char* kind;  // what the console line calls it
+};
+
+void PrintTo(const OddFile& f, std::ostream* os) {
+    *os << f.name;
+}
+
+bool makeFifo(const std::string& path) {
+    return ::mkfifo(path.c_str(), 0644) == 0;
+}
+
+class NonRegularStoreFile : public testing::TestWithParam<OddFile> {};
+
+// A pipe would block the opening forever and a device would pass for an endless file: the run keeps
+// its progress in memory, says so once, and leaves the thing where and what it is.
+TEST_P(NonRegularStoreFile, KeepsTheRunInMemoryAndIsLeftAlone) {
+    TempDir docs;
+    const std::string odd = docs.str() + "/" + GetParam().file;
+    ASSERT_TRUE(GetParam().make(odd));
+    struct stat before {};
+    ASSERT_EQ(::lstat(odd.c_str(), &before), 0);
+
+    std::unique_ptr<ProgressStore> store;
+    const std::string out = consoleOf([&] { store = std::make_unique<ProgressStore>(docs.str()); });
+    EXPECT_EQ(lineCount(out), 1) << out;
+    EXPECT_NE(out.find(odd), std::string::npos) << out;
+    EXPECT_NE(out.find(GetParam().kind), std::string::npos) << out;
+    EXPECT_TRUE(store->inMemory());
+    EXPECT_TRUE(store->setAsidePath().empty());
+    store->saveDbField("cur_level", 4);
+    EXPECT_EQ(store->readDbField("cur_level", 1), DbValue(4)) << "saves hold for the rest of the run";
+    store.reset();
+
+    struct stat after {};
+    ASSERT_EQ(::lstat(odd.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "neither moved nor replaced";
+    EXPECT_EQ(std::distance(fs::directory_iterator(docs.path()), {}), 1) << "nothing else was created";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PipesSocketsDevices, NonRegularStoreFile,
+    testing::Values(OddFile{"PipeAsTheStore", "data.db", makeFifo, "named pipe"},
+                    OddFile{"PipeAsTheJournal", "data.db-journal", makeFifo, "named pipe"},
+                    OddFile{"PipeAsTheWriteAheadLog", "data.db-wal", makeFifo, "named pipe"},
+                    OddFile{"SocketAsTheStore", "data.db",
+                            [](const std::string& path) {
+                                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                                sockaddr_un addr{};
+                                addr.sun_family = AF_UNIX;
+                                path.copy(addr.sun_path, sizeof addr.sun_path - 1);
+                                const bool bound =
+                                    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+                                ::close(fd);  // the socket file stays
+                                return bound;
+                            },
+                            "socket"},
+                    // A link to a device is what an ordinary user can make; the store follows links.
+                    OddFile{"LinkToADeviceAsTheStore", "data.db",
+                            [](const std::string& path) { return ::symlink("/dev/zero", path.c_str()) == 0; },
+                            "device"}),
+    [](const testing::TestParamInfo<OddFile>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------------
+// Batches
+
+TEST(ProgressStore, ABatchReachesTheFileWholeWhenItEnds) {
+    TempDir docs;
+    ProgressStore store(docs.str());
+    store.saveDbField("level_score_3", 100);
+    store.beginBatch();
+    store.saveDbField("level_score_3", 9000);
+    store.beginBatch();  // nested: only the outermost batch commits
+    store.saveDbField("global_score", 19000);
+    store.endBatch();
+    store.saveDbField("max_level_unlocked", 4);
+    EXPECT_EQ(store.readDbField("global_score", 0), DbValue(19000)) << "the batch reads its own saves";
+    EXPECT_EQ(storedRows(dbPath(docs)), (std::vector<StoredRow>{{"level_score_3", "100", "integer"}}))
+        << "another connection sees nothing of an open batch";
+    store.endBatch();
+    EXPECT_EQ(storedRows(dbPath(docs)), (std::vector<StoredRow>{{"level_score_3", "9000", "integer"},
+                                                                {"global_score", "19000", "integer"},
+                                                                {"max_level_unlocked", "4", "integer"}}));
+    store.saveDbField("cur_level", 2);
+    EXPECT_EQ(storedRows(dbPath(docs)).size(), 4u) << "after the batch each save commits on its own again";
+}
+
+TEST(ProgressStore, ABatchThatCannotBeWrittenLeavesTheFileAsItWas) {
+    TempDir docs;
+    ProgressStoreOptions shortWait;
+    shortWait.busyTimeoutMs = 50;
+    ProgressStore store(docs.str(), shortWait);
+    store.saveDbField("level_score_3", 100);
+    const std::vector<StoredRow> before = storedRows(dbPath(docs));
+
+    // Another connection holds the file, so the batch cannot start.
+    std::string out = consoleOf([&] {
+        ExclusiveLock lock(dbPath(docs));
+        ASSERT_TRUE(lock.locked());
+        store.beginBatch();
+        store.saveDbField("level_score_3", 9000);
+        lock.release();  // the next save could be written, but would be half a batch
+        store.saveDbField("global_score", 19000);
+        store.endBatch();
+    });
+    EXPECT_EQ(storedRows(dbPath(docs)), before);
+    EXPECT_EQ(lineCount(out), 1) << out;
+
+    // The disk fills up at the batch's first save.
+    store.beginBatch();
+    {
+        testing_support::FileSizeLimit full(1);
+        store.saveDbField("level_score_3", 9000);
+    }
+    store.saveDbField("global_score", 19000);
+    store.endBatch();
+    EXPECT_EQ(storedRows(dbPath(docs)), before);
+
+    EXPECT_EQ(quickCheck(dbPath(docs)), "ok");
+    store.saveDbField("cur_level", 2);
+    EXPECT_EQ(storedRows(dbPath(docs)).size(), 2u) << "saves work again afterwards";
+}
+
+TEST(ProgressStore, ClosingInsideABatchWritesNoneOfIt) {
+    TempDir docs;
+    {
+        ProgressStore store(docs.str());
+        store.saveDbField("level_score_3", 100);
+        store.beginBatch();
+        store.saveDbField("level_score_3", 9000);
+        store.saveDbField("global_score", 19000);
+        store.close();
+        store.endBatch();
+    }
+    EXPECT_EQ(storedRows(dbPath(docs)), (std::vector<StoredRow>{{"level_score_3", "100", "integer"}}));
 }
 
 }  // namespace

@@ -1,7 +1,16 @@
+#include "app/services.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "app/app.h"
 #include "app/outside_services.h"
+#include "app/settings.h"
+#include "support/file_size_limit.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -71,6 +80,87 @@ TEST(ServiceSettings, SecretsComeFromTheSettingsFileOrTheEnvironment) {
     ::setenv("DUNEBOLT_OF_PRODUCT_KEY", "fromenv", 1);
     EXPECT_EQ(app::loadServiceSettings(dir.str(), "Linux").OF_PRODUCT_KEY, "fromenv");
     ::unsetenv("DUNEBOLT_OF_PRODUCT_KEY");
+}
+
+long lineCount(const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+}
+
+// Things under a log's name that are not files: a plain open would block on the pipe (no reader) or
+// write into the device; the entries are dropped with one line and the thing stays as it is.
+TEST(LogFile, ANonRegularFileDropsItsEntriesWithOneLine) {
+    struct Case {
+        const char* kind;
+        std::function<bool(const std::string&)> make;
+    };
+    for (const Case& c :
+         {Case{"folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }},
+          Case{"named pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }},
+          Case{"device", [](const std::string& p) { return ::symlink("/dev/null", p.c_str()) == 0; }}}) {
+        testing_support::TempDir dir;
+        const std::string path = (dir / "analytics.log").string();
+        ASSERT_TRUE(c.make(path)) << c.kind;
+        struct stat before {};
+        ::lstat(path.c_str(), &before);
+        app::LogFile log(dir.str(), "analytics.log");
+        testing::internal::CaptureStderr();
+        log.append("0\tLevel 1 in level pack 1 started");
+        log.append("10\tLevel 1 in level pack 1 failed");
+        const std::string out = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(lineCount(out), 1) << c.kind << ": " << out;
+        EXPECT_NE(out.find(path), std::string::npos) << out;
+        EXPECT_NE(out.find(c.kind), std::string::npos) << out;
+        struct stat after {};
+        ::lstat(path.c_str(), &after);
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.kind;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.kind;
+    }
+}
+
+// A pipe that someone reads is still not a log: its reader would get the entries.
+TEST(LogFile, APipeWithAReaderGetsNothing) {
+    testing_support::TempDir dir;
+    const std::string path = (dir / "leaderboard.log").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    app::LogFile log(dir.str(), "leaderboard.log");
+    testing::internal::CaptureStderr();
+    log.append("100\t10001\t10,001");
+    const std::string out = testing::internal::GetCapturedStderr();
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing written into the pipe";
+    ::close(reader);
+    EXPECT_EQ(lineCount(out), 1) << out;
+}
+
+TEST(LogFile, AFullDiskDropsEntriesWithOneLineAndLeavesWholeLines) {
+    testing_support::TempDir dir;
+    app::LogFile log(dir.str(), "analytics.log");
+    // A long first entry: the limit that fills this file leaves room for the captured console line.
+    log.append("0\t" + std::string(8000, 'x'));
+    const std::string first = readFile(dir / "analytics.log");
+    testing::internal::CaptureStderr();
+    {
+        testing_support::FileSizeLimit full(first.size() + 5);  // room for part of the next line only
+        log.append("2000\tLevel 1 in level pack 1 completed");
+        log.append("2000\tUnlocked level 2 in level pack 1");
+    }
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lineCount(out), 1) << out;
+    EXPECT_NE(out.find("analytics.log"), std::string::npos) << out;
+    EXPECT_EQ(readFile(dir / "analytics.log"), first) << "no entry cut short";
+    log.append("3000\tLevel 2 in level pack 1 started");
+    EXPECT_EQ(readFile(dir / "analytics.log"), first + "3000\tLevel 2 in level pack 1 started\n")
+        << "entries are written again once there is room";
+}
+
+TEST(ServiceSettings, APipeNamedLikeTheSettingsFileIsNotWaitedFor) {
+    testing_support::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "settings.ini").c_str(), 0644), 0);
+    const auto settings = app::loadServiceSettings(dir.str(), "Linux");
+    EXPECT_EQ(settings.OF_TITLE, "Dunebolt") << "the defaults";
+    EXPECT_EQ(settings.OF_PRODUCT_KEY, "");
 }
 
 }  // namespace

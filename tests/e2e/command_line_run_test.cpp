@@ -1,6 +1,10 @@
 // Runs the real game executable headless, as a player's script or a CI job would.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -18,8 +22,9 @@ struct RunResult {
     std::string output;  // standard output and standard error together
 };
 
+// A run that blocks (on a pipe, say) is stopped after two minutes and reported as status 124.
 RunResult runGame(const std::string& args) {
-    const std::string cmd = std::string(DUNEBOLT_BINARY_DIR) + "/dunebolt " + args + " 2>&1";
+    const std::string cmd = "timeout 120 " + std::string(DUNEBOLT_BINARY_DIR) + "/dunebolt " + args + " 2>&1";
     RunResult result;
     std::FILE* pipe = ::popen(cmd.c_str(), "r");
     if (!pipe) return result;
@@ -102,6 +107,87 @@ TEST(GameRun, DumpLevelDescribesPackOneLevelOne) {
     const RunResult r = runGame("--dump-level 1 1");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("\"side\": \"right\""), std::string::npos) << r.output.substr(0, 400);
+}
+
+long lineCount(const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+}
+
+// Each of these stops before anything runs, with one line and the status of a bad command line.
+TEST(GameRun, BadCommandLinesAndScriptsAreRefusedWithOneLine) {
+    TempDir docs;
+    writeFile(docs / "nan.txt",
+              "5 touch 0 began 240 155\n6 touch 0 ended 240 155\n60 touch 1 began 240 200\n"
+              "61 touch 1 ended nan 5\n");
+    std::filesystem::create_directory(docs / "folder");
+    struct Case {
+        std::string args;
+        std::string named;  // what the line must mention
+    };
+    const std::string data = " --headless --frames 5 --data-dir " + docs.str();
+    for (const Case& c : {Case{"--script " + (docs / "nan.txt").string() + data, "line 4"},
+                          Case{"--script " + (docs / "folder").string() + data, "folder"},
+                          Case{"--dump-level 1 4294967297", "4294967297"},
+                          Case{"--frames 99999999999999999999" + data, "99999999999999999999"},
+                          Case{"--window ' 960x 640'" + data, "960x 640"}}) {
+        const RunResult r = runGame(c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+        EXPECT_EQ(lineCount(r.output), 1) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.named), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(docs / "data.db")) << c.args << ": the run never started";
+    }
+}
+
+TEST(GameRun, AFailedScreenshotGivesOneLine) {
+    TempDir docs;
+    const std::string nowhere = (docs / "no-such-folder" / "shot.png").string();
+    writeFile(docs / "shot.txt", "2 screenshot " + nowhere + "\n");
+    for (const std::string& how :
+         {"--frames 4 --screenshot " + nowhere, "--frames 4 --script " + (docs / "shot.txt").string()}) {
+        const RunResult r = runGame("--headless --data-dir " + docs.str() + " " + how);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(lineCount(r.output), 1) << how << "\n" << r.output;
+        EXPECT_NE(r.output.find(nowhere), std::string::npos) << r.output;
+    }
+}
+
+bool isFifo(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// Named pipes under the store's, the logs' and the settings' names: nothing blocks, each unusable
+// file that the run needs says so once, and nothing is moved or removed.
+TEST(GameRun, PipesInTheDataFolderNeitherBlockNorGetTouched) {
+    TempDir docs;
+    for (const char* name : {"data.db", "analytics.log", "leaderboard.log", "settings.ini"})
+        ASSERT_EQ(::mkfifo((docs / name).c_str(), 0644), 0) << name;
+    const std::string script = std::string(DUNEBOLT_SOURCE_DIR) + "/tests/e2e/level1_playthrough.txt";
+    const RunResult r = runGame("--headless --script " + script + " --data-dir " + docs.str());
+    ASSERT_EQ(r.status, 0) << "124 means it blocked: " << r.output;
+    // The store, the analytics log (the level's events) and the leaderboard log (the new best).
+    EXPECT_EQ(lineCount(r.output), 3) << r.output;
+    for (const char* name : {"data.db", "analytics.log", "leaderboard.log"})
+        EXPECT_NE(r.output.find(docs.str() + "/" + name), std::string::npos) << name << "\n" << r.output;
+    for (const char* name : {"data.db", "analytics.log", "leaderboard.log", "settings.ini"})
+        EXPECT_TRUE(isFifo(docs / name)) << name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(docs.path()), {}), 4) << "nothing added";
+}
+
+TEST(GameRun, ASocketNamedLikeTheStoreKeepsTheRunInMemory) {
+    TempDir docs;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = (docs / "data.db").string();
+    ASSERT_LT(path.size(), sizeof addr.sun_path);
+    path.copy(addr.sun_path, path.size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const RunResult r = runGame("--headless --frames 10 --data-dir " + docs.str());
+    ::close(fd);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(lineCount(r.output), 1) << r.output;
+    EXPECT_NE(r.output.find("socket"), std::string::npos) << r.output;
 }
 
 }  // namespace
