@@ -54,24 +54,22 @@ TEST_P(NonFinite, IsRefusedWithOneLineAndTheBodyKeepsItsLastGoodState) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWayIn, NonFinite,
-    testing::Values(BadValue{"NaNPosition", [](PhysicsRig&, const DisplayPtr& o, const BodyPtr&) { o->x = NaN; }},
-                    BadValue{"InfinitePosition",
-                             [](PhysicsRig&, const DisplayPtr& o, const BodyPtr&) { o->y = -INF; }},
-                    BadValue{"NaNAngle",
-                             [](PhysicsRig&, const DisplayPtr& o, const BodyPtr&) { o->rotation = NaN; }},
-                    BadValue{"NaNVelocity",
-                             [](PhysicsRig&, const DisplayPtr&, const BodyPtr& b) { b->setLinearVelocity(NaN, 0); }},
-                    BadValue{"InfiniteVelocity",
-                             [](PhysicsRig&, const DisplayPtr&, const BodyPtr& b) { b->setLinearVelocity(0, INF); }},
-                    BadValue{"NaNAngularVelocity",
-                             [](PhysicsRig&, const DisplayPtr&, const BodyPtr& b) { b->setAngularVelocity(NaN); }},
-                    BadValue{"NaNImpulse",
-                             [](PhysicsRig&, const DisplayPtr& o, const BodyPtr& b) {
-                                 b->applyLinearImpulse({NaN, 0}, {o->x, o->y});
-                             }},
-                    BadValue{"NaNGravity", [](PhysicsRig& rig, const DisplayPtr&, const BodyPtr&) {
-                                 rig.physics.setGravity(NaN, 0);
-                             }}),
+    testing::Values(
+        BadValue{"NaNPosition", [](PhysicsRig&, const DisplayPtr& o, const BodyPtr&) { o->x = NaN; }},
+        BadValue{"InfinitePosition", [](PhysicsRig&, const DisplayPtr& o, const BodyPtr&) { o->y = -INF; }},
+        BadValue{"NaNAngle", [](PhysicsRig&, const DisplayPtr& o, const BodyPtr&) { o->rotation = NaN; }},
+        BadValue{"NaNVelocity",
+                 [](PhysicsRig&, const DisplayPtr&, const BodyPtr& b) { b->setLinearVelocity(NaN, 0); }},
+        BadValue{"InfiniteVelocity",
+                 [](PhysicsRig&, const DisplayPtr&, const BodyPtr& b) { b->setLinearVelocity(0, INF); }},
+        BadValue{"NaNAngularVelocity",
+                 [](PhysicsRig&, const DisplayPtr&, const BodyPtr& b) { b->setAngularVelocity(NaN); }},
+        BadValue{"NaNImpulse",
+                 [](PhysicsRig&, const DisplayPtr& o, const BodyPtr& b) {
+                     b->applyLinearImpulse({NaN, 0}, {o->x, o->y});
+                 }},
+        BadValue{"NaNGravity",
+                 [](PhysicsRig& rig, const DisplayPtr&, const BodyPtr&) { rig.physics.setGravity(NaN, 0); }}),
     [](const testing::TestParamInfo<BadValue>& info) { return info.param.name; });
 
 TEST(NonFiniteBody, ANewBodyAtANonFinitePlaceIsNotMade) {
@@ -94,7 +92,8 @@ TEST(NonFiniteBody, AShapeWithANonFiniteSizeIsSkippedLikeAnyInvalidShape) {
     PhysicsRig rig;
     auto crate = rig.object("crate", 50, 50);
     testing::internal::CaptureStderr();
-    const BodyPtr body = rig.addBody(crate, BodyType::Dynamic, {PhysicsRig::box(NaN, 10), PhysicsRig::circle(INF)});
+    const BodyPtr body =
+        rig.addBody(crate, BodyType::Dynamic, {PhysicsRig::box(NaN, 10), PhysicsRig::circle(INF)});
     rig.frames(2);
     const std::string out = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(body);
