@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <sstream>
@@ -28,11 +29,34 @@ bool toFloat(const std::string& s, float& out) {
 }
 
 std::optional<engine::TouchPhase> touchPhase(const std::string& s) {
-    if (s == "began") return engine::TouchPhase::Began;
-    if (s == "moved") return engine::TouchPhase::Moved;
-    if (s == "ended") return engine::TouchPhase::Ended;
-    if (s == "cancelled") return engine::TouchPhase::Cancelled;
+    for (auto phase : {engine::TouchPhase::Began, engine::TouchPhase::Moved, engine::TouchPhase::Ended,
+                       engine::TouchPhase::Cancelled})
+        if (s == engine::toString(phase)) return phase;
     return std::nullopt;
+}
+
+std::optional<engine::WindowChange> windowChange(const std::string& s) {
+    for (auto change :
+         {engine::WindowChange::FocusLost, engine::WindowChange::FocusGained, engine::WindowChange::Minimized,
+          engine::WindowChange::Restored, engine::WindowChange::Resized})
+        if (s == engine::toString(change)) return change;
+    return std::nullopt;
+}
+
+std::optional<engine::KeyPhase> keyPhase(const std::string& s) {
+    if (s == "down") return engine::KeyPhase::Down;
+    if (s == "up") return engine::KeyPhase::Up;
+    return std::nullopt;
+}
+
+const char* toString(engine::KeyPhase phase) {
+    return phase == engine::KeyPhase::Down ? "down" : "up";
+}
+
+std::string number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+    return buf;
 }
 
 }  // namespace
@@ -59,7 +83,8 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
             return fail("the line must start with a frame number, 0 or more");
         if (w.size() < 2) return fail("an event is missing after the frame number");
         const std::string& kind = w[1];
-        if (kind == "touch") {
+        namespace verb = script_verb;
+        if (kind == verb::TOUCH) {
             long id = 0;
             auto phase = w.size() == 6 ? touchPhase(w[3]) : std::nullopt;
             if (w.size() != 6 || !toLong(w[2], id) || id < 0 || id > std::numeric_limits<int>::max() ||
@@ -69,21 +94,59 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
             e.kind = ScriptEvent::Kind::Touch;
             e.touchId = static_cast<int>(id);
             e.touchPhase = *phase;
-        } else if (kind == "key") {
-            if (w.size() != 4 || (w[2] != "back" && w[2] != "menu") || (w[3] != "down" && w[3] != "up"))
-                return fail("expected FRAME key back|menu down|up");
+        } else if (kind == verb::KEY) {
+            // Key names may hold spaces ("Left Shift"): every word between the verb and the phase.
+            auto phase = w.size() >= 4 ? keyPhase(w.back()) : std::nullopt;
+            std::string name;
+            for (std::size_t i = 2; i + 1 < w.size(); ++i) {
+                if (i > 2) name.push_back(' ');
+                name.append(w[i]);
+            }
+            e.keyName = engine::knownKeyName(name);
+            if (!phase || e.keyName.empty())
+                return fail("expected FRAME key NAME down|up, NAME back, menu or a key name SDL knows");
             e.kind = ScriptEvent::Kind::Key;
+            e.keyPhase = *phase;
+        } else if (kind == verb::PAD) {
+            if (w.size() != 4) return fail("expected FRAME pad BUTTON down|up or FRAME pad AXIS VALUE");
             e.keyName = w[2];
-            e.keyPhase = w[3] == "down" ? engine::KeyPhase::Down : engine::KeyPhase::Up;
-        } else if (kind == "screenshot") {
+            if (engine::isPadButtonName(w[2])) {
+                auto phase = keyPhase(w[3]);
+                if (!phase) return fail("expected FRAME pad BUTTON down|up");
+                e.kind = ScriptEvent::Kind::PadButton;
+                e.keyPhase = *phase;
+            } else if (std::string axis = engine::knownPadAxisName(w[2]); !axis.empty()) {
+                if (!toFloat(w[3], e.x) || !(e.x >= -1 && e.x <= 1))
+                    return fail("expected FRAME pad AXIS VALUE with VALUE from -1 to 1");
+                e.kind = ScriptEvent::Kind::PadAxis;
+                e.keyName = axis;
+            } else {
+                return fail("\"" + w[2] + "\" is no pad button or axis that SDL knows");
+            }
+        } else if (kind == verb::POINTER) {
+            if (w.size() != 4 || !toFloat(w[2], e.x) || !toFloat(w[3], e.y))
+                return fail("expected FRAME pointer X Y");
+            e.kind = ScriptEvent::Kind::Pointer;
+        } else if (kind == verb::WINDOW) {
+            auto change = w.size() >= 3 ? windowChange(w[2]) : std::nullopt;
+            const bool resize = change == engine::WindowChange::Resized;
+            long width = 0, height = 0;
+            if (!change || w.size() != (resize ? 5u : 3u) ||
+                (resize && (!toLong(w[3], width) || !toLong(w[4], height) || width < 1 || height < 1 ||
+                            width > 16384 || height > 16384)))
+                return fail("expected FRAME window focus-lost|focus-gained|minimized|restored|resize W H");
+            e.kind = ScriptEvent::Kind::Window;
+            e.window = {*change, static_cast<int>(width), static_cast<int>(height)};
+        } else if (kind == verb::SCREENSHOT) {
             if (w.size() != 3) return fail("expected FRAME screenshot FILE");
             e.kind = ScriptEvent::Kind::Screenshot;
             e.file = w[2];
-        } else if (kind == "quit") {
+        } else if (kind == verb::QUIT) {
             if (w.size() != 2) return fail("expected FRAME quit");
             e.kind = ScriptEvent::Kind::Quit;
         } else {
-            return fail("unknown event \"" + kind + "\" (touch, key, screenshot or quit)");
+            return fail("unknown event \"" + kind +
+                        "\" (touch, key, pad, pointer, window, screenshot or quit)");
         }
         events.push_back(e);
     }
@@ -93,16 +156,71 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
     return events;
 }
 
+std::string scriptLine(const ScriptEvent& e) {
+    namespace verb = script_verb;
+    std::ostringstream line;
+    line << e.frame << ' ';
+    switch (e.kind) {
+        case ScriptEvent::Kind::Touch:
+            line << verb::TOUCH << ' ' << e.touchId << ' ' << engine::toString(e.touchPhase) << ' '
+                 << number(e.x) << ' ' << number(e.y);
+            break;
+        case ScriptEvent::Kind::Key:
+            line << verb::KEY << ' ' << e.keyName << ' ' << toString(e.keyPhase);
+            break;
+        case ScriptEvent::Kind::PadButton:
+            line << verb::PAD << ' ' << e.keyName << ' ' << toString(e.keyPhase);
+            break;
+        case ScriptEvent::Kind::PadAxis:
+            line << verb::PAD << ' ' << e.keyName << ' ' << number(e.x);
+            break;
+        case ScriptEvent::Kind::Pointer:
+            line << verb::POINTER << ' ' << number(e.x) << ' ' << number(e.y);
+            break;
+        case ScriptEvent::Kind::Window:
+            line << verb::WINDOW << ' ' << engine::toString(e.window.change);
+            if (e.window.change == engine::WindowChange::Resized)
+                line << ' ' << e.window.width << ' ' << e.window.height;
+            break;
+        case ScriptEvent::Kind::Screenshot:
+            line << verb::SCREENSHOT << ' ' << e.file;
+            break;
+        case ScriptEvent::Kind::Quit:
+            line << verb::QUIT;
+            break;
+    }
+    return line.str();
+}
+
 ScriptPlayer::ScriptPlayer(engine::Engine& engine, std::vector<ScriptEvent> events)
     : engine_(engine), events_(std::move(events)) {}
 
 void ScriptPlayer::beforeFrame(long frame) {
     for (const ScriptEvent& e : events_) {
         if (e.frame != frame) continue;
-        if (e.kind == ScriptEvent::Kind::Touch)
-            engine_.input().queueTouch(e.touchId, e.touchPhase, e.x, e.y);
-        else if (e.kind == ScriptEvent::Kind::Key)
-            engine_.input().queueKey(e.keyName, e.keyPhase);
+        engine::Input& input = engine_.input();
+        switch (e.kind) {
+            case ScriptEvent::Kind::Touch:
+                input.queueTouch(e.touchId, e.touchPhase, e.x, e.y);
+                break;
+            case ScriptEvent::Kind::Key:
+                input.queueKey(e.keyName, e.keyPhase);
+                break;
+            case ScriptEvent::Kind::PadButton:
+                input.queuePadButton(e.keyName, e.keyPhase);
+                break;
+            case ScriptEvent::Kind::PadAxis:
+                input.queuePadAxis(e.keyName, e.x);
+                break;
+            case ScriptEvent::Kind::Pointer:
+                input.queuePointer(e.x, e.y);
+                break;
+            case ScriptEvent::Kind::Window:
+                input.queueWindow(e.window);
+                break;
+            default:
+                break;
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// Scripted input for headless runs: timed touches and keys, screenshots and quit, by frame number.
+// Scripted input for headless runs: timed touches, keys, pad buttons and axes, pointer moves, window
+// events, screenshots and quit, by frame number. The verbs are named once, in ScriptVerb; the reader
+// and scriptLine (the writer) both go through them, so a recorded run reads back as it was played.
 
 #include <optional>
 #include <string>
@@ -9,16 +11,28 @@
 
 namespace app {
 
+/// The words that open an event after its frame number, one per event kind.
+namespace script_verb {
+inline constexpr const char* TOUCH = "touch";            ///< FRAME touch ID began|moved|ended|cancelled X Y
+inline constexpr const char* KEY = "key";                ///< FRAME key NAME down|up (NAME may have spaces)
+inline constexpr const char* PAD = "pad";                ///< FRAME pad BUTTON down|up, FRAME pad AXIS VALUE
+inline constexpr const char* POINTER = "pointer";        ///< FRAME pointer X Y (the mouse, no button held)
+inline constexpr const char* WINDOW = "window";          ///< FRAME window focus-lost|…|resize W H
+inline constexpr const char* SCREENSHOT = "screenshot";  ///< FRAME screenshot FILE
+inline constexpr const char* QUIT = "quit";              ///< FRAME quit
+}  // namespace script_verb
+
 struct ScriptEvent {
-    enum class Kind { Touch, Key, Screenshot, Quit };
+    enum class Kind { Touch, Key, PadButton, PadAxis, Pointer, Window, Screenshot, Quit };
     long frame = 0;  ///< 0 is the first frame after start-up
     Kind kind = Kind::Touch;
     int touchId = 0;
     engine::TouchPhase touchPhase = engine::TouchPhase::Began;
-    float x = 0;
+    float x = 0;  ///< touch and pointer place; a pad axis's value, −1…1
     float y = 0;
-    std::string keyName;
+    std::string keyName;  ///< key name as SDL spells it, pad button or pad axis name
     engine::KeyPhase keyPhase = engine::KeyPhase::Down;
+    engine::WindowEvent window;
     std::string file;  ///< screenshot file
 };
 
@@ -26,6 +40,9 @@ struct ScriptEvent {
 /// naming `fileName` and the line number.
 std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text, const std::string& fileName,
                                                          std::string& error);
+
+/// The event as one script line (no newline), which parseInputScript reads back as the same event.
+std::string scriptLine(const ScriptEvent& event);
 
 /// Feeds a parsed script into the engine: input before its frame, screenshots and quit after it.
 class ScriptPlayer {

@@ -129,6 +129,9 @@ int Audio::play(SoundId sound, int loops) {
     } else if (s->chunk) {
         channel = Mix_PlayChannel(-1, s->chunk, loops);
     }
+    // Asked for while paused: it waits with the rest until the pause ends.
+    if (paused_ && channel == MUSIC_CHANNEL) Mix_PauseMusic();
+    if (paused_ && channel >= 0 && channel < EFFECT_CHANNELS) Mix_Pause(channel);
     played_.push_back({s->file, nowMs_, channel, loops});
     return channel;
 }
@@ -162,6 +165,19 @@ void Audio::setVolume(float volume) {
 
 float Audio::volume() const {
     return impl_->volume;
+}
+
+void Audio::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!impl_->device) return;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 bool Audio::hasDevice() const {

@@ -59,6 +59,11 @@ class Audio {
     void setVolume(float volume);
     float volume() const;
 
+    /// Holds every effect and the music where they are (true) or lets them go on (false). Sounds asked
+    /// for while paused start paused.
+    void setPaused(bool paused);
+    bool isPaused() const { return paused_; }
+
     /// Sets the clock reading stamped on play records.
     void setTime(double nowMs) { nowMs_ = nowMs; }
     /// Every play request so far, oldest first.
@@ -72,6 +77,7 @@ class Audio {
     std::unique_ptr<Impl> impl_;
     std::vector<PlayRecord> played_;
     double nowMs_ = 0;
+    bool paused_ = false;
 };
 
 }  // namespace engine

@@ -13,22 +13,35 @@ namespace {
 // Longest stall the interactive loop catches up on; beyond it the game slows down instead.
 constexpr int MAX_CATCH_UP_FRAMES = 4;
 
-const char* keyName(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_BACKSPACE:
-        case SDLK_AC_BACK:
-            return "back";
-        case SDLK_F1:
-        case SDLK_MENU:
-        case SDLK_APPLICATION:
-            return "menu";
-        default:
-            return nullptr;
-    }
+// The full deflection of an SDL controller axis.
+constexpr float PAD_AXIS_MAX = 32767.0f;
+
+// Video drivers that show nothing: SDL falls back to them when there is no display.
+bool isInvisibleVideoDriver(const char* driver) {
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                      SDL_strcmp(driver, "evdev") == 0);
 }
 
 }  // namespace
+
+std::string knownKeyName(const std::string& name) {
+    if (name == "back" || name == "menu") return name;
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    return key == SDLK_UNKNOWN ? std::string() : std::string(SDL_GetKeyName(key));
+}
+
+bool isPadButtonName(const std::string& name) {
+    return SDL_GameControllerGetButtonFromString(name.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+std::string knownPadAxisName(const std::string& name) {
+    // The triggers also go by the names that read like the sticks' ("triggerright").
+    const std::string sdlName = name == "triggerright"  ? "righttrigger"
+                                : name == "triggerleft" ? "lefttrigger"
+                                                        : name;
+    const SDL_GameControllerAxis axis = SDL_GameControllerGetAxisFromString(sdlName.c_str());
+    return axis == SDL_CONTROLLER_AXIS_INVALID ? std::string() : SDL_GameControllerGetStringForAxis(axis);
+}
 
 std::uint64_t wallClockMs() {
     return SDL_GetTicks64();
@@ -45,11 +58,24 @@ Engine::Engine(EngineConfig config)
     // translated into the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Pads are only read from the window's own events, never in the background.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "ERROR: Cannot start SDL: %s\n", SDL_GetError());
         std::exit(1);
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (config_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (!config_.headless && isInvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr,
+                     "ERROR: No display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "run with --headless to play without a window\n");
+        SDL_Quit();
+        std::exit(2);
+    }
+    // Without pads the game still runs: keyboard, mouse and touch need no controller subsystem.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "WARNING: Game pads cannot be used: %s\n", SDL_GetError());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (config_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                config_.windowWidth, config_.windowHeight, flags);
     if (!window_) {
@@ -69,6 +95,7 @@ Engine::Engine(EngineConfig config)
     audio_ = std::make_unique<Audio>(assets_);
     platform_ = std::make_unique<Platform>(config_.platform);
     scenes_ = std::make_unique<SceneManager>(*sceneView_, *cover_, tweens_, clock_);
+    input_->addWindowListener([this](const WindowEvent& e) { onWindowEvent(e); });
 }
 
 Engine::~Engine() {
@@ -81,6 +108,7 @@ Engine::~Engine() {
     physics_.reset();
     audio_.reset();
     renderer_.reset();
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -201,13 +229,55 @@ void Engine::pumpPlatformEvents() {
                 quit_ = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    renderer_->onWindowResized();
-                    SDL_GetWindowSize(window_, &w, &h);
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
-                    input_->queueTouch(0, TouchPhase::Cancelled, 0, 0);
-                    mouseDown_ = false;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        SDL_GetWindowSize(window_, &w, &h);
+                        input_->queueWindow({WindowChange::Resized, w, h});
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (mouseDown_) {
+                            input_->queueTouch(0, TouchPhase::Cancelled, 0, 0);
+                            mouseDown_ = false;
+                        }
+                        input_->queueWindow({WindowChange::FocusLost, 0, 0});
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        input_->queueWindow({WindowChange::FocusGained, 0, 0});
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        input_->queueWindow({WindowChange::Minimized, 0, 0});
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        input_->queueWindow({WindowChange::Restored, 0, 0});
+                        break;
+                    default:
+                        break;
                 }
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED: {
+                SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which);
+                if (auto it = std::find(pads_.begin(), pads_.end(), pad); pad && it != pads_.end()) {
+                    SDL_GameControllerClose(pad);
+                    pads_.erase(it);
+                }
+                // Whatever that pad held is let go, so a tank does not drive on by itself.
+                input_->releaseHeld();
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const char* name = SDL_GameControllerGetStringForButton(
+                        static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+                    input_->queuePadButton(
+                        name, e.type == SDL_CONTROLLERBUTTONDOWN ? KeyPhase::Down : KeyPhase::Up);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (const char* name =
+                        SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis)))
+                    input_->queuePadAxis(name, std::clamp(e.caxis.value / PAD_AXIS_MAX, -1.0f, 1.0f));
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -219,11 +289,14 @@ void Engine::pumpPlatformEvents() {
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 {
                     const Point p = renderer_->windowToContent(static_cast<float>(e.motion.x),
                                                                static_cast<float>(e.motion.y));
-                    input_->queueTouch(0, TouchPhase::Moved, p.x, p.y);
+                    if (mouseDown_)
+                        input_->queueTouch(0, TouchPhase::Moved, p.x, p.y);
+                    else
+                        input_->queuePointer(p.x, p.y);
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -268,7 +341,9 @@ void Engine::pumpPlatformEvents() {
                     toggleFullscreen();
                     break;
                 }
-                if (const char* name = keyName(e.key.keysym.sym))
+                if (e.key.keysym.sym == SDLK_F11) break;
+                const char* name = SDL_GetKeyName(e.key.keysym.sym);
+                if (name && *name)
                     input_->queueKey(name, e.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up);
                 break;
             }
@@ -280,8 +355,39 @@ void Engine::pumpPlatformEvents() {
 
 void Engine::toggleFullscreen() {
     fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen_) {
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        // Some window managers keep the full-screen size after leaving it: put the window back.
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
     renderer_->onWindowResized();
+}
+
+void Engine::onWindowEvent(const WindowEvent& event) {
+    switch (event.change) {
+        case WindowChange::Minimized:
+            audio_->setPaused(true);
+            break;
+        case WindowChange::Restored:
+            audio_->setPaused(false);
+            break;
+        case WindowChange::Resized: {
+            // A scripted resize asks for the size; a real one already has it.
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            if (event.width > 0 && event.height > 0 && (w != event.width || h != event.height))
+                SDL_SetWindowSize(window_, event.width, event.height);
+            renderer_->onWindowResized();
+            break;
+        }
+        default:
+            break;
+    }
 }
 
 void Engine::runExitListeners() {

@@ -24,6 +24,7 @@
 #include "engine/tweens.h"
 
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace engine {
 
@@ -121,6 +122,7 @@ class Engine {
 
   private:
     void pumpPlatformEvents();
+    void onWindowEvent(const WindowEvent& event);
     void renderFrame();
     void advanceAnimations();
     void runExitListeners();
@@ -151,6 +153,10 @@ class Engine {
     bool quit_ = false;
     bool exitRan_ = false;
     bool fullscreen_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // the window's place before it went full screen
+    std::vector<_SDL_GameController*> pads_;
     bool outlinesShown_ = false;
     bool inFrame_ = false;  // inside step(), between its clock advance and its end
     bool mouseDown_ = false;

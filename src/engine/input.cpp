@@ -19,6 +19,46 @@ const char* toString(TouchPhase phase) {
     return "?";
 }
 
+const char* toString(WindowChange change) {
+    switch (change) {
+        case WindowChange::FocusLost:
+            return "focus-lost";
+        case WindowChange::FocusGained:
+            return "focus-gained";
+        case WindowChange::Minimized:
+            return "minimized";
+        case WindowChange::Restored:
+            return "restored";
+        case WindowChange::Resized:
+            return "resize";
+    }
+    return "?";
+}
+
+KeyAction KeyEvent::action() const {
+    if (fromPad) {
+        if (keyName == "b" || keyName == "back") return KeyAction::Back;
+        if (keyName == "start") return KeyAction::Menu;
+        return KeyAction::None;
+    }
+    if (keyName == "back" || keyName == "Backspace" || keyName == "AC Back" || keyName == "Escape")
+        return KeyAction::Back;
+    if (keyName == "menu" || keyName == "F1" || keyName == "Menu" || keyName == "Application")
+        return KeyAction::Menu;
+    return KeyAction::None;
+}
+
+float Input::padAxis(const std::string& axis) const {
+    auto it = padAxes_.find(axis);
+    return it == padAxes_.end() ? 0.0f : it->second;
+}
+
+void Input::releaseHeld() {
+    keysDown_.clear();
+    padButtonsDown_.clear();
+    padAxes_.clear();
+}
+
 void Input::setFocus(const DisplayPtr& object, int id) {
     if (object)
         focus_[id] = object;
@@ -66,6 +106,7 @@ bool Input::dispatchTouch(int id, TouchPhase phase, float x, float y, double now
         y = starts_[id].y;
     }
     if (phase == TouchPhase::Began) starts_[id] = {x, y};
+    if (id == 0) pointer_ = {x, y};
     const Point start = starts_.count(id) ? starts_[id] : Point{x, y};
     TouchEvent event{id, phase, x, y, start.x, start.y, nowMs, nullptr};
     const bool finishing = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
@@ -91,8 +132,13 @@ bool Input::dispatchTouch(int id, TouchPhase phase, float x, float y, double now
     return handled;
 }
 
-bool Input::dispatchKey(const std::string& keyName, KeyPhase phase) {
-    KeyEvent event{keyName, phase};
+bool Input::dispatchKey(const std::string& keyName, KeyPhase phase, bool fromPad) {
+    std::set<std::string>& held = fromPad ? padButtonsDown_ : keysDown_;
+    if (phase == KeyPhase::Down)
+        held.insert(keyName);
+    else
+        held.erase(keyName);
+    KeyEvent event{keyName, phase, fromPad};
     return keyListeners_.dispatch(event);
 }
 
@@ -100,10 +146,32 @@ void Input::dispatchQueued(double nowMs) {
     while (!queue_.empty()) {
         Queued q = std::move(queue_.front());
         queue_.pop_front();
-        if (q.isTouch) {
-            dispatchTouch(q.id, q.phase, q.x, q.y, nowMs);
-        } else if (!dispatchKey(q.keyName, q.keyPhase) && q.keyName == "back" && q.keyPhase == KeyPhase::Up) {
-            ++unhandledBack_;
+        switch (q.kind) {
+            case Queued::Touch:
+                dispatchTouch(q.id, q.phase, q.x, q.y, nowMs);
+                break;
+            case Queued::Key:
+            case Queued::PadButton: {
+                const bool fromPad = q.kind == Queued::PadButton;
+                const bool handled = dispatchKey(q.name, q.keyPhase, fromPad);
+                const KeyEvent event{q.name, q.keyPhase, fromPad};
+                if (!handled && q.keyPhase == KeyPhase::Up && event.action() == KeyAction::Back)
+                    ++unhandledBack_;
+                break;
+            }
+            case Queued::PadAxis: {
+                padAxes_[q.name] = q.x;
+                padAxisListeners_.dispatch(PadAxisEvent{q.name, q.x});
+                break;
+            }
+            case Queued::Pointer:
+                pointer_ = {q.x, q.y};
+                break;
+            case Queued::Window:
+                // The releases of keys held now go to whichever window has the focus next.
+                if (q.window.change == WindowChange::FocusLost) releaseHeld();
+                windowListeners_.dispatch(q.window);
+                break;
         }
     }
 }

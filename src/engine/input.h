@@ -1,10 +1,12 @@
 #pragma once
-// Touch and key input: hit-tested dispatch from the top object down, fall-through to the
-// screen-wide listeners, focus per touch id, and the hardware keys "back" and "menu".
+// Touch, key, game-pad and window input: hit-tested touch dispatch from the top object down,
+// fall-through to the screen-wide listeners, focus per touch id; keys by SDL's key names with the two
+// hardware keys "back" and "menu" as actions; pad buttons and axes by SDL's names; window events.
 
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/display_object.h"
@@ -28,13 +30,48 @@ struct TouchEvent {
 
 enum class KeyPhase { Down, Up };
 
-/// A hardware key: "back" or "menu".
+/// The two hardware keys of the touch game, and every other key.
+enum class KeyAction { None, Back, Menu };
+
+/// A key or a game-pad button.
 struct KeyEvent {
+    /// SDL's key name ("W", "Left", "Space", "Escape", "F1"), "back" or "menu" for the hardware keys
+    /// themselves, or SDL's pad button name ("a", "b", "start", "dpup") when `fromPad`.
     std::string keyName;
     KeyPhase phase = KeyPhase::Down;
+    bool fromPad = false;
+    /// Back: "back", Backspace, AC Back, Escape, pad b and back. Menu: "menu", F1, Menu, Application,
+    /// pad start.
+    KeyAction action() const;
+};
+
+/// A game-pad axis moved: SDL's axis name ("leftx", "righty", "triggerright"), value −1…1 (the
+/// triggers 0…1), y down.
+struct PadAxisEvent {
+    std::string axis;
+    float value = 0;
+};
+
+enum class WindowChange { FocusLost, FocusGained, Minimized, Restored, Resized };
+
+/// The window lost or gained focus, was minimised or restored, or took a new size (pixels).
+struct WindowEvent {
+    WindowChange change = WindowChange::FocusLost;
+    int width = 0;
+    int height = 0;
 };
 
 const char* toString(TouchPhase phase);
+const char* toString(WindowChange change);
+
+/// SDL's own spelling of a key name given in any case ("w" gives "W", "return" "Return"); "back" and
+/// "menu" as they are; empty when SDL knows no such key.
+std::string knownKeyName(const std::string& name);
+/// Whether SDL names a game-pad button so ("a", "dpup", "start").
+bool isPadButtonName(const std::string& name);
+/// SDL's name of a game-pad axis ("leftx", "righty", "righttrigger", also given as "triggerright");
+/// empty when there is no such axis.
+std::string knownPadAxisName(const std::string& name);
 
 class Input {
   public:
@@ -55,6 +92,16 @@ class Input {
     void removeKeyListener(ListenerId id) { keyListeners_.remove(id); }
     std::size_t keyListenerCount() const { return keyListeners_.size(); }
 
+    /// Pad axis listeners get every axis change; window listeners every window event. Both only watch.
+    ListenerId addPadAxisListener(std::function<void(const PadAxisEvent&)> listener) {
+        return padAxisListeners_.add(std::move(listener));
+    }
+    void removePadAxisListener(ListenerId id) { padAxisListeners_.remove(id); }
+    ListenerId addWindowListener(std::function<void(const WindowEvent&)> listener) {
+        return windowListeners_.add(std::move(listener));
+    }
+    void removeWindowListener(ListenerId id) { windowListeners_.remove(id); }
+
     /// Sends every later event of touch `id` to `object` only, until it ends; null releases focus.
     void setFocus(const DisplayPtr& object, int id);
     DisplayPtr focusOf(int id) const;
@@ -63,38 +110,63 @@ class Input {
     /// (a broken driver, a bad script) never reaches a listener: it cancels the touch in progress at
     /// its start point, or is dropped when none is; the first one prints a console line.
     bool dispatchTouch(int id, TouchPhase phase, float x, float y, double nowMs);
-    /// Dispatches a key now. Returns true when a listener handled it.
-    bool dispatchKey(const std::string& keyName, KeyPhase phase);
+    /// Dispatches a key (or pad button) now. Returns true when a listener handled it.
+    bool dispatchKey(const std::string& keyName, KeyPhase phase, bool fromPad = false);
 
     /// Events queued for the next frame's input phase (scripted runs, platform events).
     void queueTouch(int id, TouchPhase phase, float x, float y) {
-        queue_.push_back({true, id, phase, x, y, {}, {}});
+        queue_.push_back({Queued::Touch, id, phase, x, y, {}, {}, {}});
     }
     void queueKey(std::string keyName, KeyPhase phase) {
-        queue_.push_back({false, 0, {}, 0, 0, std::move(keyName), phase});
+        queue_.push_back({Queued::Key, 0, {}, 0, 0, std::move(keyName), phase, {}});
     }
-    /// Dispatches the queued events in order. Unhandled "back" releases are counted in
+    void queuePadButton(std::string button, KeyPhase phase) {
+        queue_.push_back({Queued::PadButton, 0, {}, 0, 0, std::move(button), phase, {}});
+    }
+    void queuePadAxis(std::string axis, float value) {
+        queue_.push_back({Queued::PadAxis, 0, {}, value, 0, std::move(axis), {}, {}});
+    }
+    /// The mouse pointer moved with no button held (content coordinates).
+    void queuePointer(float x, float y) { queue_.push_back({Queued::Pointer, 0, {}, x, y, {}, {}, {}}); }
+    void queueWindow(WindowEvent event) { queue_.push_back({Queued::Window, 0, {}, 0, 0, {}, {}, event}); }
+    /// Dispatches the queued events in order. Unhandled back-key releases are counted in
     /// unhandledBackCount() (the platform's own action for back is leaving the app).
     void dispatchQueued(double nowMs);
     int unhandledBackCount() const { return unhandledBack_; }
 
     /// Touches currently down, by id.
     bool isTouchDown(int id) const { return starts_.count(id) > 0; }
+    /// Keys held now, by the names of their events (pad buttons apart).
+    bool isKeyDown(const std::string& keyName) const { return keysDown_.count(keyName) > 0; }
+    bool isPadButtonDown(const std::string& button) const { return padButtonsDown_.count(button) > 0; }
+    /// The axis's last value, 0 before any.
+    float padAxis(const std::string& axis) const;
+    /// Where the mouse (or touch 0) was last seen, content coordinates; the screen centre before any.
+    Point pointer() const { return pointer_; }
+    /// Forgets every held key, button and axis (the pad was unplugged, the window lost the keyboard).
+    void releaseHeld();
 
   private:
     struct Queued {
-        bool isTouch;
+        enum Kind { Touch, Key, PadButton, PadAxis, Pointer, Window } kind;
         int id;
         TouchPhase phase;
         float x, y;
-        std::string keyName;
+        std::string name;
         KeyPhase keyPhase;
+        WindowEvent window;
     };
     bool dispatchToTree(DisplayObject& node, TouchEvent& event);
 
     Group& root_;
     ListenerList<bool(const TouchEvent&)> screenListeners_;
     ListenerList<bool(const KeyEvent&)> keyListeners_;
+    ListenerList<void(const PadAxisEvent&)> padAxisListeners_;
+    ListenerList<void(const WindowEvent&)> windowListeners_;
+    std::set<std::string> keysDown_;
+    std::set<std::string> padButtonsDown_;
+    std::map<std::string, float> padAxes_;
+    Point pointer_{CONTENT_WIDTH / 2, CONTENT_HEIGHT / 2};
     std::map<int, std::weak_ptr<DisplayObject>> focus_;
     std::map<int, Point> starts_;
     std::deque<Queued> queue_;

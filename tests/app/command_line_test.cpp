@@ -83,7 +83,7 @@ TEST(InputScript, MalformedLineIsNamedByFileAndLine) {
     };
     for (const Case& c :
          {Case{"1 quit\nx touch 0 began 1 2\n", "line 2"}, Case{"3 touch 0 pressed 1 2\n", "line 1"},
-          Case{"1 key home up\n", "line 1"}, Case{"1 quit\n2 screenshot\n", "line 2"},
+          Case{"1 key warp up\n", "line 1"}, Case{"1 quit\n2 screenshot\n", "line 2"},
           Case{"1 touch 0 began 1\n", "line 1"}, Case{"-1 quit\n", "line 1"}, Case{"4 jump\n", "line 1"},
           // Coordinates are finite numbers: strtof alone would take these.
           Case{"5 touch 0 began 240 155\n6 touch 0 ended 240 155\n60 touch 1 began 240 200\n61 touch 1 "
@@ -100,6 +100,43 @@ TEST(InputScript, MalformedLineIsNamedByFileAndLine) {
         EXPECT_FALSE(app::parseInputScript(c.text, "play.txt", error)) << c.text;
         EXPECT_NE(error.find("play.txt"), std::string::npos) << error;
         EXPECT_NE(error.find(c.line), std::string::npos) << error;
+    }
+}
+
+TEST(InputScript, DesktopDevicesReadInSdlSpellingAndWriteBackTheSameLine) {
+    struct Case {
+        const char* line;
+        const char* written;  // the line as the writer gives it back
+    };
+    for (const Case& c :
+         {Case{"3 key w down", "3 key W down"}, Case{"3 key Left Shift up", "3 key Left Shift up"},
+          Case{"3 key return down", "3 key Return down"}, Case{"3 key back up", "3 key back up"},
+          Case{"3 key menu down", "3 key menu down"}, Case{"4 pad dpup down", "4 pad dpup down"},
+          Case{"4 pad leftx -0.5", "4 pad leftx -0.50"},
+          Case{"4 pad triggerright 1", "4 pad righttrigger 1.00"},
+          Case{"5 pointer 10 20.5", "5 pointer 10.00 20.50"},
+          Case{"6 window focus-lost", "6 window focus-lost"},
+          Case{"6 window minimized", "6 window minimized"},
+          Case{"6 window resize 1000 500", "6 window resize 1000 500"},
+          Case{"7 touch 2 moved 1.5 2", "7 touch 2 moved 1.50 2.00"}}) {
+        std::string error;
+        auto events = app::parseInputScript(c.line, "s.txt", error);
+        ASSERT_TRUE(events && events->size() == 1) << c.line << ": " << error;
+        EXPECT_EQ(app::scriptLine(events->front()), c.written);
+        auto again = app::parseInputScript(app::scriptLine(events->front()), "s.txt", error);
+        ASSERT_TRUE(again) << error;
+        EXPECT_EQ(app::scriptLine(again->front()), c.written) << "reads back as written";
+    }
+}
+
+TEST(InputScript, DesktopDeviceLinesOutsideTheirRangeAreRefused) {
+    for (const char* text :
+         {"1 key down", "1 key W held", "1 key NoSuchKey up", "1 pad x", "1 pad leftx 1.5", "1 pad leftx nan",
+          "1 pad leftx -1.01", "1 pad wheel 0", "1 pad a pressed", "1 pad a", "1 pointer 1", "1 window",
+          "1 window resize 100", "1 window resize 0 100", "1 window focus-lost now", "1 window shaken"}) {
+        std::string error;
+        EXPECT_FALSE(app::parseInputScript(text, "play.txt", error)) << text;
+        EXPECT_NE(error.find("line 1"), std::string::npos) << error;
     }
 }
 

@@ -108,4 +108,25 @@ TEST_F(EngineFrame, RandomNumbersStayInRangeAndRepeatWithTheSeed) {
     EXPECT_EQ(a, b);
 }
 
+TEST_F(EngineFrame, WindowEventsPauseTheSoundWhileMinimisedAndResizeTheScreen) {
+    engine.input().queueWindow({WindowChange::Minimized, 0, 0});
+    engine.step(false);
+    EXPECT_TRUE(engine.audio().isPaused());
+    engine.input().queueWindow({WindowChange::FocusGained, 0, 0});
+    engine.step(false);
+    EXPECT_TRUE(engine.audio().isPaused()) << "only a restore ends the pause";
+    engine.input().queueWindow({WindowChange::Restored, 0, 0});
+    engine.step(false);
+    EXPECT_FALSE(engine.audio().isPaused());
+
+    const Letterbox before = engine.letterbox();
+    engine.input().queueWindow({WindowChange::Resized, 960, 320});
+    engine.step(false);
+    const Letterbox after = engine.letterbox();
+    EXPECT_NEAR(after.left, 240, 0.5) << "a window twice as wide shows bars beside the content";
+    EXPECT_NEAR(after.right, 240, 0.5);
+    EXPECT_NEAR(after.top, 0, 0.5);
+    EXPECT_NE(before.left, after.left);
+}
+
 }  // namespace

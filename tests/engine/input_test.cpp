@@ -198,4 +198,67 @@ TEST(Keys, ListenersReportHandledAndUnhandledBackIsCounted) {
     EXPECT_FALSE(input.dispatchKey("back", KeyPhase::Up));
 }
 
+TEST(Keys, KeysAndPadButtonsGiveTheTwoHardwareActions) {
+    struct Case {
+        const char* name;
+        bool fromPad;
+        KeyAction action;
+    };
+    for (const Case& c : {Case{"back", false, KeyAction::Back}, Case{"Backspace", false, KeyAction::Back},
+                          Case{"Escape", false, KeyAction::Back}, Case{"AC Back", false, KeyAction::Back},
+                          Case{"menu", false, KeyAction::Menu}, Case{"F1", false, KeyAction::Menu},
+                          Case{"Menu", false, KeyAction::Menu}, Case{"P", false, KeyAction::None},
+                          Case{"B", false, KeyAction::None}, Case{"b", true, KeyAction::Back},
+                          Case{"back", true, KeyAction::Back}, Case{"start", true, KeyAction::Menu},
+                          Case{"a", true, KeyAction::None}, Case{"Escape", true, KeyAction::None}}) {
+        EXPECT_EQ(KeyEvent({c.name, KeyPhase::Up, c.fromPad}).action(), c.action)
+            << c.name << " " << c.fromPad;
+    }
+}
+
+TEST(Keys, HeldKeysButtonsAndAxesFollowTheQueuedEventsUntilFocusIsLost) {
+    std::shared_ptr<Group> root = std::make_shared<Group>();
+    Input input(*root);
+    std::vector<std::string> seen;
+    input.addKeyListener([&](const KeyEvent& e) {
+        seen.push_back(e.keyName + (e.fromPad ? " pad" : " key"));
+        return true;
+    });
+    input.queueKey("W", KeyPhase::Down);
+    input.queuePadButton("a", KeyPhase::Down);
+    input.queuePadAxis("leftx", -0.25f);
+    input.queueKey("D", KeyPhase::Down);
+    input.queueKey("D", KeyPhase::Up);
+    input.queuePointer(30, 40);
+    input.dispatchQueued(0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"W key", "a pad", "D key", "D key"}));
+    EXPECT_TRUE(input.isKeyDown("W"));
+    EXPECT_FALSE(input.isKeyDown("D"));
+    EXPECT_FALSE(input.isKeyDown("a")) << "pad buttons are held apart from keys";
+    EXPECT_TRUE(input.isPadButtonDown("a"));
+    EXPECT_FLOAT_EQ(input.padAxis("leftx"), -0.25f);
+    EXPECT_FLOAT_EQ(input.padAxis("rightx"), 0);
+    EXPECT_FLOAT_EQ(input.pointer().x, 30);
+
+    std::vector<std::string> windows;
+    input.addWindowListener([&](const WindowEvent& e) { windows.push_back(toString(e.change)); });
+    input.queueWindow({WindowChange::FocusLost, 0, 0});
+    input.dispatchQueued(0);
+    EXPECT_EQ(windows, (std::vector<std::string>{"focus-lost"}));
+    EXPECT_FALSE(input.isKeyDown("W")) << "its key-up goes to another window";
+    EXPECT_FALSE(input.isPadButtonDown("a"));
+    EXPECT_FLOAT_EQ(input.padAxis("leftx"), 0);
+}
+
+TEST(Keys, UnhandledBackActionsCountWhateverKeyGaveThem) {
+    std::shared_ptr<Group> root = std::make_shared<Group>();
+    Input input(*root);
+    for (const char* key : {"Escape", "Backspace", "P", "F1"}) input.queueKey(key, KeyPhase::Up);
+    input.queuePadButton("b", KeyPhase::Up);
+    input.queuePadButton("a", KeyPhase::Up);
+    input.queueKey("Escape", KeyPhase::Down);
+    input.dispatchQueued(0);
+    EXPECT_EQ(input.unhandledBackCount(), 3) << "Escape, Backspace and pad b, on release only";
+}
+
 }  // namespace
