@@ -9,6 +9,7 @@ PACKAGES=(
   libfontconfig-dev fonts-urw-base35 fonts-dejavu-core
   libbox2d-dev libsqlite3-dev
   libcairo2-dev libmp3lame-dev
+  libebur128-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
 )

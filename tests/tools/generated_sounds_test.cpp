@@ -1,16 +1,24 @@
 // The generated sounds: real MP3 effects that SDL_mixer decodes and plays, and music that
-// lasts at least 30 seconds and loops without a click or a gap.
+// lasts at least two minutes and loops without a click or a gap. Decoded the way the game
+// decodes them, the effects sit at their loudness with headroom, the music well under them, and
+// the battle's sounds differ in pitch, length and onset.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <vector>
 
+#include "loudness.h"
+#include "sound_features.h"
+#include "support/temp_dir.h"
 #include "tools/asset_reading.h"
 
 using namespace asset_test;
@@ -37,6 +45,61 @@ class MixerTest : public ::testing::Test {
     }
     int channels_ = 2, rate_ = 44100;
 };
+
+// Every effect decoded by SDL_mixer as the game loads it, as float mono so that overs past full
+// scale would show rather than clip.
+std::map<std::string, sound::Samples> decodedEffects() {
+    std::map<std::string, sound::Samples> out;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(sound::kRate, AUDIO_F32SYS, 1, 1024) != 0) {
+        ADD_FAILURE() << "no mixer: " << Mix_GetError();
+        return out;
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    EXPECT_EQ(freq, sound::kRate);
+    EXPECT_EQ(format, AUDIO_F32SYS);
+    EXPECT_EQ(channels, 1);
+    for (const Row& r : manifestRows()) {
+        if (r.file.size() < 4 || r.file.compare(r.file.size() - 4, 4, ".mp3") != 0) continue;
+        Mix_Chunk* chunk = Mix_LoadWAV((kAssetDir + "/" + r.file).c_str());
+        if (chunk == nullptr) {
+            ADD_FAILURE() << r.file << ": " << Mix_GetError();
+            continue;
+        }
+        const auto* f = reinterpret_cast<const float*>(chunk->abuf);
+        out[r.file] = sound::Samples(f, f + chunk->alen / sizeof(float));
+        Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return out;
+}
+
+// The music as written, both channels as floats.
+sound::Stereo musicFile() {
+    sound::Stereo out;
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (SDL_LoadWAV((kAssetDir + "/music.wav").c_str(), &spec, &buf, &len) == nullptr) {
+        ADD_FAILURE() << SDL_GetError();
+        return out;
+    }
+    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    EXPECT_EQ(spec.channels, 2);
+    const auto* s = reinterpret_cast<const int16_t*>(buf);
+    for (size_t i = 0; i + 1 < len / 2; i += 2) {
+        out.left.push_back(s[i] / 32768.0f);
+        out.right.push_back(s[i + 1] / 32768.0f);
+    }
+    SDL_FreeWAV(buf);
+    return out;
+}
+
+const std::vector<std::string> kBattleSounds = {"playerFire.mp3", "enemyFire.mp3", "nonFatalExplosion.mp3",
+                                                "enemyExp.mp3", "playerExp.mp3"};
 
 std::vector<std::string> effectFiles() {
     std::vector<std::string> files;
@@ -95,7 +158,7 @@ TEST_F(MixerTest, MusicStreamsAndPlaysLooping) {
     Mix_FreeMusic(music);
 }
 
-TEST(MusicLoop, LastsThirtySecondsAndItsEndRunsIntoItsStart) {
+TEST(MusicLoop, LastsTwoMinutesAndItsEndRunsIntoItsStart) {
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
@@ -104,7 +167,7 @@ TEST(MusicLoop, LastsThirtySecondsAndItsEndRunsIntoItsStart) {
     const int ch = spec.channels;
     const auto* s = reinterpret_cast<const int16_t*>(buf);
     const size_t frames = len / 2 / ch;
-    EXPECT_GE(static_cast<double>(frames) / spec.freq, 30.0);
+    EXPECT_GE(static_cast<double>(frames) / spec.freq, 120.0);
 
     for (int c = 0; c < ch; ++c) {
         SCOPED_TRACE(c);
@@ -128,4 +191,101 @@ TEST(MusicLoop, LastsThirtySecondsAndItsEndRunsIntoItsStart) {
         EXPECT_GT(rms(frames - window, window), 300.0) << "silent end";
     }
     SDL_FreeWAV(buf);
+}
+
+TEST(SoundLoudness, EffectsStandOutAtTheirLoudnessWithoutClipping) {
+    struct Range {
+        const char* file;
+        double quietest, loudest;  // loudest momentary window, LUFS
+    };
+    // The battle's sounds at about -14 LUFS; the interface click well under them.
+    const Range ranges[] = {{"playerFire.mp3", -16, -12},        {"enemyFire.mp3", -16, -12},
+                            {"nonFatalExplosion.mp3", -16, -12}, {"enemyExp.mp3", -16, -12},
+                            {"playerExp.mp3", -16, -12},         {"buttonClick.mp3", -24, -18}};
+    auto effects = decodedEffects();
+    ASSERT_EQ(effects.size(), std::size(ranges));
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(r.file);
+        ASSERT_TRUE(effects.count(r.file));
+        sound::Loudness l = sound::measureEffect(effects[r.file]);
+        EXPECT_GE(l.momentaryMax, r.quietest);
+        EXPECT_LE(l.momentaryMax, r.loudest);
+        EXPECT_LE(l.truePeak, -1.0) << "would clip once converted or mixed";
+    }
+    sound::Loudness click = sound::measureEffect(effects["buttonClick.mp3"]);
+    for (const std::string& f : kBattleSounds)
+        EXPECT_LE(click.momentaryMax, sound::measureEffect(effects[f]).momentaryMax - 4.0) << f;
+}
+
+TEST(SoundLoudness, MusicPlaysNineOrSoLoudnessUnitsUnderTheBattle) {
+    sound::Stereo music = musicFile();
+    ASSERT_FALSE(music.left.empty());
+    sound::Loudness l = sound::measureStereo(music);
+    EXPECT_LE(l.truePeak, -1.0);
+    // Against the shots and explosions (the hit is a lesser event and stays out of the average).
+    auto effects = decodedEffects();
+    double sum = 0;
+    const char* battle[] = {"playerFire.mp3", "enemyFire.mp3", "enemyExp.mp3", "playerExp.mp3"};
+    for (const char* f : battle) sum += sound::measureEffect(effects[f]).momentaryMax;
+    const double gap = sum / std::size(battle) - l.integrated;
+    EXPECT_GE(gap, 8.0);
+    EXPECT_LE(gap, 10.0);
+}
+
+TEST(SoundCharacter, BattleSoundsDifferInPitchLengthAndOnset) {
+    auto effects = decodedEffects();
+    std::map<std::string, sound::Features> f;
+    for (const std::string& file : kBattleSounds) {
+        ASSERT_TRUE(effects.count(file)) << file;
+        f[file] = sound::measureFeatures(effects[file]);
+    }
+    // Every pair apart by a clear margin in each measure.
+    auto apart = [](double a, double b, double ratio) { return std::max(a, b) >= ratio * std::min(a, b); };
+    for (size_t i = 0; i < kBattleSounds.size(); ++i)
+        for (size_t j = i + 1; j < kBattleSounds.size(); ++j) {
+            const sound::Features &a = f[kBattleSounds[i]], &b = f[kBattleSounds[j]];
+            SCOPED_TRACE(kBattleSounds[i] + " against " + kBattleSounds[j]);
+            EXPECT_TRUE(apart(a.centroid, b.centroid, 1.3)) << a.centroid << " Hz, " << b.centroid << " Hz";
+            EXPECT_TRUE(apart(a.duration, b.duration, 1.3)) << a.duration << " s, " << b.duration << " s";
+            EXPECT_TRUE(apart(a.attack, b.attack, 1.5)) << a.attack << " s, " << b.attack << " s";
+        }
+    // And in the direction each one's part in the battle asks for.
+    EXPECT_GT(f["enemyFire.mp3"].centroid, f["playerFire.mp3"].centroid) << "the enemy's gun is the thinner";
+    EXPECT_LT(f["enemyFire.mp3"].duration, f["playerFire.mp3"].duration);
+    EXPECT_LT(f["playerExp.mp3"].centroid, f["enemyExp.mp3"].centroid) << "losing is the deepest";
+    EXPECT_GT(f["playerExp.mp3"].duration, f["enemyExp.mp3"].duration);
+    for (const char* blast : {"enemyExp.mp3", "playerExp.mp3"})
+        for (const char* strike : {"playerFire.mp3", "enemyFire.mp3", "nonFatalExplosion.mp3"}) {
+            EXPECT_GT(f[blast].attack, f[strike].attack) << blast << " swells, " << strike << " strikes";
+            EXPECT_GT(f[blast].duration, f[strike].duration) << blast << " outlasts " << strike;
+        }
+}
+
+TEST(SoundGenerator, RerunWritesTheSameBytesAndASheetOfEverySound) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    const std::string generator = std::string(DUNEBOLT_BINARY_DIR) + "/tools/sound/generate_sound";
+    ASSERT_TRUE(fs::exists(generator)) << generator;
+    const std::string cmd = generator + " --manifest " + kManifest + " --out " + dir.str() + " --sheet " +
+                            (dir / "sheet.png").string() + " > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    int sounds = 0;
+    for (const Row& r : manifestRows()) {
+        if (r.width != 0) continue;
+        ++sounds;
+        const std::string again = testing_support::readFile(dir / r.file);
+        EXPECT_FALSE(again.empty()) << r.file;
+        EXPECT_EQ(again, testing_support::readFile(fs::path(kAssetDir) / r.file))
+            << r.file << " differs between runs";
+    }
+    EXPECT_EQ(sounds, 7);
+    // The build's own sheet exists, was drawn from these sounds, and matches the rerun's.
+    const fs::path sheet = fs::path(DUNEBOLT_BINARY_DIR) / "sound_sheet.png";
+    ASSERT_TRUE(fs::exists(sheet));
+    EXPECT_GE(fs::last_write_time(sheet), fs::last_write_time(fs::path(kAssetDir) / "music.wav"));
+    EXPECT_EQ(testing_support::readFile(sheet), testing_support::readFile(dir / "sheet.png"));
+    SDL_Surface* png = IMG_Load(sheet.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_GE(png->h, sounds * 100) << "a row for every sound";
+    SDL_FreeSurface(png);
 }

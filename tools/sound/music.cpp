@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
+#include <span>
+#include <vector>
 
 namespace sound {
 
@@ -10,7 +13,6 @@ namespace {
 
 constexpr int kBeat = kRate * 60 / 105;  // exactly 25200 samples
 constexpr int kBeatsPerBar = 4;
-constexpr int kBars = 16;
 
 double frequency(int midi) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
@@ -90,14 +92,68 @@ struct Note {
     int midi;
 };
 
-// Two four-bar phrases in D Phrygian dominant (D Eb F# G A Bb C).
+// Four-bar phrases in D Phrygian dominant (D Eb F# G A Bb C): A and B with their answers, and the
+// bridge's slow eight-bar line over G.
 const Note kPhraseA[] = {{0, 1, 69},    {1, .5, 70},    {1.5, .5, 69}, {2, 1, 67},  {3, 1, 66},
                          {4, .5, 67},   {4.5, .5, 66},  {5, 1, 63},    {6, 2, 62},  {8, .5, 62},
                          {8.5, .5, 63}, {9, .5, 66},    {9.5, .5, 67}, {10, 1, 69}, {11, 1, 72},
                          {12, .5, 70},  {12.5, .5, 69}, {13, 1, 67},   {14, 2, 69}};
+const Note kAnswerA[] = {{0, 1, 69},    {1, .5, 70},    {1.5, .5, 69}, {2, 1, 67},     {3, 1, 66},
+                         {4, .5, 67},   {4.5, .5, 66},  {5, 1, 63},    {6, 2, 62},     {8, .5, 74},
+                         {8.5, .5, 72}, {9, .5, 70},    {9.5, .5, 69}, {10, 1, 67},    {11, 1, 70},
+                         {12, .5, 69},  {12.5, .5, 67}, {13, .5, 66},  {13.5, .5, 63}, {14, 2, 62}};
 const Note kPhraseB[] = {{0, 1.5, 74}, {1.5, .5, 72},  {2, 1, 70},  {3, 1, 69},  {4, .5, 70},   {4.5, .5, 69},
                          {5, .5, 67},  {5.5, .5, 66},  {6, 2, 67},  {8, .5, 66}, {8.5, .5, 67}, {9, 1, 69},
                          {10, .5, 67}, {10.5, .5, 66}, {11, 1, 63}, {12, 4, 62}};
+const Note kAnswerB[] = {{0, 1.5, 74},  {1.5, .5, 75}, {2, 1, 74},    {3, 1, 72},   {4, .5, 70},
+                         {4.5, .5, 72}, {5, .5, 70},   {5.5, .5, 69}, {6, 2, 70},   {8, .5, 69},
+                         {8.5, .5, 70}, {9, 1, 72},    {10, 1, 70},   {11, .5, 69}, {11.5, .5, 67},
+                         {12, 2, 66},   {14, 2, 69}};
+const Note kBridge[] = {{0, 2, 67},  {2, 1, 70},  {3, 1, 69},  {4, 4, 67},  {8, 2, 72},  {10, 1, 70},
+                        {11, 1, 69}, {12, 4, 70}, {16, 2, 74}, {18, 2, 72}, {20, 4, 70}, {24, 2, 69},
+                        {26, 1, 67}, {27, 1, 66}, {28, 2, 67}, {30, 2, 69}};
+
+enum class Groove {
+    Full,  // maqsum: doum on 1 and 5, tek on 2, 4 and 7 (in eighths), shaker on every sixteenth
+    Half,  // the bridge's half time: one doum and one tek a bar, shaker on the eighths
+    Bare,  // the turnaround: doums alone
+};
+
+struct Line {
+    std::span<const Note> notes;
+    double beat;  // within the section
+    int transpose;
+    double brightness;
+};
+
+struct Section {
+    std::vector<int> roots;  // one bass root a bar
+    Groove groove;
+    std::vector<Line> lead;
+};
+
+// The whole score: intro, A, B, A an octave down, the bridge, B, A, and a turnaround into the intro.
+std::vector<Section> score() {
+    const std::vector<int> home = {38, 38, 39, 38, 38, 38, 39, 38};
+    const std::vector<int> away = {38, 36, 39, 38, 34, 36, 39, 38};
+    const std::vector<int> bridge = {43, 43, 36, 36, 39, 39, 33, 33};
+    return {
+        {{38, 38, 39, 38}, Groove::Full, {}},
+        {home, Groove::Full, {{kPhraseA, 0, 0, 0.65}, {kAnswerA, 16, 0, 0.65}}},
+        {away, Groove::Full, {{kPhraseB, 0, 0, 0.65}, {kAnswerB, 16, 0, 0.7}}},
+        {home, Groove::Full, {{kPhraseA, 0, -12, 0.45}, {kAnswerA, 16, -12, 0.45}}},
+        {bridge, Groove::Half, {{kBridge, 0, 0, 0.5}}},
+        {away, Groove::Full, {{kPhraseB, 0, 12, 0.55}, {kAnswerB, 16, 0, 0.7}}},
+        {home, Groove::Full, {{kPhraseA, 0, 0, 0.7}, {kAnswerA, 16, 0, 0.65}}},
+        {{38, 36, 39, 38}, Groove::Bare, {}},
+    };
+}
+
+int scoreBars() {
+    int bars = 0;
+    for (const Section& s : score()) bars += static_cast<int>(s.roots.size());
+    return bars;
+}
 
 // Echo applied round the loop: running two laps lets the echoes of the end reach the start.
 Samples circularEcho(const Samples& dry, long delay, float feedback, float wet) {
@@ -117,53 +173,69 @@ Samples circularEcho(const Samples& dry, long delay, float feedback, float wet) 
 }  // namespace
 
 int musicLoopLength() {
-    return kBeat * kBeatsPerBar * kBars;
+    return kBeat * kBeatsPerBar * scoreBars();
 }
 
 Stereo renderMusic() {
     const size_t n = static_cast<size_t>(musicLoopLength());
     Samples drums(n, 0.0f), bed(n, 0.0f), lead(n, 0.0f);
-
-    const int roots[kBars] = {38, 38, 39, 38, 38, 38, 39, 38, 38, 36, 39, 38, 34, 36, 39, 38};
-    for (int bar = 0; bar < kBars; ++bar) {
-        double barBeat = bar * kBeatsPerBar;
-        addWrapped(bed, beatToSample(barBeat), pad(roots[bar] + 12, (kBeatsPerBar + 1.0) * kBeat / kRate),
-                   1.0f);
-        // Bass: "dum . . da dum" on the root.
-        const double bassBeats[] = {0, 1.5, 2.0, 3.5};
-        for (int k = 0; k < 4; ++k) {
-            Samples b = pluck(frequency(roots[bar]), 0.9, 0.35, 100 + bar * 4 + k);
-            addWrapped(bed, beatToSample(barBeat + bassBeats[k]), b, k == 0 ? 0.9f : 0.6f);
-        }
-        // Maqsum rhythm in eighths: doum on 1 and 5, tek on 2, 4 and 7; shaker on every sixteenth.
-        Samples d = doum();
+    // Every bar's pad on a root and every doum are the same sound: made once each.
+    std::map<int, Samples> pads;
+    const Samples d = doum();
+    auto drumBar = [&](double barBeat, int bar, Groove groove, bool last) {
         addWrapped(drums, beatToSample(barBeat), d, 1.0f);
-        addWrapped(drums, beatToSample(barBeat + 2.0), d, 0.85f);
-        const double tekBeats[] = {0.5, 1.5, 3.0};
-        for (int k = 0; k < 3; ++k) {
-            addWrapped(drums, beatToSample(barBeat + tekBeats[k]), tek(200 + bar * 3 + k, 3300), 0.55f);
-        }
-        if (bar % 4 == 3) addWrapped(drums, beatToSample(barBeat + 3.5), tek(300 + bar, 2600), 0.45f);
-        for (int s = 0; s < 16; ++s) {
+        if (groove == Groove::Full) addWrapped(drums, beatToSample(barBeat + 2.0), d, 0.85f);
+        if (groove == Groove::Bare) return;
+        const std::vector<double> tekBeats =
+            groove == Groove::Full ? std::vector<double>{0.5, 1.5, 3.0} : std::vector<double>{2.0};
+        for (size_t k = 0; k < tekBeats.size(); ++k)
+            addWrapped(drums, beatToSample(barBeat + tekBeats[k]),
+                       tek(200 + bar * 3 + static_cast<uint32_t>(k), 3300), 0.55f);
+        // A roll of teks leads into the next section.
+        if (last)
+            for (double b : {3.25, 3.5, 3.75})
+                addWrapped(drums, beatToSample(barBeat + b),
+                           tek(300 + bar + static_cast<uint32_t>(b * 4), 2600), 0.45f);
+        const int step = groove == Groove::Full ? 1 : 2;
+        for (int s = 0; s < 16; s += step)
             addWrapped(drums, beatToSample(barBeat + s * 0.25), shaker(400 + bar * 16 + s),
                        s % 2 ? 0.12f : 0.2f);
-        }
-    }
-    // Lead: intro of four bars, then phrase A, phrase B, and phrase A an octave lower.
-    auto playPhrase = [&](const Note* notes, size_t count, double startBeat, int transpose, uint32_t seed) {
-        for (size_t k = 0; k < count; ++k) {
-            const Note& note = notes[k];
+    };
+    auto playLine = [&](const Line& line, double startBeat, uint32_t seed) {
+        for (size_t k = 0; k < line.notes.size(); ++k) {
+            const Note& note = line.notes[k];
             double seconds = note.length * kBeat / kRate + 0.5;
-            Samples p =
-                pluck(frequency(note.midi + transpose), seconds, 0.65, seed + static_cast<uint32_t>(k));
+            Samples p = pluck(frequency(note.midi + line.transpose), seconds, line.brightness,
+                              seed + static_cast<uint32_t>(k));
             fadeEdges(p, 0.0, 0.08);
-            addWrapped(lead, beatToSample(startBeat + note.beat), p, 0.55f);
+            addWrapped(lead, beatToSample(startBeat + line.beat + note.beat), p, 0.55f);
         }
     };
-    playPhrase(kPhraseA, std::size(kPhraseA), 16, 0, 1000);
-    playPhrase(kPhraseB, std::size(kPhraseB), 32, 0, 2000);
-    playPhrase(kPhraseA, std::size(kPhraseA), 48, -12, 3000);
 
+    int bar = 0;
+    uint32_t seed = 1000;
+    for (const Section& section : score()) {
+        const double sectionBeat = bar * kBeatsPerBar;
+        for (size_t i = 0; i < section.roots.size(); ++i, ++bar) {
+            const int root = section.roots[i];
+            const double barBeat = bar * kBeatsPerBar;
+            auto cached = pads.find(root);
+            if (cached == pads.end())
+                cached = pads.emplace(root, pad(root + 12, (kBeatsPerBar + 1.0) * kBeat / kRate)).first;
+            addWrapped(bed, beatToSample(barBeat), cached->second, 1.0f);
+            // Bass: "dum . . da dum" on the root.
+            const double bassBeats[] = {0, 1.5, 2.0, 3.5};
+            for (int k = 0; k < 4; ++k) {
+                Samples b = pluck(frequency(root), 0.9, 0.35, 100 + bar * 4 + k);
+                addWrapped(bed, beatToSample(barBeat + bassBeats[k]), b, k == 0 ? 0.9f : 0.6f);
+            }
+            drumBar(barBeat, bar, section.groove, i + 1 == section.roots.size());
+        }
+        for (const Line& line : section.lead) {
+            playLine(line, sectionBeat, seed);
+            seed += 100;
+        }
+    }
     Samples leadLeft = circularEcho(lead, kBeat * 3 / 4, 0.35f, 0.5f);
     Samples leadRight = circularEcho(lead, kBeat / 2, 0.35f, 0.5f);
     Stereo out{Samples(n), Samples(n)};
