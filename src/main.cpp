@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
+#include "app/data_dirs.h"
 #include "app/input_script.h"
 #include "app/startup.h"
 #include "levels/level_catalogue.h"
@@ -20,25 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Assets: --assets first, then the build tree, then an installed data folder beside the executable.
-std::vector<std::string> assetDirs(const app::CommandLine& cl, const fs::path& exeDir) {
-    std::vector<std::string> dirs;
-    if (!cl.assetsDir.empty()) dirs.push_back(cl.assetsDir);
-    dirs.push_back(DUNEBOLT_BUILD_ASSET_DIR);
-    dirs.push_back((exeDir / "assets").string());
-    dirs.push_back((exeDir / ".." / "share" / "dunebolt" / "assets").string());
-    return dirs;
-}
-
-std::string levelsDir(const fs::path& exeDir) {
-    for (const fs::path& candidate : {exeDir / "levels", exeDir / ".." / "share" / "dunebolt" / "levels",
-                                      fs::path(DUNEBOLT_SOURCE_LEVEL_DIR)}) {
-        std::error_code ec;
-        if (fs::is_directory(candidate, ec)) return candidate.string();
-    }
-    return (exeDir / "levels").string();
-}
 
 // --dump-level: the level as the builder reads it, as JSON; needs no window.
 int dumpLevel(const app::CommandLine& cl, const std::string& dir) {
@@ -64,6 +46,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ERROR: %s\n", error.c_str());
         return 2;
     }
+    if (cl->version) {
+        std::fputs(app::versionText().c_str(), stdout);
+        return 0;
+    }
     if (cl->help) {
         std::fputs(app::usageText().c_str(), stdout);
         return 0;
@@ -74,7 +60,10 @@ int main(int argc, char** argv) {
     fs::path exePath = fs::read_symlink("/proc/self/exe", ec);
     if (ec) exePath = fs::weakly_canonical(fs::path(argv[0]), ec);
     const fs::path exeDir = exePath.parent_path();
-    if (cl->dumpPack > 0) return dumpLevel(*cl, levelsDir(exeDir));
+    // An installed game reads only its own data; a developer's build falls back on its build tree.
+    const app::DataDirs data =
+        app::findDataDirs(exeDir, cl->assetsDir, {DUNEBOLT_BUILD_ASSET_DIR, DUNEBOLT_SOURCE_LEVEL_DIR});
+    if (cl->dumpPack > 0) return dumpLevel(*cl, data.levels);
 
     // A malformed script stops the run before it starts.
     std::vector<app::ScriptEvent> script;
@@ -103,7 +92,7 @@ int main(int argc, char** argv) {
     config.headless = cl->headless;
     config.windowWidth = cl->windowWidth ? cl->windowWidth : (cl->headless ? 480 : 960);
     config.windowHeight = cl->windowHeight ? cl->windowHeight : (cl->headless ? 320 : 640);
-    config.assetDirs = assetDirs(*cl, exeDir);
+    config.assetDirs = data.assets;
     config.platform.documentsDir = cl->dataDir;
     // A developer can run the desktop build as another platform, e.g. Android in the simulator (banner ads).
     if (const char* name = std::getenv("DUNEBOLT_PLATFORM")) config.platform.name = name;
@@ -113,7 +102,7 @@ int main(int argc, char** argv) {
 
     engine::Engine engine(config);
     app::App game(engine);
-    app::startUp(game, {levelsDir(exeDir), [](app::App& a) {
+    app::startUp(game, {data.levels, [](app::App& a) {
                             screens::defineScenes(a);
                             play::defineLevelScene(a);
                         }});

@@ -20,8 +20,13 @@ bool parseWhole(std::string_view text, T& out) {
 
 }  // namespace
 
+std::string versionText() {
+    return "Dunebolt " DUNEBOLT_VERSION "\n";
+}
+
 std::string usageText() {
-    return "Usage: dunebolt [options]\n"
+    return versionText() +
+           "Usage: dunebolt [options]\n"
            "  --data-dir DIR      keep progress (data.db) and logs in DIR instead of the per-user folder\n"
            "  --assets DIR        look for images and sounds in DIR first\n"
            "  --headless          no window and no sound device; frames run as fast as possible\n"
@@ -35,6 +40,7 @@ std::string usageText() {
            "  --screenshot FILE   save the screen as PNG when quitting\n"
            "  --window WxH        window (or headless screen) size in pixels\n"
            "  --dump-level P L    print pack P, level L as the level builder reads it, as JSON, and exit\n"
+           "  --version           print the name and version\n"
            "  --help              show this text\n";
 }
 
@@ -53,6 +59,8 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
         std::string v;
         if (arg == "--help" || arg == "-h") {
             cl.help = true;
+        } else if (arg == "--version") {
+            cl.version = true;
         } else if (arg == "--headless") {
             cl.headless = true;
         } else if (arg == "--data-dir") {

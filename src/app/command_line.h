@@ -16,12 +16,16 @@ struct CommandLine {
     int windowWidth = 0;  ///< 0: the default (960 × 640 in a window, 480 × 320 headless)
     int windowHeight = 0;
     bool help = false;
-    int dumpPack = 0;  ///< with dumpLevel: print that level as the builder reads it, as JSON
+    bool version = false;  ///< print the name and version and exit
+    int dumpPack = 0;      ///< with dumpLevel: print that level as the builder reads it, as JSON
     int dumpLevel = 0;
 };
 
 /// Parses argv; on a bad option returns nothing and sets `error` to one line saying what is wrong.
 std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, std::string& error);
+
+/// The game's name and version, one line: what --version prints and --help begins with.
+std::string versionText();
 
 /// The text printed by --help.
 std::string usageText();

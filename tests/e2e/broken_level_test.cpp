@@ -2,11 +2,8 @@
 // it in one console line naming the file, starts as usual, and only that level cannot be started.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,11 +13,14 @@
 #include "app/startup.h"
 #include "screens/scenes.h"
 #include "support/game_fixture.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::CommandResult;
+using testing_support::runCommand;
 using testing_support::TempDir;
 
 constexpr int BROKEN_PACK = 1;
@@ -91,22 +91,6 @@ TEST(BrokenLevelFile, StartUpReportsItOnceAndOnlyThatLevelIsUnavailable) {
     }
 }
 
-struct RunResult {
-    int status = -1;
-    std::string output;  // standard output and standard error together
-};
-
-RunResult run(const std::string& cmd) {
-    RunResult result;
-    std::FILE* pipe = ::popen((cmd + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), pipe)) result.output += buf.data();
-    const int raw = ::pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
-}
-
 // The executable reads the levels folder beside it first, so a copy of it next to the broken folder
 // plays that folder as an installed game would.
 TEST(BrokenLevelFile, TheGameRunsWithOneLineAndRefusesOnlyThatLevel) {
@@ -116,18 +100,19 @@ TEST(BrokenLevelFile, TheGameRunsWithOneLineAndRefusesOnlyThatLevel) {
     fs::create_directories(dir / "docs");
     const std::string game = (dir / "dunebolt").string();
 
-    const RunResult played = run(game + " --headless --frames 30 --data-dir " + (dir / "docs").string());
+    const CommandResult played =
+        runCommand(game + " --headless --frames 30 --data-dir " + (dir / "docs").string());
     EXPECT_EQ(played.status, 0) << played.output;
     EXPECT_EQ(lineCount(played.output), 1) << played.output;
     EXPECT_NE(played.output.find(BROKEN_FILE), std::string::npos) << played.output;
     EXPECT_TRUE(fs::exists(dir / "docs" / "data.db"));
 
-    const RunResult refused = run(game + " --dump-level 1 5");
+    const CommandResult refused = runCommand(game + " --dump-level 1 5");
     EXPECT_NE(refused.status, 0);
     EXPECT_NE(refused.output.find("There is no playable level 5 in level pack 1"), std::string::npos)
         << refused.output;
     for (const char* neighbour : {"1 4", "1 6", "2 5"}) {
-        const RunResult fine = run(game + " --dump-level " + neighbour);
+        const CommandResult fine = runCommand(game + " --dump-level " + neighbour);
         EXPECT_EQ(fine.status, 0) << neighbour << ": " << fine.output;
         EXPECT_NE(fine.output.find("\"player\""), std::string::npos) << neighbour;
     }

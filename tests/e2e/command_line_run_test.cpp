@@ -6,10 +6,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 
+#include "support/run_command.h"
 #include "support/sqlite_peek.h"
 #include "support/temp_dir.h"
 
@@ -17,22 +16,12 @@ namespace {
 
 using testing_support::TempDir;
 
-struct RunResult {
-    int status = -1;
-    std::string output;  // standard output and standard error together
-};
+using RunResult = testing_support::CommandResult;
 
 // A run that blocks (on a pipe, say) is stopped after two minutes and reported as status 124.
 RunResult runGame(const std::string& args) {
-    const std::string cmd = "timeout 120 " + std::string(DUNEBOLT_BINARY_DIR) + "/dunebolt " + args + " 2>&1";
-    RunResult result;
-    std::FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), pipe)) result.output += buf.data();
-    const int raw = ::pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
+    return testing_support::runCommand("timeout 120 " + std::string(DUNEBOLT_BINARY_DIR) + "/dunebolt " +
+                                       args);
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& text) {
@@ -101,6 +90,15 @@ TEST(GameRun, HelpListsTheOptions) {
     for (const char* option :
          {"--data-dir", "--assets", "--headless", "--frames", "--script", "--screenshot"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
+}
+
+TEST(GameRun, VersionPrintsTheProjectVersionAndHelpBeginsWithIt) {
+    const std::string line = "Dunebolt " DUNEBOLT_PROJECT_VERSION "\n";
+    const RunResult version = runGame("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, line);
+    const RunResult help = runGame("--help");
+    EXPECT_EQ(help.output.substr(0, line.size()), line) << help.output;
 }
 
 TEST(GameRun, DumpLevelDescribesPackOneLevelOne) {

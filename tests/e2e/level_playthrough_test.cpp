@@ -4,48 +4,26 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/analytics_events.h"
+#include "support/run_command.h"
 #include "support/sqlite_peek.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-std::string runGame(const std::string& args, int& status) {
-    const std::string cmd = std::string(DUNEBOLT_BINARY_DIR) + "/dunebolt " + args + " 2>&1";
-    std::string output;
-    std::FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return output;
-    std::array<char, 512> buf{};
-    while (std::fgets(buf.data(), buf.size(), pipe)) output += buf.data();
-    const int raw = ::pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return output;
-}
-
-std::vector<std::string> analyticsEvents(const std::filesystem::path& log) {
-    std::vector<std::string> events;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        const auto tab = line.find('\t');
-        events.push_back(tab == std::string::npos ? line : line.substr(tab + 1));
-    }
-    return events;
-}
-
 TEST(LevelPlaythrough, ScriptWinsPackOneLevelOneAndGoesOnToLevelTwo) {
     testing_support::TempDir docs;
     const std::string script = std::string(DUNEBOLT_SOURCE_DIR) + "/tests/e2e/level1_playthrough.txt";
-    int status = -1;
-    const std::string output = runGame("--headless --script " + script + " --data-dir " + docs.str(), status);
+    const auto [status, output] =
+        testing_support::runCommand(std::string(DUNEBOLT_BINARY_DIR) + "/dunebolt --headless --script " +
+                                    script + " --data-dir " + docs.str());
     ASSERT_EQ(status, 0) << output;
 
     EXPECT_EQ(
-        analyticsEvents(docs / "analytics.log"),
+        testing_support::analyticsEvents(docs / "analytics.log"),
         (std::vector<std::string>{"Level 1 in level pack 1 started", "Level 1 in level pack 1 completed",
                                   "Level 2 in level pack 1 started"}))
         << output;

@@ -1,0 +1,37 @@
+#include "app/data_dirs.h"
+
+#include <system_error>
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isDirectory(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+}  // namespace
+
+DataDirs findDataDirs(const fs::path& exeDir, const std::string& assetsOverride,
+                      const BuildTreeDirs& buildTree) {
+    DataDirs dirs;
+    if (!assetsOverride.empty()) dirs.assets.push_back(assetsOverride);
+
+    const fs::path installed = exeDir.parent_path() / "share" / "dunebolt";
+    if (isDirectory(installed)) {
+        dirs.assets.push_back((installed / "assets").string());
+        dirs.levels = (installed / "levels").string();
+        return dirs;
+    }
+
+    dirs.assets.push_back(buildTree.assets);
+    dirs.assets.push_back((exeDir / "assets").string());
+    const fs::path beside = exeDir / "levels";
+    dirs.levels = isDirectory(beside) || !isDirectory(buildTree.levels) ? beside.string() : buildTree.levels;
+    return dirs;
+}
+
+}  // namespace app

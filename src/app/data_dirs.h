@@ -1,0 +1,30 @@
+#pragma once
+// Where the game reads its images, sounds and level files, from where its executable lies.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// The folders the game reads its data from.
+struct DataDirs {
+    std::vector<std::string> assets;  ///< searched in this order for each image and sound
+    std::string levels;               ///< the folder of the level files pack_{P}_level_{L}.level
+};
+
+/// The folders of the tree the executable was built in (compiled in), for a developer's run.
+struct BuildTreeDirs {
+    std::string assets;  ///< the generated images and sounds
+    std::string levels;  ///< the level files in the source tree
+};
+
+/// An installed game (a `share/dunebolt` folder beside its `bin` folder) reads only its installed
+/// data, so a build tree left on the machine never stands in for a missing installed file. Any
+/// other executable (the build tree's, or a copy of it) reads the build tree's assets and those
+/// beside itself, and the levels beside itself, else the source tree's. `assetsOverride` (the
+/// --assets folder, may be empty) is always searched first.
+DataDirs findDataDirs(const std::filesystem::path& exeDir, const std::string& assetsOverride,
+                      const BuildTreeDirs& buildTree);
+
+}  // namespace app
