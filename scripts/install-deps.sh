@@ -12,6 +12,7 @@ PACKAGES=(
   libebur128-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -1,0 +1,152 @@
+// The game installed as a package installs it (cmake --install into a temporary DESTDIR, prefix
+// /usr) and run from there: it must play from its installed files alone, whatever the build tree
+// beside it holds, and keep its store in the player's data folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/analytics_events.h"
+#include "support/run_command.h"
+#include "support/sqlite_peek.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::runCommand;
+using testing_support::shellQuoted;
+using testing_support::TempDir;
+
+// A fresh install of the build tree under root/dest/usr, and a home folder for the player.
+class InstalledGame : public testing::Test {
+  protected:
+    void SetUp() override {
+        const auto installed = runCommand("DESTDIR=" + shellQuoted((root_ / "dest").string()) + " " +
+                                          shellQuoted(DUNEBOLT_CMAKE_COMMAND) + " --install " +
+                                          shellQuoted(DUNEBOLT_BINARY_DIR) + " --prefix /usr");
+        ASSERT_EQ(installed.status, 0) << installed.output;
+        fs::create_directories(home());
+    }
+
+    fs::path prefix() const { return root_ / "dest" / "usr"; }
+    fs::path home() const { return root_ / "home"; }
+
+    // The installed executable, started from the player's home with a clean environment, so only
+    // what the install put down (and the arguments) can reach it.
+    testing_support::CommandResult play(const std::string& args) const {
+        return runCommand("cd " + shellQuoted(home().string()) +
+                          " && env -i HOME=" + shellQuoted(home().string()) + " PATH=/usr/bin:/bin " +
+                          shellQuoted((prefix() / "bin" / "dunebolt").string()) + " " + args);
+    }
+
+  private:
+    TempDir root_;
+};
+
+TEST_F(InstalledGame, PlaysLevelOneToTheEndAndKeepsItsStoreInThePlayersDataFolder) {
+    const std::string script = std::string(DUNEBOLT_SOURCE_DIR) + "/tests/e2e/level1_playthrough.txt";
+    const auto run = play("--headless --script " + shellQuoted(script));
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Every image, sound and level was found among the installed files.
+    EXPECT_EQ(run.output, "");
+
+    const fs::path data = home() / ".local" / "share" / "Dunebolt";
+    EXPECT_EQ(
+        testing_support::analyticsEvents(data / "analytics.log"),
+        (std::vector<std::string>{"Level 1 in level pack 1 started", "Level 1 in level pack 1 completed",
+                                  "Level 2 in level pack 1 started"}));
+    std::string best;
+    for (const auto& row : testing_support::storedRows((data / "data.db").string()))
+        if (row.field == "level_score_1") best = row.value;
+    EXPECT_FALSE(best.empty()) << "no best score for level 1 in " << data;
+}
+
+// Were the installed game to fall back on the build tree, these removals would go unnoticed.
+TEST_F(InstalledGame, AFileMissingFromTheInstallIsNotTakenFromTheBuildTree) {
+    struct Case {
+        const char* removed;  // under share/dunebolt
+        const char* args;
+        const char* message;
+    };
+    for (const Case& c : {Case{"assets/playerFire.mp3", "--headless --frames 10 --data-dir store",
+                               "Sound \"playerFire.mp3\" not found"},
+                          Case{"levels/pack_1_level_2.level", "--dump-level 1 2",
+                               "There is no playable level 2 in level pack 1"}}) {
+        const fs::path file = prefix() / "share" / "dunebolt" / c.removed;
+        ASSERT_TRUE(fs::remove(file)) << file;
+        const auto run = play(c.args);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.removed << ": " << run.output;
+    }
+}
+
+// Width and height from a PNG's header chunk; {0, 0} when the file is no PNG.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const fs::path& path) {
+    const std::string bytes = readFile(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
+    auto word = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+TEST_F(InstalledGame, PutsTheGameItsDataAndItsDesktopFilesInTheirPlacesAndNothingElse) {
+    auto names = [](const fs::path& dir) {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir)) found.insert(entry.path().filename().string());
+        return found;
+    };
+    EXPECT_EQ(names(prefix()), (std::set<std::string>{"bin", "share"}));
+    EXPECT_EQ(names(prefix() / "bin"), (std::set<std::string>{"dunebolt"}));
+    EXPECT_EQ(names(prefix() / "share"),
+              (std::set<std::string>{"applications", "dunebolt", "icons", "man", "metainfo"}));
+    EXPECT_EQ(names(prefix() / "share" / "dunebolt"), (std::set<std::string>{"assets", "levels"}));
+
+    const fs::path share = prefix() / "share";
+    EXPECT_TRUE(fs::exists(share / "applications" / "dunebolt.desktop"));
+    EXPECT_TRUE(fs::exists(share / "metainfo" / (DUNEBOLT_APP_ID ".metainfo.xml")));
+    EXPECT_TRUE(fs::exists(share / "man" / "man6" / "dunebolt.6"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(share / "dunebolt" / "levels"), fs::directory_iterator()),
+              34);
+    struct Icon {
+        const char* dir;
+        std::uint32_t size;
+    };
+    for (const Icon& icon : {Icon{"32x32", 32}, Icon{"48x48", 48}, Icon{"64x64", 64}, Icon{"128x128", 128},
+                             Icon{"256x256", 256}}) {
+        EXPECT_EQ(pngSize(share / "icons" / "hicolor" / icon.dir / "apps" / "dunebolt.png"),
+                  std::make_pair(icon.size, icon.size))
+            << icon.dir;
+    }
+    EXPECT_NE(readFile(share / "icons" / "hicolor" / "scalable" / "apps" / "dunebolt.svg").find("<svg"),
+              std::string::npos);
+}
+
+TEST_F(InstalledGame, TheManualPageDescribesEveryOptionTheHelpLists) {
+    const auto help = play("--help");
+    ASSERT_EQ(help.status, 0) << help.output;
+    const std::string manual = readFile(prefix() / "share" / "man" / "man6" / "dunebolt.6");
+    std::istringstream lines(help.output);
+    int options = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) != 0) continue;
+        std::string option = line.substr(2, line.find(' ', 2) - 2);
+        // The manual writes every hyphen as roff's minus sign.
+        std::string roff;
+        for (char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(manual.find(roff), std::string::npos) << option;
+        ++options;
+    }
+    EXPECT_GE(options, 10) << help.output;
+}
+
+}  // namespace
