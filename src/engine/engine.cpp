@@ -22,6 +22,13 @@ bool isInvisibleVideoDriver(const char* driver) {
                       SDL_strcmp(driver, "evdev") == 0);
 }
 
+[[noreturn]] void exitWithoutDisplay() {
+    std::fprintf(stderr,
+                 "ERROR: No display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                 "run with --headless to play without a window\n");
+    std::exit(2);
+}
+
 }  // namespace
 
 std::string knownKeyName(const std::string& name) {
@@ -60,16 +67,18 @@ Engine::Engine(EngineConfig config)
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Pads are only read from the window's own events, never in the background.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
+    // Without a display SDL would fall back to a driver that shows nothing, and the game would run
+    // unseen until killed. Asked before SDL starts, so its own probing prints nothing either.
+    const bool noDisplay =
+        !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
+    if (!config_.headless && noDisplay) exitWithoutDisplay();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "ERROR: Cannot start SDL: %s\n", SDL_GetError());
         std::exit(1);
     }
     if (!config_.headless && isInvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
-        std::fprintf(stderr,
-                     "ERROR: No display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); "
-                     "run with --headless to play without a window\n");
         SDL_Quit();
-        std::exit(2);
+        exitWithoutDisplay();
     }
     // Without pads the game still runs: keyboard, mouse and touch need no controller subsystem.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

@@ -101,6 +101,19 @@ void pauseGameFromMenuKey(LevelSession& session) {
     if (!session.cleanedUp) openPause(session);
 }
 
+bool isPausePopupOpen(const LevelSession& session) {
+    const app::App& app = session.app;
+    return !session.cleanedUp && app.game.paused && !app.game.ended && screens::shownPopup(session.app);
+}
+
+void resumeFromKey(LevelSession& session) {
+    if (!isPausePopupOpen(session)) return;
+    // Pressed and released as a touch on "Resume" is: the click, the popup gone, then its row.
+    const auto handler = handlerFor(session, inGameMenuHandler);
+    screens::buttonPreHandler(session.app, handler, {screens::ButtonId{1}, screens::ButtonPhase::Press});
+    screens::buttonPreHandler(session.app, handler, {screens::ButtonId{1}, screens::ButtonPhase::Release});
+}
+
 void inGameMenuHandler(LevelSession& session, const ButtonId& row) {
     app::App& app = session.app;
     switch (rowOf(row)) {

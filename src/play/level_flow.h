@@ -18,6 +18,11 @@ bool pauseGame(LevelSession& session, const engine::TouchEvent& event);
 /// The menu key's pause: the same as a touch beginning on the pause area.
 void pauseGameFromMenuKey(LevelSession& session);
 
+/// Whether the "Game Paused" popup is open (paused, the level not ended).
+bool isPausePopupOpen(const LevelSession& session);
+/// A pause key pressed with the pause popup open: the same as releasing its "Resume".
+void resumeFromKey(LevelSession& session);
+
 /// The pause popup: 1 "Resume", 2 "Retry", 3 "Back to Menu"; then physics resumes and game.paused
 /// clears.
 void inGameMenuHandler(LevelSession& session, const screens::ButtonId& row);

@@ -1,17 +1,32 @@
 #include "play/level_keys.h"
 
+#include <utility>
+
 #include "app/app.h"
 #include "play/level_flow.h"
 #include "play/level_session.h"
 
 namespace play {
 
+bool isPauseToggleKey(const engine::KeyEvent& event) {
+    return !event.fromPad && (event.keyName == "Escape" || event.keyName == "P" || event.keyName == "F1");
+}
+
 bool onKeyEvent(LevelSession& session, const engine::KeyEvent& event) {
-    if (event.phase == engine::KeyPhase::Up) {
-        if (event.keyName == "back") session.backKeyPending = true;
-        if (event.keyName == "menu") session.menuKeyPending = true;
+    if (event.phase != engine::KeyPhase::Up) return true;
+    if (isPauseToggleKey(event)) {
+        session.pauseTogglePending = true;
+    } else if (event.action() == engine::KeyAction::Back) {
+        session.backKeyPending = true;
+    } else if (event.action() == engine::KeyAction::Menu) {
+        session.menuKeyPending = true;
     }
     return true;
+}
+
+void onWindowEvent(LevelSession& session, const engine::WindowEvent& event) {
+    if (event.change == engine::WindowChange::FocusLost || event.change == engine::WindowChange::Minimized)
+        session.menuKeyPending = true;
 }
 
 void keyBack(LevelSession& session) {
@@ -21,19 +36,28 @@ void keyBack(LevelSession& session) {
 }
 
 void keyMenu(LevelSession& session) {
-    if (!session.menuKeyPending || session.cleanedUp) return;
-    session.menuKeyPending = false;
-    pauseGameFromMenuKey(session);
+    if (session.cleanedUp) return;
+    const bool toggle = std::exchange(session.pauseTogglePending, false);
+    const bool menu = std::exchange(session.menuKeyPending, false);
+    if (toggle && isPausePopupOpen(session)) {
+        resumeFromKey(session);
+    } else if (toggle || menu) {
+        pauseGameFromMenuKey(session);
+    }
 }
 
 void installKeyHandling(LevelSession& session) {
     engine::Engine& engine = session.app.engine;
     session.backKeyPending = false;
     session.menuKeyPending = false;
+    session.pauseTogglePending = false;
     std::weak_ptr<LevelSession> weak = session.weak_from_this();
     session.keyListener = engine.input().addKeyListener([weak](const engine::KeyEvent& e) {
         if (auto s = weak.lock()) return onKeyEvent(*s, e);
         return true;
+    });
+    session.windowListener = engine.input().addWindowListener([weak](const engine::WindowEvent& e) {
+        if (auto s = weak.lock()) onWindowEvent(*s, e);
     });
     session.keyBackListener = engine.addEnterFrame([weak](const engine::FrameEvent&) {
         if (auto s = weak.lock()) keyBack(*s);
@@ -46,10 +70,11 @@ void installKeyHandling(LevelSession& session) {
 void removeKeyHandling(LevelSession& session) {
     engine::Engine& engine = session.app.engine;
     if (session.keyListener) engine.input().removeKeyListener(session.keyListener);
+    if (session.windowListener) engine.input().removeWindowListener(session.windowListener);
     if (session.keyBackListener) engine.removeEnterFrame(session.keyBackListener);
     if (session.keyMenuListener) engine.removeEnterFrame(session.keyMenuListener);
-    session.keyListener = session.keyBackListener = session.keyMenuListener = 0;
-    session.backKeyPending = session.menuKeyPending = false;
+    session.keyListener = session.windowListener = session.keyBackListener = session.keyMenuListener = 0;
+    session.backKeyPending = session.menuKeyPending = session.pauseTogglePending = false;
 }
 
 }  // namespace play

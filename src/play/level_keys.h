@@ -1,7 +1,14 @@
 #pragma once
-// The level's hardware keys, in two steps: the key listener only records a release of "back" or
-// "menu" (and reports every key event as handled), and two per-frame listeners act on what it
-// recorded at the next frame.
+// The level's keys and window events, in two steps: the listeners only record what asks for the
+// back key's or the menu key's rule (and report every key event as handled), and two per-frame
+// listeners act on what they recorded at the next frame.
+//
+// Backspace and the other back keys leave for the menu. Escape, P and F1 toggle the pause: they
+// pause a running level as the menu key does, and with the pause popup open they resume as its
+// "Resume" does. The menu key itself (and a pad's start) only pauses. A window that loses the focus
+// or is minimised pauses a running level as the menu key does; nothing resumes by itself.
+
+#include <string>
 
 #include "engine/input.h"
 
@@ -9,16 +16,22 @@ namespace play {
 
 struct LevelSession;
 
-/// Records a "back" or "menu" release as pending. Always true.
+/// Whether the key toggles the pause in a level: Escape, P and F1.
+bool isPauseToggleKey(const engine::KeyEvent& event);
+
+/// Records a back release, a menu-key release or a toggle-key release as pending. Always true.
 bool onKeyEvent(LevelSession& session, const engine::KeyEvent& event);
+/// Records a focus loss or a minimising as a pending menu key.
+void onWindowEvent(LevelSession& session, const engine::WindowEvent& event);
 /// Per frame: a pending back key leaves for the menu (leaveForMenuByBackKey).
 void keyBack(LevelSession& session);
-/// Per frame: a pending menu key pauses (pauseGameFromMenuKey).
+/// Per frame: a pending menu key pauses (pauseGameFromMenuKey); a pending toggle pauses, or resumes
+/// when the pause popup is open (resumeFromKey).
 void keyMenu(LevelSession& session);
 
-/// Registers onKeyEvent, keyBack and keyMenu; both pending flags start false.
+/// Registers the key and window listeners, keyBack and keyMenu; every pending flag starts false.
 void installKeyHandling(LevelSession& session);
-/// Removes all three; safe twice.
+/// Removes them all; safe twice.
 void removeKeyHandling(LevelSession& session);
 
 }  // namespace play

@@ -38,12 +38,15 @@ struct LevelSession : std::enable_shared_from_this<LevelSession> {
     engine::DisplayPtr redFlash;
     screens::LetterboxBars letterboxBars;
 
-    /// The key listener and the two per-frame listeners acting on what it recorded; 0 when removed.
+    /// The key and window listeners and the two per-frame listeners acting on what they recorded; 0
+    /// when removed.
     engine::ListenerId keyListener = 0;
+    engine::ListenerId windowListener = 0;
     engine::ListenerId keyBackListener = 0;
     engine::ListenerId keyMenuListener = 0;
     bool backKeyPending = false;
     bool menuKeyPending = false;
+    bool pauseTogglePending = false;  ///< Escape, P or F1: pause, or resume from the pause popup
 
     /// True once cleanupLevel has run: every handler of the session then does nothing.
     bool cleanedUp = false;

@@ -8,7 +8,8 @@ std::shared_ptr<ChooserExit> openChooserExit(engine::Engine& engine, std::functi
     auto exit = std::make_shared<ChooserExit>();
     exit->bars = addLetterboxBars(engine);
     exit->keyListener = engine.input().addKeyListener([exit](const engine::KeyEvent& e) {
-        if (e.keyName == "back" && e.phase == engine::KeyPhase::Up) exit->backReleased = true;
+        if (e.action() == engine::KeyAction::Back && e.phase == engine::KeyPhase::Up)
+            exit->backReleased = true;
         // Every key counts as handled, so the system's own back action (leaving the game) never runs
         // while a chooser is shown.
         return true;

@@ -8,6 +8,7 @@
 #include "app/util.h"
 #include "scoring/score.h"
 #include "screens/letterbox_bars.h"
+#include "screens/popup_menu.h"
 #include "screens/preloader.h"
 #include "screens/scenes.h"
 #include "screens/ui_button.h"
@@ -95,6 +96,36 @@ std::shared_ptr<Button> addSwitch(app::App& app, engine::Group& group, const cha
 }
 
 }  // namespace
+
+void installQuitConfirmation(app::App& app) {
+    if (app.platformName == "Android") return;
+    app.engine.input().addKeyListener([&app](const engine::KeyEvent& e) {
+        engine::SceneManager& scenes = app.engine.scenes();
+        if (e.action() != engine::KeyAction::Back || scenes.currentScene() != SCENE_MENU ||
+            scenes.isChanging())
+            return false;
+        if (e.phase == engine::KeyPhase::Up) askToQuit(app);
+        return true;
+    });
+}
+
+void askToQuit(app::App& app) {
+    if (shownPopup(app)) {
+        cleanup(app);  // the back key again: Cancel
+        return;
+    }
+    PopupOptions options;
+    options.popupType = POPUP_TYPE_IN_GAME;
+    options.title = QUIT_QUESTION;
+    options.message = "";
+    options.buttonLabels = {"Quit", "Cancel"};
+    options.focusedButton = 2;
+    // The store closes with the run's exit listeners.
+    options.buttonHandler = [&app](const ButtonId& row) {
+        if (row == ButtonId{1}) app.engine.requestQuit();
+    };
+    newPopupMenu(app, options);
+}
 
 engine::GroupPtr newMenu(app::App& app) {
     engine::Engine& engine = app.engine;

@@ -5,6 +5,8 @@
 //
 // It is built afresh on every entry. Outside its group it puts the four letterbox bars, which it
 // removes before either of its scene changes; it registers no listeners besides its buttons' own.
+// On a desktop the back key on the menu asks "Quit Dunebolt?" before the game quits, through one
+// key listener installed with the scenes.
 
 #include "engine/display_object.h"
 
@@ -27,6 +29,16 @@ inline constexpr MenuLayout MENU_LAYOUT_ADS{{240, 130}, {240, 185}, {240, 240}, 
 /// drawn into the background while a setting is off.
 inline constexpr engine::Point MENU_SFX_SWITCH{428, 29.5f};
 inline constexpr engine::Point MENU_MUSIC_SWITCH{463, 29.5f};
+
+/// The title of the desktop's quit confirmation.
+inline constexpr const char* QUIT_QUESTION = "Quit Dunebolt?";
+
+/// On a desktop (not Android, where the back key keeps the system's action of leaving the game):
+/// the back key released on the menu, while no scene change runs, calls askToQuit. Once per run.
+void installQuitConfirmation(app::App& app);
+/// Opens "Quit Dunebolt?" with Quit (the run ends; the store closes as it ends) and Cancel, which
+/// has the focus; with a popup already open, closes it as Cancel does.
+void askToQuit(app::App& app);
 
 /// Starts the game music (unless it is off or already playing), builds the menu for app.SHOW_ADS and
 /// puts the letterbox bars on the screen; returns the menu's group.

@@ -44,6 +44,8 @@ struct PopupOptions {
     std::optional<std::string> bonus;  ///< bonus value; the line shows only when getBonus ≠ 0
     std::optional<std::string> bonusString;
     bool showRetryButton = false;
+    /// The button that keys and pads start on, counting from 1 as buttonLabels do.
+    int focusedButton = 1;
 };
 
 /// Builds and shows the popup at once on the screen layer. A popup still shown is removed first, so

@@ -5,6 +5,14 @@
 
 namespace screens::preloader {
 
+void ignoreKeysWhileLoading(engine::Engine& engine) {
+    engine.input().addKeyListener([&engine](const engine::KeyEvent&) {
+        const engine::SceneManager& scenes = engine.scenes();
+        return scenes.incomingScene() == SCENE_LOAD ||
+               (scenes.isChanging() && scenes.currentScene() == SCENE_LOAD);
+    });
+}
+
 void changeScene(app::App& app, const std::string& target, engine::SceneEffect effect) {
     engine::Engine& engine = app.engine;
     engine.scenes().gotoScene(SCENE_LOAD, effect);

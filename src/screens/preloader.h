@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/scene_manager.h"
+#include "engine/engine.h"
 
 namespace app {
 struct App;
@@ -15,6 +15,10 @@ namespace screens::preloader {
 /// How long the loading screen stands before the target scene is asked for, milliseconds. Its own
 /// slide in is part of this time.
 inline constexpr double LOADING_SCREEN_MS = 1000;
+
+/// Takes every key from the moment the loading screen is asked for until the next scene has come in,
+/// so no key can end the game or leave half way. Once per run, before any other key listener.
+void ignoreKeysWhileLoading(engine::Engine& engine);
 
 /// Changes to "sceneLoad" with `effect` now, and to `target` with the same effect LOADING_SCREEN_MS
 /// later (a one-shot timer that is never cancelled). The caller has removed what it put outside its

@@ -6,6 +6,7 @@
 #include "screens/level_pack_select.h"
 #include "screens/level_select.h"
 #include "screens/menu.h"
+#include "screens/preloader.h"
 #include "screens/scene_load.h"
 
 namespace screens {
@@ -16,6 +17,8 @@ void defineScenes(app::App& app) {
     scenes.define(SCENE_LEVEL_PACK_SELECT, [&app] { return newLevelPackSelect(app); });
     scenes.define(SCENE_LEVEL_SELECT, [&app] { return newLevelSelect(app); });
     scenes.define(SCENE_LOAD, [&app] { return newSceneLoad(app); });
+    preloader::ignoreKeysWhileLoading(app.engine);
+    installQuitConfirmation(app);
     if (!scenes.has(SCENE_LEVEL)) {
         scenes.define(SCENE_LEVEL, [&app] {
             std::fprintf(stderr, "ERROR: The level scene is not part of this build; back to the menu\n");

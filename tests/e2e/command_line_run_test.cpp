@@ -188,4 +188,40 @@ TEST(GameRun, ASocketNamedLikeTheStoreKeepsTheRunInMemory) {
     EXPECT_NE(r.output.find("socket"), std::string::npos) << r.output;
 }
 
+TEST(GameRun, WithoutADisplayARunThatIsNotHeadlessSaysSoInOneLine) {
+    TempDir docs;
+    // runGame keeps the environment; this run takes the display away.
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " +
+                            std::string(DUNEBOLT_BINARY_DIR) + "/dunebolt --frames 5 --data-dir " +
+                            docs.str() + " 2>&1";
+    std::string output;
+    std::FILE* pipe = ::popen(cmd.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::array<char, 512> buf{};
+    while (std::fgets(buf.data(), buf.size(), pipe)) output += buf.data();
+    const int raw = ::pclose(pipe);
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_NE(output.find("--headless"), std::string::npos) << output;
+}
+
+TEST(GameRun, KeysDuringTheLoadingScreenAreIgnoredAndTheLevelStarts) {
+    TempDir docs;
+    const auto shot = docs / "later.png";
+    writeFile(docs / "keys.txt",
+              "5 touch 0 began 240 155\n5 touch 0 ended 240 155\n"  // Start
+              "12 key Escape down\n13 key Escape up\n"
+              "20 key Backspace down\n21 key Backspace up\n"
+              "25 pad b down\n26 pad b up\n"
+              "90 screenshot " +
+                  shot.string() + "\n91 quit\n");
+    const RunResult r =
+        runGame("--headless --script " + (docs / "keys.txt").string() + " --data-dir " + docs.str());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << "the run went on to the later frame";
+    std::ifstream log(docs / "analytics.log");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Level 1 in level pack 1 started"), std::string::npos) << text;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "level_rig.h"
 #include "play/hud.h"
 #include "play/tutorial_tips.h"
+#include "screens/menu.h"
 
 namespace {
 
@@ -73,10 +74,11 @@ TEST_P(LeavingLevel, NothingOfTheLevelActsInTheMenu) {
     EXPECT_FALSE(screens::shownPopup(app));
     EXPECT_EQ(rig.analytics(), events);
     EXPECT_LE(rig.engine().timers().activeCount(), menu.timers);
-    const int backsBefore = rig.engine().input().unhandledBackCount();
     rig.key("back");
     rig.frames(2);
-    EXPECT_EQ(rig.engine().input().unhandledBackCount(), backsBefore + 1) << "the level took the back key";
+    EXPECT_EQ(rig.popupTitle(), screens::QUIT_QUESTION) << "the level took the back key";
+    rig.key("back");
+    rig.frames(1);
     EXPECT_EQ(rig.engine().scenes().currentScene(), screens::SCENE_MENU);
 }
 

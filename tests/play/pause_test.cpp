@@ -117,4 +117,86 @@ TEST_F(PausedLevel, BackToMenuShowsTheMenuWithTheSlideFromTheLeft) {
     EXPECT_FALSE(rig.onScreen(play::MENU_BUTTON_NAME));
 }
 
+// Escape, P and F1 toggle the pause; the menu key (and a pad's start) only pauses.
+TEST_F(PausedLevel, PauseKeysPauseAndResumeAndTheMenuKeyOnlyPauses) {
+    struct Case {
+        const char* key;
+        bool fromPad;
+        bool resumes;
+    };
+    for (const Case& c :
+         {Case{"Escape", false, true}, Case{"P", false, true}, Case{"F1", false, true},
+          Case{"menu", false, false}, Case{"Menu", false, false}, Case{"start", true, false}}) {
+        SCOPED_TRACE(c.key);
+        auto press = [&] {
+            auto& input = rig.engine().input();
+            if (c.fromPad) {
+                input.queuePadButton(c.key, engine::KeyPhase::Down);
+                input.queuePadButton(c.key, engine::KeyPhase::Up);
+            } else {
+                rig.key(c.key);
+            }
+            rig.frames(2);
+        };
+        press();
+        ASSERT_EQ(rig.popupTitle(), "Game Paused");
+        EXPECT_TRUE(app.game.paused);
+        EXPECT_TRUE(app.level.timeKeeper->isIdle());
+        const int clicks = rig.plays("buttonClick.mp3");
+        press();
+        EXPECT_EQ(!screens::shownPopup(app), c.resumes);
+        EXPECT_EQ(!app.game.paused, c.resumes);
+        EXPECT_EQ(rig.engine().physics().isRunning(), c.resumes);
+        EXPECT_EQ(!app.level.timeKeeper->isIdle(), c.resumes) << "the stopwatch runs again as after Resume";
+        EXPECT_EQ(rig.plays("buttonClick.mp3"), clicks + (c.resumes ? 1 : 0)) << "Resume's own click";
+        if (!c.resumes) {
+            ASSERT_TRUE(rig.tapPopupButton("Resume"));
+        }
+        rig.frames(2);
+        EXPECT_EQ(rig.engine().scenes().currentScene(), screens::SCENE_LEVEL);
+        EXPECT_FALSE(app.game.ended);
+    }
+}
+
+TEST_F(PausedLevel, BackspaceLeavesForTheMenuAndEscapeDoesNot) {
+    rig.key("Escape");
+    rig.frames(2);
+    rig.key("Escape");
+    rig.frames(2);
+    EXPECT_EQ(rig.engine().scenes().incomingScene(), screens::SCENE_LEVEL);
+    rig.key("Backspace");
+    rig.frames(2);
+    EXPECT_TRUE(app.game.ended);
+    EXPECT_EQ(rig.engine().scenes().incomingScene(), screens::SCENE_MENU);
+    EXPECT_EQ(rig.engine().input().unhandledBackCount(), 0);
+}
+
+TEST_F(PausedLevel, LosingFocusOrMinimisingPausesAndNothingResumesByItself) {
+    using engine::WindowChange;
+    for (WindowChange lost : {WindowChange::FocusLost, WindowChange::Minimized}) {
+        SCOPED_TRACE(engine::toString(lost));
+        rig.engine().input().queueWindow({lost, 0, 0});
+        rig.frames(2);
+        ASSERT_EQ(rig.popupTitle(), "Game Paused");
+        EXPECT_TRUE(app.level.timeKeeper->isIdle());
+        EXPECT_FALSE(rig.engine().physics().isRunning());
+        rig.engine().input().queueWindow({WindowChange::FocusGained, 0, 0});
+        rig.engine().input().queueWindow({WindowChange::Restored, 0, 0});
+        rig.runMs(1000);
+        EXPECT_TRUE(app.game.paused) << "still paused once the window is back";
+        ASSERT_TRUE(rig.tapPopupButton("Resume"));
+        rig.frames(2);
+        EXPECT_FALSE(app.game.paused);
+    }
+}
+
+TEST_F(PausedLevel, FocusLossOnAnEndedLevelOpensNoPausePopup) {
+    rig.winLevel();
+    ASSERT_EQ(rig.popupTitle(), "Level Completed!");
+    rig.engine().input().queueWindow({engine::WindowChange::FocusLost, 0, 0});
+    rig.key("P");
+    rig.frames(2);
+    EXPECT_EQ(rig.popupTitle(), "Level Completed!");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "menu_rig.h"
 #include "screens/level_select.h"
+#include "screens/popup_menu.h"
 
 namespace {
 
@@ -103,10 +104,13 @@ TEST(LevelPackSelect, BackButtonAndBackKeyReturnToTheMenu) {
         rig.runFor(250);
         EXPECT_EQ(scenes.currentScene(), "menu");
 
-        // In the menu the back key is the system's again: nothing of the chooser takes it.
+        // In the menu the back key is the menu's again: nothing of the chooser takes it, and on a
+        // desktop it asks before quitting.
         rig.backKey();
         rig.frames(2);
-        EXPECT_EQ(rig.engine().input().unhandledBackCount(), 1);
+        EXPECT_EQ(rig.engine().input().unhandledBackCount(), 0);
+        auto popup = screens::shownPopup(rig.app());
+        ASSERT_TRUE(popup);
         EXPECT_EQ(scenes.incomingScene(), "menu");
     }
 }

@@ -8,7 +8,9 @@
 #include <algorithm>
 
 #include "app/outside_services.h"
+#include "app/progress_store.h"
 #include "menu_rig.h"
+#include "screens/popup_menu.h"
 #include "screens/ui_label.h"
 #include "support/sqlite_peek.h"
 
@@ -236,6 +238,92 @@ TEST(Menu, AReleaseOffTheButtonDoesNothing) {
     EXPECT_EQ(rig.engine().scenes().currentScene(), "menu");
     EXPECT_TRUE(rig.levelsEntered().empty());
     EXPECT_EQ(rig.playsOf("buttonClick.mp3"), 1) << "the press still clicks";
+}
+
+std::vector<std::string> popupCaptions(const engine::Group& popup) {
+    std::vector<std::string> out;
+    for (const auto& child : popup.children())
+        if (auto b = std::dynamic_pointer_cast<screens::Button>(child))
+            out.push_back(b->text ? b->text->text() : "");
+    return out;
+}
+
+std::shared_ptr<screens::Button> popupButton(const engine::Group& popup, const std::string& caption) {
+    for (const auto& child : popup.children())
+        if (auto b = std::dynamic_pointer_cast<screens::Button>(child);
+            b && b->text && b->text->text() == caption)
+            return b;
+    return nullptr;
+}
+
+TEST(Menu, TheBackKeysAskBeforeQuittingAndCancelKeepsTheGame) {
+    for (const char* key : {"Escape", "Backspace", "back"}) {
+        SCOPED_TRACE(key);
+        SceneRig rig;
+        rig.start();
+        rig.frames(2);
+        rig.engine().input().queueKey(key, engine::KeyPhase::Down);
+        rig.engine().input().queueKey(key, engine::KeyPhase::Up);
+        rig.frames(1);
+        auto popup = screens::shownPopup(rig.app());
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popupCaptions(*popup), (std::vector<std::string>{"Quit", "Cancel"}));
+        EXPECT_FALSE(rig.engine().quitRequested());
+        EXPECT_EQ(rig.engine().input().unhandledBackCount(), 0);
+        auto cancel = popupButton(*popup, "Cancel");
+        ASSERT_TRUE(cancel);
+        rig.tap(SceneRig::centre(*cancel));
+        EXPECT_FALSE(screens::shownPopup(rig.app()));
+        rig.runFor(500);
+        EXPECT_FALSE(rig.engine().quitRequested());
+        EXPECT_EQ(rig.engine().scenes().currentScene(), "menu");
+        // Asked again, the back key closes it as Cancel does.
+        rig.backKey();
+        ASSERT_TRUE(screens::shownPopup(rig.app()));
+        rig.backKey();
+        EXPECT_FALSE(screens::shownPopup(rig.app()));
+        EXPECT_FALSE(rig.engine().quitRequested());
+    }
+}
+
+TEST(Menu, QuitEndsTheRunAndClosesTheStore) {
+    SceneRig rig;
+    rig.start();
+    rig.frames(2);
+    rig.backKey();
+    auto popup = screens::shownPopup(rig.app());
+    ASSERT_TRUE(popup);
+    auto quit = popupButton(*popup, "Quit");
+    ASSERT_TRUE(quit);
+    rig.tap(SceneRig::centre(*quit));
+    EXPECT_TRUE(rig.engine().quitRequested());
+    rig.engine().run(5);
+    EXPECT_FALSE(rig.app().store->isOpen()) << "the run's end closed the store";
+}
+
+TEST(Menu, OnAndroidTheBackKeyKeepsTheSystemsAction) {
+    RigOptions android;
+    android.platformName = "Android";
+    SceneRig rig(android);
+    rig.start();
+    rig.frames(2);
+    rig.backKey();
+    rig.frames(1);
+    EXPECT_FALSE(screens::shownPopup(rig.app()));
+    EXPECT_EQ(rig.engine().input().unhandledBackCount(), 1);
+    EXPECT_TRUE(rig.engine().quitRequested());
+}
+
+TEST(Menu, FocusLossAndMinimisingChangeNothingOnTheMenu) {
+    SceneRig rig;
+    rig.start();
+    rig.frames(2);
+    rig.engine().input().queueWindow({engine::WindowChange::FocusLost, 0, 0});
+    rig.engine().input().queueWindow({engine::WindowChange::Minimized, 0, 0});
+    rig.frames(2);
+    EXPECT_FALSE(screens::shownPopup(rig.app()));
+    EXPECT_EQ(rig.engine().scenes().currentScene(), "menu");
+    EXPECT_FALSE(rig.app().game.paused);
 }
 
 }  // namespace
