@@ -48,6 +48,7 @@ struct PlayerTank : TankObject {
     engine::TweenId markerFade = 0;          ///< the touch marker's fade-out in progress
     engine::ListenerId exitTest = 0;         ///< per-frame exit test; 0 once stopped
     engine::ListenerId touchHandler = 0;     ///< the screen-wide touch handler
+    bool drivenByKeys = false;               ///< keys or a pad stick drive it: a press is a tap, never a drag
 };
 
 /// Builds the player's tank with its body, touch marker, screen-wide touch handler, joystick and exit

@@ -47,7 +47,8 @@ bool handleScreenTouch(app::App& app, PlayerTank& tank, const engine::TouchEvent
     if (app.game.paused) return true;
     const double now = app.engine.now();
     auto joystick = std::dynamic_pointer_cast<Joystick>(app.game.joystick);
-    const bool startsDrag = joystick && !joystick->enabled && touch.phase == engine::TouchPhase::Moved &&
+    const bool startsDrag = joystick && !joystick->enabled && !tank.drivenByKeys &&
+                            touch.phase == engine::TouchPhase::Moved &&
                             now - tank.lastTouchBeganMs > DRAG_DELAY_MS;
     if (touch.phase == engine::TouchPhase::Began) tank.lastTouchBeganMs = now;
 

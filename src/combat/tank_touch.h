@@ -1,7 +1,8 @@
 #pragma once
 // The screen-wide touch handler of the player's controls: a touch still moving more than 100 ms after
-// the latest touch began becomes a drag and is handed to the joystick; every other touch is a tap,
-// shown by the touch marker, and where it ends the tank aims and fires.
+// the latest touch began becomes a drag and is handed to the joystick (unless keys or a pad stick
+// drive the tank); every other touch is a tap, shown by the touch marker, and where it ends the tank
+// aims and fires.
 
 #include <memory>
 

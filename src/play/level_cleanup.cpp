@@ -1,6 +1,7 @@
 #include "play/level_cleanup.h"
 
 #include "app/app.h"
+#include "play/desktop_controls.h"
 #include "play/hud.h"
 #include "play/level_keys.h"
 #include "play/level_session.h"
@@ -55,6 +56,7 @@ void cleanupLevel(LevelSession& session) {
     if (session.levelIntroGroup) session.levelIntroGroup->removeSelf();
     removeShown(app.game.joystick);
     removeShown(app.game.touchFeedback);
+    if (session.desktopControls) removeDesktopControls(*session.desktopControls);
 
     // 3. The explosion frame sets.
     for (auto* table : {&app.level.explosionTable, &app.level.barrelExplosionTable}) {

@@ -7,6 +7,7 @@
 #include "app/outside_services.h"
 #include "app/util.h"
 #include "combat/arena_factories.h"
+#include "play/desktop_controls.h"
 #include "play/hit_flash.h"
 #include "play/level_art_capture.h"
 #include "play/level_cleanup.h"
@@ -111,7 +112,8 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
     // 11. The intro banner.
     s.levelIntroGroup = newLevelIntro(app);
 
-    // 12. Keys.
+    // 12. Keys, with the keyboard's and pads' controls seeing them first.
+    s.desktopControls = installDesktopControls(app);
     installKeyHandling(s);
 
     // 13. The tutorial tips.

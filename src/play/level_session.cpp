@@ -1,5 +1,6 @@
 #include "play/level_session.h"
 
+#include "play/desktop_controls.h"
 #include "play/tutorial_tips.h"
 
 namespace play {

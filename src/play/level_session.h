@@ -18,6 +18,7 @@ struct App;
 namespace play {
 
 struct TutorialTips;
+struct DesktopControls;
 
 struct LevelSession : std::enable_shared_from_this<LevelSession> {
     explicit LevelSession(app::App& app);
@@ -37,6 +38,8 @@ struct LevelSession : std::enable_shared_from_this<LevelSession> {
     /// The hit flash `redFlash`, hidden until flashRed.
     engine::DisplayPtr redFlash;
     screens::LetterboxBars letterboxBars;
+    /// Keyboard, mouse and pad play; its listeners are the level's.
+    std::shared_ptr<DesktopControls> desktopControls;
 
     /// The key and window listeners and the two per-frame listeners acting on what they recorded; 0
     /// when removed.

@@ -1,0 +1,194 @@
+// Keyboard, mouse and pad play in a real level: the deflections they give, the drive through the
+// joystick's own rule, shots fired while driving, Space at the pointer, and the pad's reticle.
+
+#include "play/desktop_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "level_rig.h"
+
+namespace {
+
+using level_rig::LevelRig;
+
+TEST(DesktopControls, HeldKeysGiveEightDirectionsAtFullStrengthAndOppositesCancel) {
+    struct Case {
+        bool up, down, left, right;
+        std::optional<double> angle;
+    };
+    for (const Case& c : {Case{true, false, false, false, 0}, Case{false, false, false, true, 90},
+                          Case{false, true, false, false, 180}, Case{false, false, true, false, 270},
+                          Case{true, false, false, true, 45}, Case{false, true, false, true, 135},
+                          Case{false, true, true, false, 225}, Case{true, false, true, false, 315},
+                          Case{true, true, false, false, std::nullopt}, Case{false, false, true, true, std::nullopt},
+                          Case{true, true, true, true, std::nullopt}, Case{true, true, false, true, 90},
+                          Case{false, true, true, true, 180}, Case{false, false, false, false, std::nullopt}}) {
+        SCOPED_TRACE(testing::Message() << c.up << c.down << c.left << c.right);
+        const auto d = play::keysDeflection(c.up, c.down, c.left, c.right);
+        ASSERT_EQ(d.has_value(), c.angle.has_value());
+        if (!d) continue;
+        EXPECT_DOUBLE_EQ(d->strength, 1);
+        EXPECT_NEAR(d->angle, *c.angle, 1e-9);
+    }
+}
+
+TEST(DesktopControls, AStickCountsBeyondItsDeadZoneStretchedToFullStrength) {
+    struct Case {
+        double x, y;
+        std::optional<double> strength;
+        double angle;
+    };
+    for (const Case& c : {Case{0, 0, std::nullopt, 0}, Case{0.2, -0.1, std::nullopt, 0},
+                          Case{0, -0.25, std::nullopt, 0}, Case{0, -0.625, 0.5, 0}, Case{1, 0, 1, 90},
+                          Case{0, 1, 1, 180}, Case{-1, -1, 1, 315}, Case{-0.4, 0.3, 1.0 / 3, 233.13010235},
+                          Case{std::nan(""), 0, std::nullopt, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        const auto d = play::stickDeflection(c.x, c.y);
+        ASSERT_EQ(d.has_value(), c.strength.has_value());
+        if (!d) continue;
+        EXPECT_NEAR(d->strength, *c.strength, 1e-9);
+        EXPECT_NEAR(d->angle, c.angle, 1e-6);
+    }
+}
+
+struct KeyDriving : ::testing::Test {
+    LevelRig rig;
+    app::App& app = rig.app();
+    void SetUp() override {
+        rig.enterLevel(1, 2);
+        rig.runMs(1000);
+    }
+    std::shared_ptr<combat::PlayerTank> tank() { return rig.tank(); }
+    engine::Point velocity() { return rig.engine().physics().bodyOf(tank().get())->linearVelocity(); }
+    float damping() { return rig.engine().physics().bodyOf(tank().get())->linearDamping(); }
+    void down(const char* key) { rig.engine().input().queueKey(key, engine::KeyPhase::Down); }
+    void up(const char* key) { rig.engine().input().queueKey(key, engine::KeyPhase::Up); }
+    std::shared_ptr<engine::DisplayObject> reticle() { return rig.onScreen(play::RETICLE_NAME); }
+};
+
+TEST_F(KeyDriving, TheHullStepsTenDegreesAtHalfSpeedThenDrivesAtFullSpeedAndGlidesToAHalt) {
+    const float start = tank()->rotation;
+    ASSERT_NEAR(start, 0, 1e-4);
+    down("D");
+    for (int frame = 1; frame <= 10; ++frame) {
+        SCOPED_TRACE(frame);
+        rig.frames(1);
+        EXPECT_NEAR(tank()->rotation, std::min(90, frame * 10), 1e-4);
+        EXPECT_NEAR(velocity().x, frame <= 9 ? 40 : 80, 1e-2) << "the joystick's own speeds";
+        EXPECT_FLOAT_EQ(damping(), 0);
+    }
+    auto joystick = std::dynamic_pointer_cast<combat::Joystick>(app.game.joystick);
+    EXPECT_FALSE(joystick->enabled) << "no joystick is shown for key driving";
+    EXPECT_FLOAT_EQ(joystick->alpha, 0);
+    down("Left");  // opposite keys cancel: released as far as the drive goes
+    rig.frames(1);
+    EXPECT_FLOAT_EQ(damping(), combat::PLAYER_REST_DAMPING);
+    rig.frames(3);
+    EXPECT_GT(velocity().x, 0) << "glides";
+    EXPECT_LT(velocity().x, 80);
+    up("D");
+    rig.frames(1);
+    EXPECT_NEAR(velocity().x, -40, 1e-2) << "Left alone: turning round at half speed";
+}
+
+TEST_F(KeyDriving, AClickFiresWhileTheKeysDriveOnAndAPressNeverBecomesADrag) {
+    down("W");
+    rig.frames(12);
+    ASSERT_NEAR(velocity().y, -80, 1e-2);
+    const int shots = app.levelScore.bulletsShot;
+    // A press that lasts and moves, as a drag would: still a click, fired where it ends.
+    rig.touch(engine::TouchPhase::Began, 400, 100);
+    rig.frames(5);
+    rig.touch(engine::TouchPhase::Moved, 410, 110);
+    rig.frames(1);
+    auto joystick = std::dynamic_pointer_cast<combat::Joystick>(app.game.joystick);
+    EXPECT_FALSE(joystick->enabled);
+    rig.touch(engine::TouchPhase::Ended, 410, 110);
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots + 1);
+    EXPECT_NEAR(velocity().y, -80, 1e-2) << "the tank keeps driving while it fires";
+    // The 400 ms limit between shots holds for clicks as for taps.
+    rig.tap(400, 100);
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots + 1);
+    rig.runMs(400);
+    rig.tap(400, 100);
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots + 2);
+    up("W");
+    rig.frames(1);
+    EXPECT_FLOAT_EQ(damping(), combat::PLAYER_REST_DAMPING);
+}
+
+TEST_F(KeyDriving, SpaceFiresAtThePointersPlace) {
+    const int shots = app.levelScore.bulletsShot;
+    const engine::Point centre{tank()->x + static_cast<float>(app.game.x), tank()->y + static_cast<float>(app.game.y)};
+    rig.engine().input().queuePointer(centre.x + 100, centre.y);  // straight to the right of the tank
+    rig.key("Space");
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots + 1);
+    EXPECT_NEAR(tank()->rotation + tank()->turret->rotation, 90, 0.5);
+}
+
+TEST_F(KeyDriving, TheLeftStickDrivesTheRightStickAimsAndTheTriggerOrAFire) {
+    auto& input = rig.engine().input();
+    input.queuePadAxis("lefty", 0.1f);  // inside the dead zone
+    rig.frames(2);
+    EXPECT_FLOAT_EQ(damping(), combat::PLAYER_REST_DAMPING);
+    input.queuePadAxis("lefty", -0.625f);  // half strength up
+    rig.frames(2);
+    EXPECT_NEAR(velocity().y, -40, 1e-2);
+    EXPECT_FALSE(reticle()->isVisible) << "shown only while the right stick leans";
+
+    input.queuePadAxis("rightx", -1);
+    rig.frames(1);
+    ASSERT_TRUE(reticle()->isVisible);
+    const engine::Point centre{tank()->x + static_cast<float>(app.game.x), tank()->y + static_cast<float>(app.game.y)};
+    EXPECT_NEAR(reticle()->x, centre.x - play::RETICLE_DISTANCE, 0.01);
+    EXPECT_NEAR(reticle()->y, centre.y, 0.01);
+
+    const int shots = app.levelScore.bulletsShot;
+    input.queuePadAxis("righttrigger", 1);
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots + 1);
+    const double heading = std::fmod(tank()->rotation + tank()->turret->rotation + 720, 360);
+    EXPECT_NEAR(heading, 270, 0.5) << "toward the reticle";
+    rig.runMs(500);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots + 1) << "a trigger held down fires once";
+    input.queuePadAxis("righttrigger", 0);
+    input.queuePadButton("a", engine::KeyPhase::Down);
+    input.queuePadButton("a", engine::KeyPhase::Up);
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots + 2);
+    EXPECT_NEAR(velocity().y, -40, 1e-2) << "driving on while it fires";
+
+    input.queuePadAxis("rightx", 0);
+    input.queuePadAxis("lefty", 0);
+    rig.frames(1);
+    EXPECT_FALSE(reticle()->isVisible);
+    EXPECT_FLOAT_EQ(damping(), combat::PLAYER_REST_DAMPING);
+}
+
+TEST_F(KeyDriving, NothingDrivesOrFiresWhilePausedAndTheReticleGoesWithTheLevel) {
+    auto& input = rig.engine().input();
+    rig.key("P");
+    rig.frames(2);
+    ASSERT_TRUE(app.game.paused);
+    const int shots = app.levelScore.bulletsShot;
+    const float x = tank()->x;
+    down("D");
+    input.queuePadAxis("rightx", 1);
+    input.queuePadAxis("righttrigger", 1);
+    rig.frames(10);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots);
+    EXPECT_FLOAT_EQ(tank()->x, x);
+    EXPECT_FALSE(reticle()->isVisible);
+    auto shown = reticle();
+    rig.key("Backspace");
+    rig.frames(2);
+    EXPECT_TRUE(shown->isRemoved());
+}
+
+}  // namespace
