@@ -4,6 +4,8 @@
 //
 //   generate_sound --manifest assets/manifest.tsv --out build/assets [--sheet build/sound_sheet.png]
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <mpg123.h>
 
 #include <cstdio>
@@ -130,6 +132,10 @@ int main(int argc, char** argv) {
         sheet.push_back(std::move(*results[i]));
     }
     if (ok && !sheetPath.empty()) ok = sound::writeSoundSheet(sheetPath, sheet);
+    // The sheet's text leaves font caches behind; released so that leak checks see only ours.
+    cairo_debug_reset_static_data();
+    FcFini();
+    mpg123_exit();
     std::printf("generate_sound: %zu sounds written to %s\n", sheet.size(), outDir.c_str());
     return ok ? 0 : 1;
 }

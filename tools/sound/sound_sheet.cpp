@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "spectrum.h"
 
@@ -54,7 +55,8 @@ void drawWaveform(cairo_t* cr, const Samples& s, double x0, double y0, double w,
     cairo_fill(cr);
 }
 
-void drawSpectrogram(cairo_t* cr, const Samples& s, int x0, int y0, int w, int h) {
+// The spectrogram as an image of its own, so that every row's can be computed at once.
+cairo_surface_t* spectrogram(const Samples& s, int w, int h) {
     cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     unsigned char* data = cairo_image_surface_get_data(img);
     const int stride = cairo_image_surface_get_stride(img);
@@ -80,9 +82,12 @@ void drawSpectrogram(cairo_t* cr, const Samples& s, int x0, int y0, int w, int h
         }
     }
     cairo_surface_mark_dirty(img);
+    return img;
+}
+
+void drawSpectrogram(cairo_t* cr, cairo_surface_t* img, int x0, int y0, int h) {
     cairo_set_source_surface(cr, img, x0, y0);
     cairo_paint(cr);
-    cairo_surface_destroy(img);
     // Marks at 100 Hz, 1 kHz and 10 kHz.
     cairo_set_font_size(cr, 9);
     for (double hz : {100.0, 1000.0, 10000.0}) {
@@ -105,6 +110,11 @@ bool writeSoundSheet(const std::string& path, const std::vector<SheetRow>& rows)
     const int width = kLabelWidth + kWaveWidth + kSpectrumWidth + 4 * kPad;
     const int height = static_cast<int>(rows.size()) * (kRowHeight + kPad) + kPad;
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    std::vector<cairo_surface_t*> spectra(rows.size());
+    std::vector<std::thread> threads;
+    for (size_t r = 0; r < rows.size(); ++r)
+        threads.emplace_back([&, r] { spectra[r] = spectrogram(rows[r].mono, kSpectrumWidth, kRowHeight); });
+    for (auto& t : threads) t.join();
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.2, 0.21, 0.23);
     cairo_paint(cr);
@@ -134,7 +144,8 @@ bool writeSoundSheet(const std::string& path, const std::vector<SheetRow>& rows)
             start = end == std::string::npos ? row.notes.size() : end + 2;
         }
         drawWaveform(cr, row.mono, 2 * kPad + kLabelWidth, y, kWaveWidth, kRowHeight);
-        drawSpectrogram(cr, row.mono, 3 * kPad + kLabelWidth + kWaveWidth, y, kSpectrumWidth, kRowHeight);
+        drawSpectrogram(cr, spectra[r], 3 * kPad + kLabelWidth + kWaveWidth, y, kRowHeight);
+        cairo_surface_destroy(spectra[r]);
     }
     cairo_destroy(cr);
     cairo_status_t status = cairo_surface_write_to_png(sheet, path.c_str());
