@@ -10,6 +10,7 @@
 #include "app/util.h"
 #include "combat/explosion.h"
 #include "combat/tank_touch.h"
+#include "engine/clock.h"
 
 namespace combat {
 
@@ -54,7 +55,7 @@ void exitTest(app::App& app, PlayerTank& tank) {
 
 void fire(app::App& app, PlayerTank& tank) {
     const double now = app.engine.now();
-    if (now - tank.lastShotMs < PLAYER_FIRE_INTERVAL_MS) return;
+    if (!engine::atLeastElapsed(tank.lastShotMs, now, PLAYER_FIRE_INTERVAL_MS)) return;
     auto group = tank.dispGroup.lock();
     if (!group || group->isRemoved()) return;
     const float angle = tank.rotation + tank.turret->rotation;

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "combat/joystick.h"
 #include "combat/tank.h"
+#include "engine/clock.h"
 
 namespace combat {
 
@@ -49,7 +50,7 @@ bool handleScreenTouch(app::App& app, PlayerTank& tank, const engine::TouchEvent
     auto joystick = std::dynamic_pointer_cast<Joystick>(app.game.joystick);
     const bool startsDrag = joystick && !joystick->enabled && !tank.drivenByKeys &&
                             touch.phase == engine::TouchPhase::Moved &&
-                            now - tank.lastTouchBeganMs > DRAG_DELAY_MS;
+                            engine::moreThanElapsed(tank.lastTouchBeganMs, now, DRAG_DELAY_MS);
     if (touch.phase == engine::TouchPhase::Began) tank.lastTouchBeganMs = now;
 
     auto& marker = app.game.touchFeedback;

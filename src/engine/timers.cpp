@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-namespace engine {
+#include "engine/clock.h"
 
-namespace {
-// Frame times are multiples of 1000/30 and carry rounding error; a timer due at 1000 ms must fire on
-// the frame whose clock reads 999.9999999.
-constexpr double DUE_EPSILON_MS = 1e-6;
-}  // namespace
+namespace engine {
 
 TimerId TimerList::performWithDelay(double nowMs, double delayMs, std::function<void()> fn, int iterations) {
     timers_.push_back({++lastId_, nowMs + std::max(0.0, delayMs), std::max(0.0, delayMs),
@@ -41,7 +37,8 @@ void TimerList::update(double nowMs) {
     // Index loop: callbacks may start timers (push_back) while we walk the list.
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         if (timers_[i].cancelled || timers_[i].id > lastAtStart) continue;
-        if (timers_[i].dueMs > nowMs + DUE_EPSILON_MS) continue;
+        // A timer due at 1000 ms fires on the frame whose clock reads 999.9999999.
+        if (timers_[i].dueMs > nowMs + CLOCK_EPSILON_MS) continue;
         Timer& t = timers_[i];
         if (t.remaining == 1) {
             t.cancelled = true;

@@ -52,6 +52,29 @@ TEST(PlayerTouch, FirstTapFiresAndASecondTap300msLaterOnlyTurnsTheTurret) {
     EXPECT_EQ(a.shots(), 2);
 }
 
+// The clock reads frame × 1000/30 ms, so 12 frames after a shot come out as 399.99999999999994 ms
+// on some frames (27, 30, 51, …): the limit must still count them as the full 400 ms, and 11 frames
+// never. Each arena taps at 11 and 12 frames after every shot, from its own first frame on, so the
+// twelve arenas together fire shots on every frame from 1 to 132.
+TEST(PlayerTouch, FireLimitIsMetExactly12FramesAfterAShotWhateverFrameItFellOn) {
+    for (long firstShot = 1; firstShot <= 12; ++firstShot) {
+        TouchArena a;
+        a.frames(static_cast<int>(firstShot - a.rig.engine().frame() - 1));
+        a.rig.tap(240, 60);  // its touches are taken in the frame stepped now
+        ASSERT_EQ(a.shots(), 1);
+        for (long shotFrame = firstShot; shotFrame <= 132; shotFrame += 12) {
+            SCOPED_TRACE("shot on frame " + std::to_string(shotFrame));
+            ASSERT_EQ(a.rig.engine().frame(), shotFrame);
+            const int shots = a.shots();
+            a.frames(10);
+            a.rig.tap(340, 160);  // 11 frames, 366.7 ms: only turns the turret
+            EXPECT_EQ(a.shots(), shots);
+            a.rig.tap(240, 260);  // 12 frames
+            EXPECT_EQ(a.shots(), shots + 1);
+        }
+    }
+}
+
 TEST(PlayerTouch, TurretAimIsRelativeToTheHullAndTheCamera) {
     TouchArena a;
     a.tank->rotation = 90;
@@ -120,6 +143,33 @@ TEST(PlayerTouch, MoveAfter100msStartsADragUnderTheFingerAndNeverFires) {
     EXPECT_FALSE(a.joystick().enabled);
     EXPECT_EQ(a.shots(), 0);
     EXPECT_FLOAT_EQ(a.body(*a.tank)->linearDamping(), 5);
+}
+
+// "More than 100 ms after the touch began": a move exactly 3 frames (100 ms) later stays a tap on
+// every frame, even where the clock's rounding makes the difference a hair over 100; a move of the
+// same touch a frame later starts the drag. Each arena begins a touch every 5 frames from its own
+// first frame (the last one ends as the next begins), so the five arenas together begin touches on
+// every frame from 1 to 130.
+TEST(PlayerTouch, MoveExactly100msAfterTheTouchBeganNeverStartsADrag) {
+    for (long firstTouch = 1; firstTouch <= 5; ++firstTouch) {
+        TouchArena a;
+        a.frames(static_cast<int>(firstTouch - a.rig.engine().frame() - 1));
+        int finger = 1;
+        for (long beganFrame = firstTouch; beganFrame <= 130; beganFrame += 5) {
+            SCOPED_TRACE("touch began on frame " + std::to_string(beganFrame));
+            if (beganFrame > firstTouch) a.touch(3 - finger, TouchPhase::Ended, 200, 200);
+            a.touch(finger, TouchPhase::Began, 200, 200);
+            a.frames(3);
+            ASSERT_EQ(a.rig.engine().frame(), beganFrame + 2);
+            a.touch(finger, TouchPhase::Moved, 200, 200);  // taken 3 frames after it began
+            a.frames(1);
+            EXPECT_FALSE(a.joystick().enabled);
+            a.touch(finger, TouchPhase::Moved, 200, 200);  // 4 frames after
+            a.frames(1);
+            EXPECT_TRUE(a.joystick().enabled);
+            finger = 3 - finger;
+        }
+    }
 }
 
 TEST(PlayerTouch, DragNearTheEdgeIsClampedInside) {
