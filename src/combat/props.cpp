@@ -57,9 +57,14 @@ engine::DisplayPtr standingProp(app::App& app, const char* image, float w, float
     return rect;
 }
 
-void blast(app::App& app, Barrel& barrel, engine::Group& layer) {
-    if (auto player = playerTank(app); player && !player->destroyed && !player->isRemoved() &&
-                                       app::util::absDistance(*player, barrel) <= BARREL_BLAST_RADIUS) {
+// The blast is measured from `centre`, where the barrel stood when the shell struck it.
+bool inBlast(const engine::DisplayObject& tank, engine::Point centre) {
+    return app::util::absDistance(tank, centre) <= BARREL_BLAST_RADIUS;
+}
+
+void blast(app::App& app, engine::Point centre, engine::Group& layer) {
+    if (auto player = playerTank(app);
+        player && !player->destroyed && !player->isRemoved() && inBlast(*player, centre)) {
         destroyTank(app, *player, layer);
         app.level.lives = 0;
         app::util::updateLifeLabels(app);
@@ -71,7 +76,7 @@ void blast(app::App& app, Barrel& barrel, engine::Group& layer) {
     for (int i = 0; i < count; ++i) {
         auto enemy = std::dynamic_pointer_cast<EnemyTank>(enemies[static_cast<std::size_t>(i)]);
         if (!enemy || enemy->destroyed || enemy->isRemoved()) continue;
-        if (app::util::absDistance(*enemy, barrel) > BARREL_BLAST_RADIUS) continue;
+        if (!inBlast(*enemy, centre)) continue;
         destroyTank(app, *enemy, layer);
         enemy->lives = 0;
     }
@@ -85,7 +90,8 @@ void onBarrelCollision(app::App& app, Barrel& barrel, const engine::CollisionEve
     if (layer) {
         newBarrelExplosion(app, *layer, barrel.x, barrel.y, 1);
         app::util::playSfx(app, app.audio.barrelExplosionSfx);
-        blast(app, barrel, *layer);
+        // Contact events come after the frame's sub-steps, by when the shell has nudged the barrel on.
+        blast(app, e.selfAt, *layer);
     }
     barrel.removeSelf();
 }

@@ -75,6 +75,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
         BodyPtr a, b;
         int shapeA, shapeB;
         float normalImpulse = 0, tangentImpulse = 0;
+        Point atA{0, 0}, atB{0, 0};  // the bodies' positions when Box2D reported the contact
     };
 
     explicit Impl(float scale) : scale(scale), world(b2Vec2(0, 0)) { world.SetContactListener(this); }
@@ -251,7 +252,12 @@ struct PhysicsWorld::Impl : b2ContactListener {
         Body* b = owner(fb);
         if (a->gone_ || b->gone_) return;
         queue.push_back({kind, a->shared_from_this(), b->shared_from_this(), shapeIndex(fa), shapeIndex(fb),
-                         normalImpulse, tangentImpulse});
+                         normalImpulse, tangentImpulse, position(fa), position(fb)});
+    }
+
+    Point position(b2Fixture* f) const {
+        const b2Vec2 p = f->GetBody()->GetPosition();
+        return {p.x * scale, p.y * scale};
     }
 
     void BeginContact(b2Contact* contact) override { enqueue(Kind::Began, contact); }
@@ -269,7 +275,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
 
     // Delivers one event to `self`, if both sides are still there.
-    static void deliver(const Queued& e, Body& self, Body& other, int selfShape, int otherShape) {
+    static void deliver(const Queued& e, Body& self, Body& other, int selfShape, int otherShape,
+                        Point selfAt) {
         if (self.gone_ || other.gone_) return;
         DisplayPtr selfObject = self.owner_.lock();
         DisplayPtr otherObject = other.owner_.lock();
@@ -279,7 +286,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
                 PostCollisionEvent{selfObject, otherObject, e.normalImpulse, e.tangentImpulse});
         } else {
             const auto phase = e.kind == Kind::Began ? CollisionPhase::Began : CollisionPhase::Ended;
-            self.collision_.dispatch(CollisionEvent{phase, selfObject, otherObject, selfShape, otherShape});
+            self.collision_.dispatch(
+                CollisionEvent{phase, selfObject, otherObject, selfShape, otherShape, selfAt});
         }
     }
 
@@ -289,8 +297,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
         queue.clear();
         dispatching = true;
         for (const Queued& e : events) {
-            deliver(e, *e.a, *e.b, e.shapeA, e.shapeB);
-            deliver(e, *e.b, *e.a, e.shapeB, e.shapeA);
+            deliver(e, *e.a, *e.b, e.shapeA, e.shapeB, e.atA);
+            deliver(e, *e.b, *e.a, e.shapeB, e.shapeA, e.atB);
         }
         dispatching = false;
         flushPending();

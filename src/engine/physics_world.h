@@ -67,6 +67,9 @@ struct CollisionEvent {
     DisplayPtr other;
     int selfShape = 0;  ///< index of the receiver's shape in its BodyDef
     int otherShape = 0;
+    /// Where the receiver stood when the contact began or ended, in its parent's frame (content
+    /// pixels): the events come after the whole step, whose later sub-steps may have moved it on.
+    Point selfAt{0, 0};
 };
 
 /// After the contact was resolved (the receiver already shows its rebound velocity). Only contacts

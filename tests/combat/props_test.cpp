@@ -104,6 +104,41 @@ TEST(Props, BarrelBlastReachesTanksWithin55px) {
     }
 }
 
+// The contact events come after the frame's sub-steps, when the shell's push has already moved the
+// barrel on a little; the blast still counts from where the barrel stood when the shell struck it. A
+// tank exactly 55 px away at right angles to the shot, which that push carries a hair out of reach,
+// goes with it whichever frame the shell was fired on. On every frame from 1 to 121 a new barrel with
+// an enemy 55 px below it is shot at, from a start a fifth of a pixel further off from frame to frame
+// so that the strikes fall in every sub-step; the pairs take turns in ten places on the screen (shells
+// leave off screen), and the player stands in for the last enemy.
+TEST(Props, BarrelBlastCountsFromWhereTheShellStruckAtEveryStartFrame) {
+    constexpr long LAST_FRAME = 121;
+    app::DevFlags quiet;
+    quiet.FLAG_ENEMIES_DONT_SHOOT = true;  // only the test's shells fly
+    CombatArena a(480, 320, quiet);
+    for (int i = 0; i < app::NUM_LIVES; ++i)
+        a.app.level.lifeLabels.push_back(a.rig.engine().newImage(nullptr, "Life.png", 10, 10));
+    const combat::BulletSpec spec{"bulletR.png", 5, 13, true, 100, 1};
+    std::vector<std::shared_ptr<combat::TankObject>> tanks;
+    for (long frame = 1; frame <= LAST_FRAME; ++frame) {
+        ASSERT_EQ(a.rig.engine().frame(), frame - 1);
+        const int place = static_cast<int>(frame % 10);
+        const float x = 50.0f + 90 * (place % 5), y = 40.0f + 130 * (place / 5);
+        combat::newBarrel(a.app, {a.barrelGroup.get(), x, y});
+        if (frame == LAST_FRAME)
+            tanks.push_back(a.player(x, y + 55));
+        else
+            tanks.push_back(a.enemy({{x, y + 55}}));
+        const float from = 20 + 0.2f * static_cast<float>(frame % 5);
+        combat::newBullet(a.app, *a.enemyGroup, x - from, y, 90, "tankAI", std::nullopt, spec);
+        a.frames(1);
+    }
+    a.frames(10);
+    EXPECT_TRUE(CombatArena::named(*a.barrelGroup, "barrel").empty());
+    for (std::size_t i = 0; i < tanks.size(); ++i)
+        EXPECT_TRUE(tanks[i]->destroyed) << "shot on frame " << i + 1;
+}
+
 TEST(Props, OnlyAShellSetsABarrelOffAndNeverTheBarrelNextToIt) {
     CombatArena a;
     auto tank = a.player(120, 100);

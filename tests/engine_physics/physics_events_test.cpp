@@ -49,6 +49,27 @@ TEST(PhysicsEvents, BeganAndEndedReachBothObjectsAfterTheStepOnly) {
     EXPECT_GT(b->linearVelocity().x, 0);
 }
 
+// Events come after the whole step; by then the later sub-steps have moved a struck body on, so a
+// Began says where its receiver stood when the contact began.
+TEST(PhysicsEvents, BeganTellsWhereTheReceiverStoodWhenTheContactBegan) {
+    PhysicsRig rig;
+    auto struck = rig.addBody(rig.object("struck", 100, 100), BodyType::Dynamic, {PhysicsRig::circle(10)});
+    auto shot = rig.addBody(rig.object("shot", 80, 100), BodyType::Dynamic, {PhysicsRig::circle(3)});
+    shot->setLinearVelocity(150, 0);
+    std::vector<Point> at;
+    std::vector<float> xAtDispatch;
+    struck->addCollisionListener([&](const CollisionEvent& e) {
+        if (e.phase != CollisionPhase::Began) return;
+        at.push_back(e.selfAt);
+        xAtDispatch.push_back(e.self->x);
+    });
+    rig.frames(10);
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_FLOAT_EQ(at[0].x, 100);
+    EXPECT_FLOAT_EQ(at[0].y, 100);
+    EXPECT_GT(xAtDispatch[0], 100) << "pushed on within the same step";
+}
+
 struct Ricochet {
     float angleDeg;  ///< from the wall's normal
     bool verticalWall;
