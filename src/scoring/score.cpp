@@ -1,6 +1,7 @@
 #include "scoring/score.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/app.h"
 #include "app/db_value.h"
@@ -36,6 +37,16 @@ double healthPart(const app::App& app) {
     return static_cast<double>(app.level.lives) / app::NUM_LIVES * MAX_PART_SCORE;
 }
 
+// The store keeps numbers as 14-significant-digit text, so a best read back in a later run may lie
+// half a unit of that 14th digit below the same total computed now (8797.619047619 against
+// 8797.619047619048), and the stopwatch's clock differences add a few bits of noise of their own.
+// A new best must therefore beat the old one by more than a whole unit of the 14th digit.
+bool beatsBest(double total, double best) {
+    const double magnitude = std::max(std::fabs(total), std::fabs(best));
+    const double unit = magnitude > 0 ? std::pow(10.0, std::floor(std::log10(magnitude)) - 13) : 0;
+    return total > best + unit;
+}
+
 std::string roundedText(double value) {
     return app::util::numberToText(app::util::round(value));
 }
@@ -61,7 +72,7 @@ void calcAndStoreScore(app::App& app) {
     ls.total = ls.accuracy + ls.speed + ls.health;
 
     double& best = app.scores[pack][level];
-    if (ls.total > best) {
+    if (beatsBest(ls.total, best)) {
         const double oldBest = best;
         ls.newLevelHighScore = true;
         best = ls.total;

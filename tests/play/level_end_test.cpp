@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/progress.h"
 #include "level_rig.h"
 #include "play/hud.h"
 #include "scoring/score.h"
 #include "support/sqlite_peek.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -203,6 +207,41 @@ TEST(LevelCompletion, FirstWinOnlySavesTheWinFlagOnce) {
     rig.runMs(700);
     rig.winLevel();
     EXPECT_EQ(stored(rig.rig().docs(), "user_hasnt_won"), "marker");
+}
+
+// A best goes into the store as 14-significant-digit text and comes back rounded to it. The same run
+// played again after a restart of the game scores the same total: no "New high score!", nothing saved,
+// nothing submitted. Seven shots for the level's hits give the total a long fraction.
+TEST(LevelCompletion, TheSameRunAfterARestartIsNoNewHighScore) {
+    testing_support::TempDir docs;
+    auto play = [&](int menuFrames) {
+        LevelRig rig({}, docs.str());
+        rig.frames(menuFrames);  // the restarted game reaches the level on another frame
+        rig.enterLevel(1, 2);
+        for (int shot = 0; shot < 7; ++shot) {
+            rig.tap(240, 60);
+            rig.frames(14);
+        }
+        EXPECT_EQ(rig.app().levelScore.bulletsShot, 7);
+        rig.winLevel();
+        EXPECT_EQ(rig.popupTitle(), "Level Completed!");
+        EXPECT_NE(rig.app().levelScore.total, std::round(rig.app().levelScore.total));
+        return LevelRig::textsIn(*screens::shownPopup(rig.app()));
+    };
+    auto shows = [](const std::vector<std::string>& texts, const std::string& t) {
+        return std::find(texts.begin(), texts.end(), t) != texts.end();
+    };
+    auto first = play(5);
+    ASSERT_TRUE(shows(first, "New high score!"));
+    const auto rows = testing_support::storedRows(docs.str() + "/data.db");
+    const std::string leaderboard = testing_support::readFile(docs / "leaderboard.log");
+
+    const auto again = play(17);
+    EXPECT_FALSE(shows(again, "New high score!"));
+    std::replace(first.begin(), first.end(), std::string("New high score!"), std::string());
+    EXPECT_EQ(again, first) << "the same breakdown and total, the new best's line left empty";
+    EXPECT_EQ(testing_support::storedRows(docs.str() + "/data.db"), rows);
+    EXPECT_EQ(testing_support::readFile(docs / "leaderboard.log"), leaderboard);
 }
 
 }  // namespace

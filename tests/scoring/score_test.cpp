@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -19,6 +20,25 @@ namespace {
 using testing_support::GameRig;
 using testing_support::StoredRow;
 
+/// Prepares pack/level as just finished after `frames` frames (30 a second) of play.
+void finishLevel(GameRig& rig, int pack, int level, int targetSeconds, int frames, int shots,
+                 int hitsRequired, int lives) {
+    auto& a = rig.app();
+    a.game.curlevelpack = pack;
+    a.game.curlevel = level;
+    levels::LevelDesc desc;
+    desc.targetTime = targetSeconds;
+    a.game.curlevelDesc = desc;
+    a.levelScore = {};
+    a.levelScore.bulletsShot = shots;
+    a.level.numHitsRequired = hitsRequired;
+    a.level.lives = lives;
+    a.level.timeKeeper = std::make_unique<app::TimeKeeper>(rig.engine());
+    a.level.timeKeeper->start();
+    rig.frames(frames);
+    a.level.timeKeeper->stop();
+}
+
 /// A started game with a finished level in front of it: stopwatch, descriptor and counts set.
 class ScoreTest : public ::testing::Test {
   protected:
@@ -26,23 +46,9 @@ class ScoreTest : public ::testing::Test {
 
     app::App& app() { return rig.app(); }
 
-    /// Prepares pack/level as just finished after `frames` frames (30 a second) of play.
     void finishLevel(int pack, int level, int targetSeconds, int frames, int shots, int hitsRequired,
                      int lives) {
-        auto& a = app();
-        a.game.curlevelpack = pack;
-        a.game.curlevel = level;
-        levels::LevelDesc desc;
-        desc.targetTime = targetSeconds;
-        a.game.curlevelDesc = desc;
-        a.levelScore = {};
-        a.levelScore.bulletsShot = shots;
-        a.level.numHitsRequired = hitsRequired;
-        a.level.lives = lives;
-        a.level.timeKeeper = std::make_unique<app::TimeKeeper>(rig.engine());
-        a.level.timeKeeper->start();
-        rig.frames(frames);
-        a.level.timeKeeper->stop();
+        ::finishLevel(rig, pack, level, targetSeconds, frames, shots, hitsRequired, lives);
     }
 
     std::vector<StoredRow> rows() { return testing_support::storedRows(rig.docs() + "/data.db"); }
@@ -239,6 +245,49 @@ TEST_F(ScoreTest, ALevelBelowTheHighestOpenOneGivesNoBonus) {
     scoring::calcAndStoreScore(app());
     EXPECT_FALSE(app().levelScore.newLevelUnlocked);
     EXPECT_EQ(app().game.globalScore, 15000);
+}
+
+// A best is stored as 14-significant-digit text and comes back from the store rounded to it; the
+// stopwatch's clock differences also vary in their last bits with the frame a level started on.
+// Finishing a level in a later run exactly as before, so with the same total, is still no new best:
+// a table of finishes 0 … 120 frames past the target time, with one hit for three shots and two
+// lives, so every part has a fraction. Each run scores pack 1's levels, a frame later than the last.
+TEST(ScoreInALaterRun, TheSameTotalIsNoNewBestWhateverFrameTheLevelEnds) {
+    constexpr int TARGET_SECONDS = 2;
+    constexpr int LATEST = 120;  // frames past the target
+    constexpr int LEVELS = 24;
+    // Scores one round of finishes in `rig`, level n finishing firstLate + n - 1 frames past the
+    // target; returns how many made a new best.
+    auto finishRound = [&](GameRig& rig, int firstLate) {
+        int newBests = 0;
+        rig.app().game.numLevelsUnlocked[1] = LEVELS;  // no unlock bonus mixes in
+        for (int level = 1; level <= LEVELS && firstLate + level - 1 <= LATEST; ++level) {
+            finishLevel(rig, 1, level, TARGET_SECONDS, TARGET_SECONDS * 30 + firstLate + level - 1, 3, 1, 2);
+            scoring::calcAndStoreScore(rig.app());
+            newBests += rig.app().levelScore.newLevelHighScore;
+        }
+        return newBests;
+    };
+    for (int firstLate = 0; firstLate <= LATEST; firstLate += LEVELS) {
+        SCOPED_TRACE("finishes from " + std::to_string(firstLate) + " frames past the target");
+        const int finishes = std::min(LEVELS, LATEST - firstLate + 1);
+        testing_support::TempDir docs;
+        {
+            GameRig first({}, docs.str());
+            first.start();
+            ASSERT_EQ(finishRound(first, firstLate), finishes);
+        }
+        const auto rows = testing_support::storedRows(docs.str() + "/data.db");
+        const std::string leaderboard = testing_support::readFile(docs / "leaderboard.log");
+        ASSERT_FALSE(leaderboard.empty());
+
+        GameRig later({}, docs.str());
+        later.start();
+        later.frames(firstLate + 7);  // the clock runs on from another frame than in the first run
+        EXPECT_EQ(finishRound(later, firstLate), 0);
+        EXPECT_EQ(testing_support::storedRows(docs.str() + "/data.db"), rows);
+        EXPECT_EQ(testing_support::readFile(docs / "leaderboard.log"), leaderboard);
+    }
 }
 
 }  // namespace
