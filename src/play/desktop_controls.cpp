@@ -80,9 +80,8 @@ void onFrame(app::App& app, DesktopControls& c) {
     }
 
     // Driving: the keys first, then the stick; a drag on the screen keeps its own joystick.
-    std::optional<Deflection> d =
-        keysDeflection(held(input, "W", "Up"), held(input, "S", "Down"), held(input, "A", "Left"),
-                       held(input, "D", "Right"));
+    std::optional<Deflection> d = keysDeflection(held(input, "W", "Up"), held(input, "S", "Down"),
+                                                 held(input, "A", "Left"), held(input, "D", "Right"));
     if (!d) d = stickDeflection(input.padAxis("leftx"), input.padAxis("lefty"));
     const bool dragging = touchStick && touchStick->enabled;
     if (d && !dragging) {

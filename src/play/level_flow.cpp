@@ -192,6 +192,7 @@ void levelCompleted(LevelSession& session) {
         options.buttonHandler = handlerFor(session, missionCompletedMenuHandler);
     } else {
         options = inGamePopup("Level Completed!", {"Back to Menu", "Next Level"});
+        options.focusedButton = 2;
         options.buttonHandler = handlerFor(session, levelCompletedMenuHandler);
     }
     options.scores = scoring::getBreakdownValues(app);

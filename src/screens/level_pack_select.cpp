@@ -69,7 +69,9 @@ engine::GroupPtr newLevelPackSelect(app::App& app) {
             }
             return true;
         };
-        group->insert(newButton(app, o));
+        auto button = newButton(app, o);
+        button->startsKeyFocus = &p == &packs[0];
+        group->insert(button);
     }
     return group;
 }

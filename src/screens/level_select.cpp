@@ -131,7 +131,9 @@ void addLevelCell(app::App& app, engine::Group& pages, const std::shared_ptr<Lev
     frame.onEvent = clickThen(app, [&app, weak, level](const ButtonEvent&) {
         if (auto state = weak.lock()) pickLevel(app, *state, level);
     });
-    pages.insert(newButton(app, frame));
+    auto card = newButton(app, frame);
+    card->startsKeyFocus = level == 1;
+    pages.insert(card);
     if (locked) return;
 
     LabelOptions number;

@@ -232,8 +232,9 @@ void newPopupMenu(app::App& app, const PopupOptions& options) {
     for (std::size_t i = 0; i < options.buttonLabels.size(); ++i) {
         float x = W / 2;
         if (pair) x = i == 0 ? W / 2 - bw / 2 - PAIR_BUTTON_GAP / 2 : W / 2 + bw / 2 + PAIR_BUTTON_GAP / 2;
-        addPopupButton(app, *group, look, options.buttonLabels[i], static_cast<int>(i + 1), x,
-                       cursor + bh / 2, onEvent);
+        auto button = addPopupButton(app, *group, look, options.buttonLabels[i], static_cast<int>(i + 1), x,
+                                     cursor + bh / 2, onEvent);
+        button->startsKeyFocus = static_cast<int>(i + 1) == options.focusedButton;
         if (!(pair && i == 0)) cursor += bh + STACKED_BUTTON_GAP;
     }
     cursor += AFTER_BUTTONS_GAP + BOTTOM_MARGIN + look.extraBottom;

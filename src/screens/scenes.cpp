@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "screens/button_focus.h"
 #include "screens/level_pack_select.h"
 #include "screens/level_select.h"
 #include "screens/menu.h"
@@ -18,6 +19,7 @@ void defineScenes(app::App& app) {
     scenes.define(SCENE_LEVEL_SELECT, [&app] { return newLevelSelect(app); });
     scenes.define(SCENE_LOAD, [&app] { return newSceneLoad(app); });
     preloader::ignoreKeysWhileLoading(app.engine);
+    installButtonFocus(app);
     installQuitConfirmation(app);
     if (!scenes.has(SCENE_LEVEL)) {
         scenes.define(SCENE_LEVEL, [&app] {

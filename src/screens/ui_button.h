@@ -82,6 +82,8 @@ class Button : public engine::Group {
     std::optional<ButtonId> _id;
     /// True from the start of a touch on the button until that touch ends or is cancelled.
     bool isFocus = false;
+    /// Keys and pads start on this button of its screen (else on the screen's first button).
+    bool startsKeyFocus = false;
 
     /// The normal image and the pressed look (null when there is none).
     std::shared_ptr<engine::Image> normalImage;

@@ -224,4 +224,42 @@ TEST(GameRun, KeysDuringTheLoadingScreenAreIgnoredAndTheLevelStarts) {
     EXPECT_NE(text.find("Level 1 in level pack 1 started"), std::string::npos) << text;
 }
 
+TEST(GameRun, QuitFromTheMenuWithKeysEndsTheRunAtOnceWithTheStoreClosed) {
+    TempDir docs;
+    const auto tooLate = docs / "too_late.png";
+    writeFile(docs / "quit.txt",
+              "3 key Escape down\n4 key Escape up\n"  // "Quit Dunebolt?", on Cancel
+              "6 key Left down\n6 key Left up\n"      // to Quit
+              "8 key Return down\n9 key Return up\n"
+              "200 screenshot " +
+                  tooLate.string() + "\n");
+    const RunResult r = runGame("--headless --frames 300 --script " + (docs / "quit.txt").string() +
+                                " --data-dir " + docs.str());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(tooLate)) << "the run ended at the Quit";
+    for (const char* left : {"data.db-journal", "data.db-wal"})
+        EXPECT_FALSE(std::filesystem::exists(docs / left)) << left;
+    EXPECT_FALSE(testing_support::storedRows(docs.str() + "/data.db").empty());
+}
+
+// The drive and the shots themselves are checked in the level (desktop controls tests).
+TEST(GameRun, APadStartsALevelFromTheMenuAndPlaysIt) {
+    TempDir docs;
+    const auto after = docs / "after.png";
+    writeFile(docs / "pad.txt",
+              "3 pad dpdown down\n3 pad dpdown up\n"  // shows the focus on Start
+              "5 pad a down\n6 pad a up\n"
+              "61 pad lefty -1\n90 pad lefty 0\n"
+              "91 pad righttrigger 1\n93 pad righttrigger 0\n"
+              "100 screenshot " +
+                  after.string() + "\n101 quit\n");
+    const RunResult r =
+        runGame("--headless --script " + (docs / "pad.txt").string() + " --data-dir " + docs.str());
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::ifstream log(docs / "analytics.log");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Level 1 in level pack 1 started"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::exists(after)) << "the run went on in the level";
+}
+
 }  // namespace

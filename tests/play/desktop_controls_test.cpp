@@ -18,13 +18,14 @@ TEST(DesktopControls, HeldKeysGiveEightDirectionsAtFullStrengthAndOppositesCance
         bool up, down, left, right;
         std::optional<double> angle;
     };
-    for (const Case& c : {Case{true, false, false, false, 0}, Case{false, false, false, true, 90},
-                          Case{false, true, false, false, 180}, Case{false, false, true, false, 270},
-                          Case{true, false, false, true, 45}, Case{false, true, false, true, 135},
-                          Case{false, true, true, false, 225}, Case{true, false, true, false, 315},
-                          Case{true, true, false, false, std::nullopt}, Case{false, false, true, true, std::nullopt},
-                          Case{true, true, true, true, std::nullopt}, Case{true, true, false, true, 90},
-                          Case{false, true, true, true, 180}, Case{false, false, false, false, std::nullopt}}) {
+    for (const Case& c :
+         {Case{true, false, false, false, 0}, Case{false, false, false, true, 90},
+          Case{false, true, false, false, 180}, Case{false, false, true, false, 270},
+          Case{true, false, false, true, 45}, Case{false, true, false, true, 135},
+          Case{false, true, true, false, 225}, Case{true, false, true, false, 315},
+          Case{true, true, false, false, std::nullopt}, Case{false, false, true, true, std::nullopt},
+          Case{true, true, true, true, std::nullopt}, Case{true, true, false, true, 90},
+          Case{false, true, true, true, 180}, Case{false, false, false, false, std::nullopt}}) {
         SCOPED_TRACE(testing::Message() << c.up << c.down << c.left << c.right);
         const auto d = play::keysDeflection(c.up, c.down, c.left, c.right);
         ASSERT_EQ(d.has_value(), c.angle.has_value());
@@ -40,10 +41,10 @@ TEST(DesktopControls, AStickCountsBeyondItsDeadZoneStretchedToFullStrength) {
         std::optional<double> strength;
         double angle;
     };
-    for (const Case& c : {Case{0, 0, std::nullopt, 0}, Case{0.2, -0.1, std::nullopt, 0},
-                          Case{0, -0.25, std::nullopt, 0}, Case{0, -0.625, 0.5, 0}, Case{1, 0, 1, 90},
-                          Case{0, 1, 1, 180}, Case{-1, -1, 1, 315}, Case{-0.4, 0.3, 1.0 / 3, 233.13010235},
-                          Case{std::nan(""), 0, std::nullopt, 0}}) {
+    for (const Case& c :
+         {Case{0, 0, std::nullopt, 0}, Case{0.2, -0.1, std::nullopt, 0}, Case{0, -0.25, std::nullopt, 0},
+          Case{0, -0.625, 0.5, 0}, Case{1, 0, 1, 90}, Case{0, 1, 1, 180}, Case{-1, -1, 1, 315},
+          Case{-0.4, 0.3, 1.0 / 3, 233.13010235}, Case{std::nan(""), 0, std::nullopt, 0}}) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         const auto d = play::stickDeflection(c.x, c.y);
         ASSERT_EQ(d.has_value(), c.strength.has_value());
@@ -124,7 +125,8 @@ TEST_F(KeyDriving, AClickFiresWhileTheKeysDriveOnAndAPressNeverBecomesADrag) {
 
 TEST_F(KeyDriving, SpaceFiresAtThePointersPlace) {
     const int shots = app.levelScore.bulletsShot;
-    const engine::Point centre{tank()->x + static_cast<float>(app.game.x), tank()->y + static_cast<float>(app.game.y)};
+    const engine::Point centre{tank()->x + static_cast<float>(app.game.x),
+                               tank()->y + static_cast<float>(app.game.y)};
     rig.engine().input().queuePointer(centre.x + 100, centre.y);  // straight to the right of the tank
     rig.key("Space");
     rig.frames(1);
@@ -145,7 +147,8 @@ TEST_F(KeyDriving, TheLeftStickDrivesTheRightStickAimsAndTheTriggerOrAFire) {
     input.queuePadAxis("rightx", -1);
     rig.frames(1);
     ASSERT_TRUE(reticle()->isVisible);
-    const engine::Point centre{tank()->x + static_cast<float>(app.game.x), tank()->y + static_cast<float>(app.game.y)};
+    const engine::Point centre{tank()->x + static_cast<float>(app.game.x),
+                               tank()->y + static_cast<float>(app.game.y)};
     EXPECT_NEAR(reticle()->x, centre.x - play::RETICLE_DISTANCE, 0.01);
     EXPECT_NEAR(reticle()->y, centre.y, 0.01);
 

@@ -1,0 +1,253 @@
+#include "screens/button_focus.h"
+
+#include <cmath>
+#include <optional>
+
+#include "app/app.h"
+#include "screens/popup_menu.h"
+#include "screens/scenes.h"
+
+namespace screens {
+
+namespace {
+
+constexpr engine::Color OUTLINE_GOLD{255, 217, 0, 255};
+constexpr float OUTLINE_MARGIN = 3;  // content pixels round the button's image
+constexpr float OUTLINE_WIDTH = 2;
+constexpr float OUTLINE_CORNER = 6;
+constexpr float STICK_MOVES = 0.5f;  // a stick leaning past this moves the focus once
+/// The touch id of presses made with keys: never a finger's or the mouse's.
+constexpr int KEY_PRESS_TOUCH_ID = -2;
+
+/// The outline, beside its button in the button's group (so a switch drawn transparent still shows
+/// it), and the button it marks.
+struct FocusOutline : engine::RectShape {
+    FocusOutline(float w, float h) : engine::RectShape(w, h, OUTLINE_CORNER) {}
+    std::weak_ptr<Button> button;
+};
+
+struct FocusState {
+    bool revealed = false;  // a key or pad has been used: the outline shows
+    std::weak_ptr<Button> pressed;
+    float stickX = 0;
+    float stickY = 0;
+};
+
+void collect(const engine::Group& group, std::vector<std::shared_ptr<Button>>& out) {
+    for (const auto& child : group.children()) {
+        if (child->isRemoved()) continue;
+        if (auto button = std::dynamic_pointer_cast<Button>(child)) {
+            // Only what the player can see: the level chooser's other pages lie off the screen.
+            const engine::Point at = button->localToContent({0, 0});
+            const bool onScreen =
+                at.x >= 0 && at.x <= engine::CONTENT_WIDTH && at.y >= 0 && at.y <= engine::CONTENT_HEIGHT;
+            if (!button->disable && button->isTouchable() && onScreen) out.push_back(button);
+        } else if (auto g = std::dynamic_pointer_cast<engine::Group>(child)) {
+            collect(*g, out);
+        }
+    }
+}
+
+std::shared_ptr<FocusOutline> findOutline(const engine::Group& group) {
+    for (const auto& child : group.children()) {
+        if (auto outline = std::dynamic_pointer_cast<FocusOutline>(child)) return outline;
+        if (auto g = std::dynamic_pointer_cast<engine::Group>(child))
+            if (auto found = findOutline(*g)) return found;
+    }
+    return nullptr;
+}
+
+engine::Point centreOf(const Button& b) {
+    return b.localToContent({0, 0});
+}
+
+void placeOutline(app::App& app, const std::shared_ptr<Button>& button) {
+    if (auto old = findOutline(app.engine.stage())) old->removeSelf();
+    engine::Group* parent = button->parent();
+    if (!parent || !button->normalImage) return;
+    auto outline = std::make_shared<FocusOutline>(button->normalImage->w + 2 * OUTLINE_MARGIN,
+                                                  button->normalImage->h + 2 * OUTLINE_MARGIN);
+    outline->name = KEY_FOCUS_OUTLINE_NAME;
+    outline->fill = {0, 0, 0, 0};
+    outline->stroke = OUTLINE_GOLD;
+    outline->strokeWidth = OUTLINE_WIDTH;
+    outline->button = button;
+    outline->x = button->x;
+    outline->y = button->y;
+    parent->insert(outline);
+}
+
+std::shared_ptr<Button> initialButton(const std::vector<std::shared_ptr<Button>>& buttons) {
+    for (const auto& b : buttons)
+        if (b->startsKeyFocus) return b;
+    return buttons.empty() ? nullptr : buttons.front();
+}
+
+/// The focused button when it belongs to the screen in front, else that screen's first button.
+std::shared_ptr<Button> currentOrInitial(app::App& app, const std::vector<std::shared_ptr<Button>>& buttons) {
+    auto current = keyFocusedButton(app);
+    for (const auto& b : buttons)
+        if (b == current) return current;
+    auto first = initialButton(buttons);
+    if (first) placeOutline(app, first);
+    return first;
+}
+
+void move(app::App& app, FocusState& state, FocusMove direction) {
+    const auto buttons = focusableButtons(app);
+    if (buttons.empty()) return;
+    // The first key only shows where the focus is.
+    if (!state.revealed) {
+        state.revealed = true;
+        currentOrInitial(app, buttons);
+        return;
+    }
+    auto current = currentOrInitial(app, buttons);
+    std::vector<engine::Point> centres;
+    for (const auto& b : buttons) centres.push_back(centreOf(*b));
+    if (auto next = nearestInDirection(centreOf(*current), centres, direction))
+        placeOutline(app, buttons[*next]);
+}
+
+void press(app::App& app, FocusState& state, engine::KeyPhase phase) {
+    if (phase == engine::KeyPhase::Down) {
+        const auto buttons = focusableButtons(app);
+        if (buttons.empty()) return;
+        state.revealed = true;
+        auto button = currentOrInitial(app, buttons);
+        const engine::Point at = centreOf(*button);
+        state.pressed = button;
+        button->handleTouch({KEY_PRESS_TOUCH_ID, engine::TouchPhase::Began, at.x, at.y, at.x, at.y,
+                             app.engine.now(), button.get()});
+        return;
+    }
+    auto button = state.pressed.lock();
+    state.pressed.reset();
+    if (!button || button->isRemoved()) return;
+    const engine::Point at = centreOf(*button);
+    button->handleTouch({KEY_PRESS_TOUCH_ID, engine::TouchPhase::Ended, at.x, at.y, at.x, at.y,
+                         app.engine.now(), button.get()});
+}
+
+std::optional<FocusMove> moveOf(const engine::KeyEvent& e) {
+    const std::string& k = e.keyName;
+    if (e.fromPad) {
+        if (k == "dpup") return FocusMove::Up;
+        if (k == "dpdown") return FocusMove::Down;
+        if (k == "dpleft") return FocusMove::Left;
+        if (k == "dpright") return FocusMove::Right;
+        return std::nullopt;
+    }
+    if (k == "Up") return FocusMove::Up;
+    if (k == "Down") return FocusMove::Down;
+    if (k == "Left") return FocusMove::Left;
+    if (k == "Right") return FocusMove::Right;
+    return std::nullopt;
+}
+
+bool isPressKey(const engine::KeyEvent& e) {
+    if (e.fromPad) return e.keyName == "a";
+    return e.keyName == "Return" || e.keyName == "Keypad Enter" || e.keyName == "Space";
+}
+
+bool onKey(app::App& app, FocusState& state, const engine::KeyEvent& e) {
+    // Whoever uses keys or a pad sees the outline on the screens that have buttons, from now on.
+    if (e.phase == engine::KeyPhase::Down && !state.revealed && !moveOf(e)) {
+        state.revealed = true;
+        if (const auto buttons = focusableButtons(app); !buttons.empty()) currentOrInitial(app, buttons);
+    }
+    const auto direction = moveOf(e);
+    const bool pressKey = isPressKey(e);
+    // A release still ends a press begun on a screen that has gone since.
+    if (pressKey && e.phase == engine::KeyPhase::Up && state.pressed.lock()) {
+        press(app, state, e.phase);
+        return true;
+    }
+    if ((!direction && !pressKey) || focusableButtons(app).empty()) return false;
+    if (direction && e.phase == engine::KeyPhase::Down) move(app, state, *direction);
+    if (pressKey) press(app, state, e.phase);
+    return true;
+}
+
+void onStick(app::App& app, FocusState& state, const engine::PadAxisEvent& e) {
+    const bool isX = e.axis == "leftx";
+    if (!isX && e.axis != "lefty") return;
+    float& last = isX ? state.stickX : state.stickY;
+    const bool wasOut = std::abs(last) > STICK_MOVES;
+    last = e.value;
+    if (wasOut || std::abs(e.value) <= STICK_MOVES) return;
+    if (isX) {
+        move(app, state, e.value > 0 ? FocusMove::Right : FocusMove::Left);
+    } else {
+        move(app, state, e.value > 0 ? FocusMove::Down : FocusMove::Up);
+    }
+}
+
+/// A new screen in front (a popup opened, a scene came in) shows its own first button's outline
+/// to a player who uses keys; the outline follows its button if that moves.
+void onFrame(app::App& app, const FocusState& state) {
+    if (!state.revealed) return;
+    const auto buttons = focusableButtons(app);
+    if (buttons.empty()) return;
+    currentOrInitial(app, buttons);
+    if (auto outline = findOutline(app.engine.stage()))
+        if (auto button = outline->button.lock()) {
+            outline->x = button->x;
+            outline->y = button->y;
+        }
+}
+
+}  // namespace
+
+std::optional<std::size_t> nearestInDirection(engine::Point from,
+                                              const std::vector<engine::Point>& candidates, FocusMove move) {
+    std::optional<std::size_t> best;
+    float bestScore = 0;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const float dx = candidates[i].x - from.x;
+        const float dy = candidates[i].y - from.y;
+        const bool vertical = move == FocusMove::Up || move == FocusMove::Down;
+        const float along = move == FocusMove::Up     ? -dy
+                            : move == FocusMove::Down ? dy
+                            : move == FocusMove::Left ? -dx
+                                                      : dx;
+        const float across = std::abs(vertical ? dx : dy);
+        // Within 45 degrees of the direction, and at least a pixel that way.
+        if (along < 1 || across > along) continue;
+        const float score = along + 2 * across;
+        if (!best || score < bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+std::vector<std::shared_ptr<Button>> focusableButtons(app::App& app) {
+    std::vector<std::shared_ptr<Button>> out;
+    if (auto popup = shownPopup(app)) {
+        collect(*popup, out);
+        return out;
+    }
+    const engine::SceneManager& scenes = app.engine.scenes();
+    if (scenes.isChanging() || scenes.incomingScene() == SCENE_LEVEL) return out;
+    if (auto scene = scenes.sceneGroup()) collect(*scene, out);
+    return out;
+}
+
+std::shared_ptr<Button> keyFocusedButton(app::App& app) {
+    auto outline = findOutline(app.engine.stage());
+    auto button = outline ? outline->button.lock() : nullptr;
+    return button && !button->isRemoved() ? button : nullptr;
+}
+
+void installButtonFocus(app::App& app) {
+    auto state = std::make_shared<FocusState>();
+    app.engine.input().addKeyListener(
+        [&app, state](const engine::KeyEvent& e) { return onKey(app, *state, e); });
+    app.engine.input().addPadAxisListener(
+        [&app, state](const engine::PadAxisEvent& e) { onStick(app, *state, e); });
+    app.engine.addEnterFrame([&app, state](const engine::FrameEvent&) { onFrame(app, *state); });
+}
+
+}  // namespace screens
