@@ -55,8 +55,9 @@ struct Image {
     int alpha(int x, int y) const { return at(x, y)[3]; }
 };
 
-inline std::optional<Image> loadImage(const std::string& file) {
-    SDL_Surface* raw = IMG_Load((kAssetDir + "/" + file).c_str());
+/// The image file at `path` (any folder).
+inline std::optional<Image> loadImageFile(const std::string& path) {
+    SDL_Surface* raw = IMG_Load(path.c_str());
     if (raw == nullptr) return std::nullopt;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
     SDL_FreeSurface(raw);
@@ -71,6 +72,11 @@ inline std::optional<Image> loadImage(const std::string& file) {
     }
     SDL_FreeSurface(rgba);
     return img;
+}
+
+/// The generated image `file` of the asset folder.
+inline std::optional<Image> loadImage(const std::string& file) {
+    return loadImageFile(kAssetDir + "/" + file);
 }
 
 /// Mean colour of the pixels that are at least half opaque: {r, g, b}.

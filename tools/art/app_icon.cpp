@@ -10,21 +10,22 @@ namespace art {
 
 namespace {
 
-// Wind ripples across the sand, drawn as shallow waves, clipped to the badge by the caller.
+// Wind ripples across the sand: long S-curves, each bent the other way from the last, with a dark
+// lee below a lit crest. Clipped to the badge by the caller.
 void drawRipples(cairo_t* cr, double size) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (int i = 0; i < 5; ++i) {
-        const double y = size * (0.2 + 0.15 * i);
-        cairo_move_to(cr, 0, y);
-        cairo_curve_to(cr, size * 0.3, y - size * 0.07, size * 0.6, y + size * 0.07, size, y - size * 0.02);
-        setColor(cr, withAlpha(palette::kSandDark, 0.55));
-        cairo_set_line_width(cr, size * 0.028);
+    for (int i = 0; i < 4; ++i) {
+        const double y = size * (0.24 + 0.19 * i);
+        const double bend = size * (i % 2 == 0 ? 0.1 : -0.08);
+        cairo_move_to(cr, -size * 0.05, y + bend * 0.4);
+        cairo_curve_to(cr, size * 0.3, y - bend, size * 0.65, y + bend, size * 1.05, y - bend * 0.5);
+        setColor(cr, withAlpha(palette::kSandDark, 0.5));
+        cairo_set_line_width(cr, size * 0.035);
         cairo_stroke_preserve(cr);
-        // The lit crest just above each ripple.
         cairo_save(cr);
-        cairo_translate(cr, 0, -size * 0.022);
-        setColor(cr, withAlpha(palette::kSandLight, 0.7));
-        cairo_set_line_width(cr, size * 0.014);
+        cairo_translate(cr, 0, -size * 0.025);
+        setColor(cr, withAlpha(palette::kSandLight, 0.75));
+        cairo_set_line_width(cr, size * 0.015);
         cairo_stroke(cr);
         cairo_restore(cr);
     }
@@ -55,7 +56,7 @@ void drawAppIcon(cairo_t* cr, double size) {
     // The tank drives up and to the right, its shadow cast down and right on the sand. The tank's
     // drawing spans 30 x 39.5 units with its middle 3.75 units above the hull centre.
     const double turn = 0.45;
-    const double tankWidth = size * 0.42;
+    const double tankWidth = size * 0.47;
     const double k = tankWidth / 30.0;
     const double tx = c - std::sin(turn) * 3.75 * k, ty = c + std::cos(turn) * 3.75 * k;
     cairo_save(cr);
