@@ -29,8 +29,9 @@ DataDirs findDataDirs(const fs::path& exeDir, const std::string& assetsOverride,
 
     dirs.assets.push_back(buildTree.assets);
     dirs.assets.push_back((exeDir / "assets").string());
+    // The levels beside the executable, else the source tree's (named beside it when neither exists).
     const fs::path beside = exeDir / "levels";
-    dirs.levels = isDirectory(beside) || !isDirectory(buildTree.levels) ? beside.string() : buildTree.levels;
+    dirs.levels = !isDirectory(beside) && isDirectory(buildTree.levels) ? buildTree.levels : beside.string();
     return dirs;
 }
 
