@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace sound {
@@ -13,29 +14,52 @@ namespace {
 // Momentary loudness is read every 10 ms, fine enough to catch the loudest window of a shot.
 constexpr size_t kHop = kRate / 100;
 
-// Feeds interleaved frames in hops, keeping the loudest momentary reading.
-Loudness measure(const std::vector<float>& interleaved, unsigned channels, bool dualMono) {
-    ebur128_state* st =
-        ebur128_init(channels, kRate, EBUR128_MODE_M | EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+// Feeds the channels in hops, keeping the loudest momentary reading.
+Loudness loudnessOf(const std::vector<const Samples*>& channels, bool dualMono) {
+    const auto count = static_cast<unsigned>(channels.size());
+    ebur128_state* st = ebur128_init(count, kRate, EBUR128_MODE_M | EBUR128_MODE_I);
     Loudness out;
     if (st == nullptr) return out;
     if (dualMono) ebur128_set_channel(st, 0, EBUR128_DUAL_MONO);
-    const size_t frames = interleaved.size() / channels;
+    const size_t frames = channels[0]->size();
+    std::vector<float> hop(kHop * count);
     for (size_t at = 0; at < frames; at += kHop) {
-        size_t n = std::min(kHop, frames - at);
-        ebur128_add_frames_float(st, interleaved.data() + at * channels, n);
+        const size_t n = std::min(kHop, frames - at);
+        for (size_t i = 0; i < n; ++i)
+            for (unsigned c = 0; c < count; ++c) hop[i * count + c] = (*channels[c])[at + i];
+        ebur128_add_frames_float(st, hop.data(), n);
         double m = -HUGE_VAL;
         if (ebur128_loudness_momentary(st, &m) == EBUR128_SUCCESS)
             out.momentaryMax = std::max(out.momentaryMax, m);
     }
     ebur128_loudness_global(st, &out.integrated);
-    double peak = 0;
-    for (unsigned c = 0; c < channels; ++c) {
-        double p = 0;
-        if (ebur128_true_peak(st, c, &p) == EBUR128_SUCCESS) peak = std::max(peak, p);
-    }
-    out.truePeak = peak > 0 ? 20.0 * std::log10(peak) : -HUGE_VAL;
     ebur128_destroy(&st);
+    return out;
+}
+
+// Highest inter-sample peak of one channel, linear.
+double truePeakOf(const Samples& channel) {
+    ebur128_state* st = ebur128_init(1, kRate, EBUR128_MODE_TRUE_PEAK);
+    double peak = 0;
+    if (st == nullptr) return peak;
+    ebur128_add_frames_float(st, channel.data(), channel.size());
+    ebur128_true_peak(st, 0, &peak);
+    ebur128_destroy(&st);
+    return peak;
+}
+
+// The true peak (4x oversampled, the costly part) is found a channel a thread.
+Loudness measure(const std::vector<const Samples*>& channels, bool dualMono) {
+    std::vector<double> peaks(channels.size(), 0.0);
+    Loudness out;
+    {
+        std::vector<std::jthread> threads;
+        for (size_t c = 0; c < channels.size(); ++c)
+            threads.emplace_back([&, c] { peaks[c] = truePeakOf(*channels[c]); });
+        out = loudnessOf(channels, dualMono);
+    }
+    const double peak = *std::max_element(peaks.begin(), peaks.end());
+    out.truePeak = peak > 0 ? 20.0 * std::log10(peak) : -HUGE_VAL;
     return out;
 }
 
@@ -44,18 +68,13 @@ Loudness measure(const std::vector<float>& interleaved, unsigned channels, bool 
 Loudness measureEffect(const Samples& mono) {
     // A sound shorter than one 400 ms block gets the silence that follows it in play, so that
     // it has an integrated figure too; the momentary window starts on silence anyway.
-    std::vector<float> padded(mono);
+    Samples padded(mono);
     padded.resize(std::max(mono.size(), size_t{kRate * 2 / 5}), 0.0f);
-    return measure(padded, 1, true);
+    return measure({&padded}, true);
 }
 
 Loudness measureStereo(const Stereo& stereo) {
-    std::vector<float> interleaved(stereo.left.size() * 2);
-    for (size_t i = 0; i < stereo.left.size(); ++i) {
-        interleaved[2 * i] = stereo.left[i];
-        interleaved[2 * i + 1] = stereo.right[i];
-    }
-    return measure(interleaved, 2, false);
+    return measure({&stereo.left, &stereo.right}, false);
 }
 
 }  // namespace sound

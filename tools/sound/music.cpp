@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace sound {
@@ -30,17 +31,17 @@ long beatToSample(double beat) {
 
 Samples pad(int rootMidi, double seconds) {
     Samples s(static_cast<size_t>(seconds * kRate));
-    const int voices[] = {rootMidi, rootMidi + 7, rootMidi + 12};
+    const double voices[] = {frequency(rootMidi), frequency(rootMidi + 7), frequency(rootMidi + 12)};
+    double amps[7];
+    for (int h = 1; h <= 6; ++h) amps[h] = std::pow(0.55, h - 1) / h;
     for (size_t i = 0; i < s.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
         double env = std::min(1.0, t / 0.8) * std::min(1.0, (seconds - t) / 0.9);
         double v = 0;
-        for (int m : voices) {
-            double f = frequency(m);
+        for (double f : voices) {
             for (int h = 1; h <= 6; ++h) {
-                double amp = std::pow(0.55, h - 1) / h;
-                v +=
-                    amp * (std::sin(2 * M_PI * f * h * 1.0015 * t) + std::sin(2 * M_PI * f * h * 0.9985 * t));
+                v += amps[h] *
+                     (std::sin(2 * M_PI * f * h * 1.0015 * t) + std::sin(2 * M_PI * f * h * 0.9985 * t));
             }
         }
         s[i] = static_cast<float>(v * env * 0.12);
@@ -176,13 +177,29 @@ int musicLoopLength() {
     return kBeat * kBeatsPerBar * scoreBars();
 }
 
-Stereo renderMusic() {
-    const size_t n = static_cast<size_t>(musicLoopLength());
-    Samples drums(n, 0.0f), bed(n, 0.0f), lead(n, 0.0f);
-    // Every bar's pad on a root and every doum are the same sound: made once each.
-    std::map<int, Samples> pads;
+namespace {
+
+// The three buses are independent, so each is rendered on a thread of its own; each walks the
+// score bar by bar.
+struct BarVisit {
+    const Section& section;
+    size_t index;  // within the section
+    int bar;       // within the score
+};
+
+template <typename Visit>
+void eachBar(Visit visit) {
+    int bar = 0;
+    for (const Section& section : score())
+        for (size_t i = 0; i < section.roots.size(); ++i, ++bar) visit(BarVisit{section, i, bar});
+}
+
+Samples renderDrums(size_t n) {
+    Samples drums(n, 0.0f);
     const Samples d = doum();
-    auto drumBar = [&](double barBeat, int bar, Groove groove, bool last) {
+    eachBar([&](const BarVisit& v) {
+        const double barBeat = v.bar * kBeatsPerBar;
+        const Groove groove = v.section.groove;
         addWrapped(drums, beatToSample(barBeat), d, 1.0f);
         if (groove == Groove::Full) addWrapped(drums, beatToSample(barBeat + 2.0), d, 0.85f);
         if (groove == Groove::Bare) return;
@@ -190,54 +207,75 @@ Stereo renderMusic() {
             groove == Groove::Full ? std::vector<double>{0.5, 1.5, 3.0} : std::vector<double>{2.0};
         for (size_t k = 0; k < tekBeats.size(); ++k)
             addWrapped(drums, beatToSample(barBeat + tekBeats[k]),
-                       tek(200 + bar * 3 + static_cast<uint32_t>(k), 3300), 0.55f);
+                       tek(200 + v.bar * 3 + static_cast<uint32_t>(k), 3300), 0.55f);
         // A roll of teks leads into the next section.
-        if (last)
+        if (v.index + 1 == v.section.roots.size())
             for (double b : {3.25, 3.5, 3.75})
                 addWrapped(drums, beatToSample(barBeat + b),
-                           tek(300 + bar + static_cast<uint32_t>(b * 4), 2600), 0.45f);
+                           tek(300 + v.bar + static_cast<uint32_t>(b * 4), 2600), 0.45f);
         const int step = groove == Groove::Full ? 1 : 2;
         for (int s = 0; s < 16; s += step)
-            addWrapped(drums, beatToSample(barBeat + s * 0.25), shaker(400 + bar * 16 + s),
+            addWrapped(drums, beatToSample(barBeat + s * 0.25), shaker(400 + v.bar * 16 + s),
                        s % 2 ? 0.12f : 0.2f);
-    };
-    auto playLine = [&](const Line& line, double startBeat, uint32_t seed) {
-        for (size_t k = 0; k < line.notes.size(); ++k) {
-            const Note& note = line.notes[k];
-            double seconds = note.length * kBeat / kRate + 0.5;
-            Samples p = pluck(frequency(note.midi + line.transpose), seconds, line.brightness,
-                              seed + static_cast<uint32_t>(k));
-            fadeEdges(p, 0.0, 0.08);
-            addWrapped(lead, beatToSample(startBeat + line.beat + note.beat), p, 0.55f);
-        }
-    };
+    });
+    return drums;
+}
 
-    int bar = 0;
-    uint32_t seed = 1000;
-    for (const Section& section : score()) {
-        const double sectionBeat = bar * kBeatsPerBar;
-        for (size_t i = 0; i < section.roots.size(); ++i, ++bar) {
-            const int root = section.roots[i];
-            const double barBeat = bar * kBeatsPerBar;
-            auto cached = pads.find(root);
-            if (cached == pads.end())
-                cached = pads.emplace(root, pad(root + 12, (kBeatsPerBar + 1.0) * kBeat / kRate)).first;
-            addWrapped(bed, beatToSample(barBeat), cached->second, 1.0f);
-            // Bass: "dum . . da dum" on the root.
-            const double bassBeats[] = {0, 1.5, 2.0, 3.5};
-            for (int k = 0; k < 4; ++k) {
-                Samples b = pluck(frequency(root), 0.9, 0.35, 100 + bar * 4 + k);
-                addWrapped(bed, beatToSample(barBeat + bassBeats[k]), b, k == 0 ? 0.9f : 0.6f);
-            }
-            drumBar(barBeat, bar, section.groove, i + 1 == section.roots.size());
+Samples renderBed(size_t n) {
+    Samples bed(n, 0.0f);
+    // Every bar's pad on a root is the same sound: made once each.
+    std::map<int, Samples> pads;
+    eachBar([&](const BarVisit& v) {
+        const int root = v.section.roots[v.index];
+        const double barBeat = v.bar * kBeatsPerBar;
+        auto cached = pads.find(root);
+        if (cached == pads.end())
+            cached = pads.emplace(root, pad(root + 12, (kBeatsPerBar + 1.0) * kBeat / kRate)).first;
+        addWrapped(bed, beatToSample(barBeat), cached->second, 1.0f);
+        // Bass: "dum . . da dum" on the root.
+        const double bassBeats[] = {0, 1.5, 2.0, 3.5};
+        for (int k = 0; k < 4; ++k) {
+            Samples b = pluck(frequency(root), 0.9, 0.35, 100 + v.bar * 4 + k);
+            addWrapped(bed, beatToSample(barBeat + bassBeats[k]), b, k == 0 ? 0.9f : 0.6f);
         }
-        for (const Line& line : section.lead) {
-            playLine(line, sectionBeat, seed);
+    });
+    return bed;
+}
+
+Samples renderLead(size_t n) {
+    Samples lead(n, 0.0f);
+    uint32_t seed = 1000;
+    eachBar([&](const BarVisit& v) {
+        if (v.index != 0) return;
+        for (const Line& line : v.section.lead) {
+            for (size_t k = 0; k < line.notes.size(); ++k) {
+                const Note& note = line.notes[k];
+                double seconds = note.length * kBeat / kRate + 0.5;
+                Samples p = pluck(frequency(note.midi + line.transpose), seconds, line.brightness,
+                                  seed + static_cast<uint32_t>(k));
+                fadeEdges(p, 0.0, 0.08);
+                addWrapped(lead, beatToSample(v.bar * kBeatsPerBar + line.beat + note.beat), p, 0.55f);
+            }
             seed += 100;
         }
+    });
+    return lead;
+}
+
+}  // namespace
+
+Stereo renderMusic() {
+    const size_t n = static_cast<size_t>(musicLoopLength());
+    Samples drums, bed, lead;
+    {
+        std::jthread drumsThread([&] { drums = renderDrums(n); }), bedThread([&] { bed = renderBed(n); });
+        lead = renderLead(n);
     }
-    Samples leadLeft = circularEcho(lead, kBeat * 3 / 4, 0.35f, 0.5f);
-    Samples leadRight = circularEcho(lead, kBeat / 2, 0.35f, 0.5f);
+    Samples leadLeft, leadRight;
+    {
+        std::jthread left([&] { leadLeft = circularEcho(lead, kBeat * 3 / 4, 0.35f, 0.5f); });
+        leadRight = circularEcho(lead, kBeat / 2, 0.35f, 0.5f);
+    }
     Stereo out{Samples(n), Samples(n)};
     float peak = 0;
     for (size_t i = 0; i < n; ++i) {
