@@ -1,10 +1,13 @@
 // Dunebolt: parses the command line, starts the engine and the game, and runs until quit.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/app.h"
@@ -12,8 +15,10 @@
 #include "app/data_dirs.h"
 #include "app/input_script.h"
 #include "app/startup.h"
+#include "bot/autoplay_run.h"
 #include "levels/level_catalogue.h"
 #include "play/level_scene.h"
+#include "screens/level_select.h"
 #include "screens/scenes.h"
 #include "world/level_plan.h"
 #include "world/level_plan_json.h"
@@ -34,6 +39,76 @@ int dumpLevel(const app::CommandLine& cl, const std::string& dir) {
     }
     const world::LevelPlan plan = world::planLevel(*desc, cl.dumpPack, cl.dumpLevel, std::cerr);
     std::cout << world::levelPlanToJson(plan) << "\n";
+    return 0;
+}
+
+// One run of the game: a script, a person at the window, or the automatic player on one level (then
+// `autoplayed` receives how it went).
+int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<app::ScriptEvent> script,
+            std::optional<bot::LevelRun>* autoplayed) {
+    engine::EngineConfig config;
+    config.headless = cl.headless;
+    config.windowWidth = cl.windowWidth ? cl.windowWidth : (cl.headless ? 480 : 960);
+    config.windowHeight = cl.windowHeight ? cl.windowHeight : (cl.headless ? 320 : 640);
+    config.assetDirs = data.assets;
+    config.platform.documentsDir = cl.dataDir;
+    // A developer can run the desktop build as another platform, e.g. Android in the simulator (banner ads).
+    if (const char* name = std::getenv("DUNEBOLT_PLATFORM")) config.platform.name = name;
+    if (const char* env = std::getenv("DUNEBOLT_ENVIRONMENT")) config.platform.environment = env;
+    // Headless runs never hand links to the system.
+    config.platform.openLinks = !cl.headless;
+    // Headless frames are drawn only when a screenshot is to be taken of them.
+    config.drawHeadlessFrames = !cl.screenshotFile.empty() ||
+                                std::any_of(script.begin(), script.end(), [](const app::ScriptEvent& e) {
+                                    return e.kind == app::ScriptEvent::Kind::Screenshot;
+                                });
+
+    engine::Engine engine(config);
+    app::App game(engine);
+    app::startUp(game, {data.levels, [](app::App& a) {
+                            screens::defineScenes(a);
+                            play::defineLevelScene(a);
+                        }});
+    const int startPack = autoplayed ? cl.autoplayPack : cl.startPack;
+    const int startLevel = autoplayed ? cl.autoplayLevel : cl.startLevel;
+    if (startPack > 0) {
+        if (!game.game.levels.has(startPack) || !game.game.levels[startPack].has(startLevel)) {
+            std::fprintf(stderr, "ERROR: There is no level %d in level pack %d\n", startLevel, startPack);
+            return 2;
+        }
+        screens::enterLevel(game, startPack, startLevel);
+    }
+
+    std::unique_ptr<app::InputRecorder> recorder;
+    if (!cl.recordFile.empty()) {
+        std::vector<std::string> header{"Input of one run of Dunebolt, frame by frame."};
+        if (startPack > 0)
+            header.push_back("Play it again with: dunebolt --level " + std::to_string(startPack) + " " +
+                             std::to_string(startLevel) + " --script FILE");
+        if (autoplayed)
+            header.push_back("Played by the automatic player, seed " + std::to_string(cl.seed) + ".");
+        recorder = std::make_unique<app::InputRecorder>(engine, cl.recordFile, header);
+    }
+
+    app::ScriptPlayer player(engine, std::move(script));
+    std::unique_ptr<bot::AutoplayRun> autoplay;
+    if (autoplayed) autoplay = std::make_unique<bot::AutoplayRun>(game, cl.seed);
+    long lastFrame = -1;
+    engine.setBeforeFrame([&](long frame) {
+        player.beforeFrame(frame);
+        if (autoplay) autoplay->beforeFrame(frame);
+    });
+    engine.setAfterFrame([&](long frame) {
+        player.afterFrame(frame);
+        if (autoplay) autoplay->afterFrame(frame);
+        lastFrame = frame;
+    });
+    engine.run(cl.frames);
+    if (recorder) recorder->finish(lastFrame);
+    if (autoplay) *autoplayed = autoplay->result();
+
+    // A failed screenshot prints its own line, with the reason.
+    if (!cl.screenshotFile.empty()) engine.saveScreenshot(cl.screenshotFile);
     return 0;
 }
 
@@ -88,31 +163,33 @@ int main(int argc, char** argv) {
         script = std::move(*parsed);
     }
 
-    engine::EngineConfig config;
-    config.headless = cl->headless;
-    config.windowWidth = cl->windowWidth ? cl->windowWidth : (cl->headless ? 480 : 960);
-    config.windowHeight = cl->windowHeight ? cl->windowHeight : (cl->headless ? 320 : 640);
-    config.assetDirs = data.assets;
-    config.platform.documentsDir = cl->dataDir;
-    // A developer can run the desktop build as another platform, e.g. Android in the simulator (banner ads).
-    if (const char* name = std::getenv("DUNEBOLT_PLATFORM")) config.platform.name = name;
-    if (const char* env = std::getenv("DUNEBOLT_ENVIRONMENT")) config.platform.environment = env;
-    // Headless runs never hand links to the system.
-    config.platform.openLinks = !cl->headless;
-
-    engine::Engine engine(config);
-    app::App game(engine);
-    app::startUp(game, {data.levels, [](app::App& a) {
-                            screens::defineScenes(a);
-                            play::defineLevelScene(a);
-                        }});
-
-    app::ScriptPlayer player(engine, std::move(script));
-    engine.setBeforeFrame([&player](long frame) { player.beforeFrame(frame); });
-    engine.setAfterFrame([&player](long frame) { player.afterFrame(frame); });
-    engine.run(cl->frames);
-
-    // A failed screenshot prints its own line, with the reason.
-    if (!cl->screenshotFile.empty()) engine.saveScreenshot(cl->screenshotFile);
-    return 0;
+    if (cl->autoplay && !cl->recordFile.empty() && cl->autoplayAll) {
+        std::fprintf(stderr, "ERROR: --record keeps one level's run; use it with --autoplay P L\n");
+        return 2;
+    }
+    if (!cl->autoplay) return runGame(*cl, data, std::move(script), nullptr);
+    if (!cl->autoplayAll) {
+        std::optional<bot::LevelRun> run;
+        const int status = runGame(*cl, data, std::move(script), &run);
+        if (status != 0 || !run) return status == 0 ? 3 : status;
+        std::printf("%s\n%s\n", bot::tableHeader().c_str(), bot::tableLine(*run).c_str());
+        return bot::exitStatus(run->outcome);
+    }
+    // Every level of both packs, each in a fresh start of the game on the same store.
+    std::printf("%s\n", bot::tableHeader().c_str());
+    int result = 0;
+    for (int pack = 1; pack <= app::NUM_LEVEL_PACKS; ++pack) {
+        for (int level = 1; level <= app::NUM_TOTAL_LEVELS[static_cast<std::size_t>(pack - 1)]; ++level) {
+            app::CommandLine one = *cl;
+            one.autoplayPack = pack;
+            one.autoplayLevel = level;
+            std::optional<bot::LevelRun> run;
+            const int status = runGame(one, data, {}, &run);
+            if (status != 0 || !run) return status == 0 ? 3 : status;
+            std::printf("%s\n", bot::tableLine(*run).c_str());
+            std::fflush(stdout);
+            if (run->outcome != bot::Outcome::won) result = 3;
+        }
+    }
+    return result;
 }

@@ -40,6 +40,12 @@ std::string usageText() {
            "  --screenshot FILE   save the screen as PNG when quitting\n"
            "  --window WxH        window (or headless screen) size in pixels\n"
            "  --dump-level P L    print pack P, level L as the level builder reads it, as JSON, and exit\n"
+           "  --level P L         start in pack P, level L, as if it had been picked in the level chooser\n"
+           "  --autoplay P L      the automatic player plays pack P, level L and quits 2 s after its end:\n"
+           "                        status 0 won, 3 lost, 4 out of time (10 x the level's target time)\n"
+           "  --autoplay all      ... every level of both packs in turn, one table line per level\n"
+           "  --seed N            seed of the automatic player (default 1)\n"
+           "  --record FILE       write every input event of the run to FILE as a script for --script\n"
            "  --version           print the name and version\n"
            "  --help              show this text\n";
 }
@@ -54,6 +60,19 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
                 return false;
             }
             out = argv[++i];
+            return true;
+        };
+        // A pack and a level number from the next two arguments.
+        auto packAndLevel = [&](int& pack, int& level) {
+            std::string p, l;
+            int pv = 0, lv = 0;
+            if (i + 2 >= argc || !value(p) || !value(l) || !parseWhole(std::string_view(p), pv) ||
+                !parseWhole(std::string_view(l), lv) || pv < 1 || lv < 1) {
+                error = std::string(arg) + " needs a pack and a level number";
+                return false;
+            }
+            pack = pv;
+            level = lv;
             return true;
         };
         std::string v;
@@ -103,6 +122,27 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             }
             cl.dumpPack = pack;
             cl.dumpLevel = level;
+        } else if (arg == "--level") {
+            if (!packAndLevel(cl.startPack, cl.startLevel)) return std::nullopt;
+        } else if (arg == "--autoplay") {
+            cl.autoplay = true;
+            if (i + 1 < argc && std::string_view(argv[i + 1]) == "all") {
+                cl.autoplayAll = true;
+                ++i;
+            } else if (!packAndLevel(cl.autoplayPack, cl.autoplayLevel)) {
+                error = "--autoplay needs a pack and a level number, or all";
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            if (!value(v)) return std::nullopt;
+            long seed = 0;
+            if (!parseWhole(std::string_view(v), seed) || seed < 0 || seed > 0x7fffffffL) {
+                error = "--seed needs a whole number from 0, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            cl.seed = static_cast<unsigned>(seed);
+        } else if (arg == "--record") {
+            if (!value(cl.recordFile)) return std::nullopt;
         } else {
             error = "Unknown option \"" + std::string(arg) + "\" (see --help)";
             return std::nullopt;

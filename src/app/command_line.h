@@ -19,6 +19,14 @@ struct CommandLine {
     bool version = false;  ///< print the name and version and exit
     int dumpPack = 0;      ///< with dumpLevel: print that level as the builder reads it, as JSON
     int dumpLevel = 0;
+    int startPack = 0;  ///< with startLevel: go straight into that level, as if picked in its chooser
+    int startLevel = 0;
+    bool autoplay = false;     ///< the automatic player plays autoplayPack / autoplayLevel
+    bool autoplayAll = false;  ///< ... or every level of both packs in turn
+    int autoplayPack = 0;
+    int autoplayLevel = 0;
+    unsigned seed = 1;       ///< the automatic player's seed
+    std::string recordFile;  ///< every input event of the run is written here as a script
 };
 
 /// Parses argv; on a bad option returns nothing and sets `error` to one line saying what is wrong.

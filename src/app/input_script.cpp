@@ -53,9 +53,11 @@ const char* toString(engine::KeyPhase phase) {
     return phase == engine::KeyPhase::Down ? "down" : "up";
 }
 
+// Every digit a float needs, so that a recorded finger lands on exactly the same spot when the script
+// is played again.
 std::string number(float v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
     return buf;
 }
 
@@ -233,6 +235,78 @@ void ScriptPlayer::afterFrame(long frame) {
             engine_.requestQuit();
         }
     }
+}
+
+namespace {
+
+// The script event that queues `q` again, each kind of queued input as its own verb.
+ScriptEvent scriptEventOf(const engine::Input::Queued& q) {
+    using Queued = engine::Input::Queued;
+    ScriptEvent e;
+    e.touchId = q.id;
+    e.touchPhase = q.phase;
+    e.x = q.x;
+    e.y = q.y;
+    e.keyName = q.name;
+    e.keyPhase = q.keyPhase;
+    e.window = q.window;
+    switch (q.kind) {
+        case Queued::Touch:
+            e.kind = ScriptEvent::Kind::Touch;
+            break;
+        case Queued::Key:
+            e.kind = ScriptEvent::Kind::Key;
+            break;
+        case Queued::PadButton:
+            e.kind = ScriptEvent::Kind::PadButton;
+            break;
+        case Queued::PadAxis:
+            e.kind = ScriptEvent::Kind::PadAxis;
+            break;
+        case Queued::Pointer:
+            e.kind = ScriptEvent::Kind::Pointer;
+            break;
+        case Queued::Window:
+            e.kind = ScriptEvent::Kind::Window;
+            break;
+    }
+    return e;
+}
+
+}  // namespace
+
+InputRecorder::InputRecorder(engine::Engine& engine, const std::string& file,
+                             const std::vector<std::string>& header)
+    : engine_(engine), out_(file) {
+    if (!out_) {
+        std::fprintf(stderr, "WARNING: Cannot write the recording %s\n", file.c_str());
+        return;
+    }
+    for (const std::string& line : header) out_ << "# " << line << "\n";
+    engine_.input().setQueuedObserver([this](const engine::Input::Queued& q) {
+        // The clock has already moved on to the frame whose input phase dispatches the event.
+        ScriptEvent e = scriptEventOf(q);
+        e.frame = engine_.frame() - 1;
+        write(e);
+    });
+}
+
+InputRecorder::~InputRecorder() {
+    engine_.input().setQueuedObserver({});
+}
+
+void InputRecorder::write(const ScriptEvent& event) {
+    if (!out_ || finished_) return;
+    out_ << scriptLine(event) << "\n";
+    out_.flush();
+}
+
+void InputRecorder::finish(long frame) {
+    ScriptEvent quit;
+    quit.kind = ScriptEvent::Kind::Quit;
+    quit.frame = frame;
+    write(quit);
+    finished_ = true;
 }
 
 }  // namespace app

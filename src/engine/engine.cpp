@@ -410,7 +410,7 @@ void Engine::run(long maxFrames) {
     auto more = [&] { return !quit_ && (maxFrames < 0 || frames < maxFrames); };
     if (config_.headless) {
         while (more()) {
-            step(true);
+            step(config_.drawHeadlessFrames);
             ++frames;
         }
     } else {

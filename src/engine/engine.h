@@ -36,6 +36,10 @@ struct EngineConfig {
     std::vector<std::string> assetDirs;
     PlatformConfig platform;
     unsigned randomSeed = 1;
+    /// Whether run() draws the frames of a headless run. Without it the logic, physics and timers run
+    /// exactly the same and the display tree is kept up to date, but nothing is rasterised (a
+    /// screenshot still draws the screen it saves).
+    bool drawHeadlessFrames = false;
 };
 
 struct FrameEvent {

@@ -146,6 +146,7 @@ void Input::dispatchQueued(double nowMs) {
     while (!queue_.empty()) {
         Queued q = std::move(queue_.front());
         queue_.pop_front();
+        if (observer_) observer_(q);
         switch (q.kind) {
             case Queued::Touch:
                 dispatchTouch(q.id, q.phase, q.x, q.y, nowMs);

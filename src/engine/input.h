@@ -4,6 +4,7 @@
 // hardware keys "back" and "menu" as actions; pad buttons and axes by SDL's names; window events.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -113,6 +114,17 @@ class Input {
     /// Dispatches a key (or pad button) now. Returns true when a listener handled it.
     bool dispatchKey(const std::string& keyName, KeyPhase phase, bool fromPad = false);
 
+    /// An event waiting for the next frame's input phase.
+    struct Queued {
+        enum Kind { Touch, Key, PadButton, PadAxis, Pointer, Window } kind;
+        int id;
+        TouchPhase phase;
+        float x, y;
+        std::string name;
+        KeyPhase keyPhase;
+        WindowEvent window;
+    };
+
     /// Events queued for the next frame's input phase (scripted runs, platform events).
     void queueTouch(int id, TouchPhase phase, float x, float y) {
         queue_.push_back({Queued::Touch, id, phase, x, y, {}, {}, {}});
@@ -129,6 +141,9 @@ class Input {
     /// The mouse pointer moved with no button held (content coordinates).
     void queuePointer(float x, float y) { queue_.push_back({Queued::Pointer, 0, {}, x, y, {}, {}, {}}); }
     void queueWindow(WindowEvent event) { queue_.push_back({Queued::Window, 0, {}, 0, 0, {}, {}, event}); }
+    /// Called with every queued event just before it is dispatched, whatever device it came from
+    /// (recording a run); empty for none.
+    void setQueuedObserver(std::function<void(const Queued&)> observer) { observer_ = std::move(observer); }
     /// Dispatches the queued events in order. Unhandled back-key releases are counted in
     /// unhandledBackCount() (the platform's own action for back is leaving the app).
     void dispatchQueued(double nowMs);
@@ -147,15 +162,6 @@ class Input {
     void releaseHeld();
 
   private:
-    struct Queued {
-        enum Kind { Touch, Key, PadButton, PadAxis, Pointer, Window } kind;
-        int id;
-        TouchPhase phase;
-        float x, y;
-        std::string name;
-        KeyPhase keyPhase;
-        WindowEvent window;
-    };
     bool dispatchToTree(DisplayObject& node, TouchEvent& event);
 
     Group& root_;
@@ -170,6 +176,7 @@ class Input {
     std::map<int, std::weak_ptr<DisplayObject>> focus_;
     std::map<int, Point> starts_;
     std::deque<Queued> queue_;
+    std::function<void(const Queued&)> observer_;
     int unhandledBack_ = 0;
     bool nonFiniteReported_ = false;
 };

@@ -66,11 +66,15 @@ void turnPage(app::App& app, const std::shared_ptr<LevelSelectState>& s, int dir
     app.engine.tweenTo(pages, to, options);
 }
 
-void pickLevel(app::App& app, LevelSelectState& s, int level) {
-    app.game.curlevelpack = s.pack;
+void saveCurrentLevel(app::App& app, int pack, int level) {
+    app.game.curlevelpack = pack;
     app.game.curlevel = level;
-    app::saveDbField(app, app::DB_CUR_LEVEL_PACK_KEY, s.pack);
+    app::saveDbField(app, app::DB_CUR_LEVEL_PACK_KEY, pack);
     app::saveDbField(app, app::DB_CUR_LEVEL_KEY, level);
+}
+
+void pickLevel(app::App& app, LevelSelectState& s, int level) {
+    saveCurrentLevel(app, s.pack, level);
     if (leaveChooser(app.engine, *s.exit))
         preloader::changeScene(app, SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
 }
@@ -205,6 +209,11 @@ engine::GroupPtr newLevelSelect(app::App& app) {
     }
     updatePageButtons(*s);
     return group;
+}
+
+void enterLevel(app::App& app, int pack, int level) {
+    saveCurrentLevel(app, pack, level);
+    preloader::changeScene(app, SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
 }
 
 }  // namespace screens

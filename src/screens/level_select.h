@@ -38,4 +38,9 @@ inline constexpr float LEVEL_PREVIEW_HEIGHT = 49;
 /// Builds the level chooser on page 1 and returns its group.
 engine::GroupPtr newLevelSelect(app::App& app);
 
+/// What picking a level does once the chooser is out of the way: saves pack `pack`, level `level` as
+/// the current level and enters it through the loading screen. Also the way in for a run started on
+/// one level from the command line.
+void enterLevel(app::App& app, int pack, int level);
+
 }  // namespace screens

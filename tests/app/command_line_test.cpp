@@ -30,6 +30,30 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(cl->version);
 }
 
+TEST(CommandLine, ReadsTheAutomaticPlayersOptions) {
+    std::string error;
+    auto one = parse({"--autoplay", "2", "7", "--seed", "3", "--record", "run.txt"}, error);
+    ASSERT_TRUE(one) << error;
+    EXPECT_TRUE(one->autoplay);
+    EXPECT_FALSE(one->autoplayAll);
+    EXPECT_EQ(one->autoplayPack, 2);
+    EXPECT_EQ(one->autoplayLevel, 7);
+    EXPECT_EQ(one->seed, 3u);
+    EXPECT_EQ(one->recordFile, "run.txt");
+
+    auto all = parse({"--autoplay", "all", "--headless"}, error);
+    ASSERT_TRUE(all) << error;
+    EXPECT_TRUE(all->autoplay && all->autoplayAll);
+    EXPECT_TRUE(all->headless);
+    EXPECT_EQ(all->seed, 1u);
+
+    auto start = parse({"--level", "1", "23", "--script", "S"}, error);
+    ASSERT_TRUE(start) << error;
+    EXPECT_FALSE(start->autoplay);
+    EXPECT_EQ(start->startPack, 1);
+    EXPECT_EQ(start->startLevel, 23);
+}
+
 TEST(CommandLine, RejectsBadOptionsWithOneLine) {
     for (std::vector<const char*> bad : {std::vector<const char*>{"--frames", "ten"},
                                          {"--frames"},
@@ -49,7 +73,16 @@ TEST(CommandLine, RejectsBadOptionsWithOneLine) {
                                          {"--window", "960x640 "},
                                          {"--window", "+960x640"},
                                          {"--window", "960x99999999999"},
-                                         {"--dump-level", " 1", "1"}}) {
+                                         {"--dump-level", " 1", "1"},
+
+                                         {"--autoplay"},
+                                         {"--autoplay", "1"},
+                                         {"--autoplay", "some"},
+                                         {"--level", "0", "1"},
+                                         {"--level", "1", "x"},
+                                         {"--seed", "-2"},
+                                         {"--seed"},
+                                         {"--record"}}) {
         std::string error;
         EXPECT_FALSE(parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
@@ -76,6 +109,58 @@ TEST(InputScript, ParsesEventsInFrameOrder) {
     EXPECT_FLOAT_EQ((*events)[2].x, 241.5f);
     EXPECT_EQ((*events)[3].file, "out.png");
     EXPECT_EQ((*events)[4].frame, 41);
+}
+
+TEST(InputScript, EveryEventWrittenReadsBackAsTheSameEvent) {
+    auto touch = [](long frame, int id, engine::TouchPhase phase, float x, float y) {
+        app::ScriptEvent e;
+        e.frame = frame;
+        e.touchId = id;
+        e.touchPhase = phase;
+        e.x = x;
+        e.y = y;
+        return e;
+    };
+    app::ScriptEvent key;
+    key.frame = 9;
+    key.kind = app::ScriptEvent::Kind::Key;
+    key.keyName = "menu";
+    key.keyPhase = engine::KeyPhase::Up;
+    app::ScriptEvent shot;
+    shot.frame = 10;
+    shot.kind = app::ScriptEvent::Kind::Screenshot;
+    shot.file = "a.png";
+    app::ScriptEvent quit;
+    quit.frame = 11;
+    quit.kind = app::ScriptEvent::Kind::Quit;
+    // Coordinates with every digit of a float, and the phases in turn.
+    const std::vector<app::ScriptEvent> written{
+        touch(0, 1, engine::TouchPhase::Began, 410, 250),
+        touch(4, 1, engine::TouchPhase::Moved, 441.618591f, 254.925827f),
+        touch(5, 2, engine::TouchPhase::Ended, 0.1f, 319.999985f),
+        touch(8, 0, engine::TouchPhase::Cancelled, 1e-7f, 123.456787f),
+        key,
+        shot,
+        quit};
+    std::string text;
+    for (const auto& e : written) text += app::scriptLine(e) + "\n";
+    std::string error;
+    const auto read = app::parseInputScript(text, "rec.txt", error);
+    ASSERT_TRUE(read) << error << "\n" << text;
+    ASSERT_EQ(read->size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const auto& a = written[i];
+        const auto& b = (*read)[i];
+        EXPECT_EQ(b.frame, a.frame) << text;
+        EXPECT_EQ(b.kind, a.kind) << text;
+        EXPECT_EQ(b.touchId, a.touchId) << text;
+        EXPECT_EQ(b.touchPhase, a.touchPhase) << text;
+        EXPECT_EQ(b.x, a.x) << text;  // exactly: a replay must put the finger on the same spot
+        EXPECT_EQ(b.y, a.y) << text;
+        EXPECT_EQ(b.keyName, a.keyName) << text;
+        EXPECT_EQ(b.keyPhase, a.keyPhase) << text;
+        EXPECT_EQ(b.file, a.file) << text;
+    }
 }
 
 TEST(InputScript, MalformedLineIsNamedByFileAndLine) {
@@ -114,13 +199,11 @@ TEST(InputScript, DesktopDevicesReadInSdlSpellingAndWriteBackTheSameLine) {
          {Case{"3 key w down", "3 key W down"}, Case{"3 key Left Shift up", "3 key Left Shift up"},
           Case{"3 key return down", "3 key Return down"}, Case{"3 key back up", "3 key back up"},
           Case{"3 key menu down", "3 key menu down"}, Case{"4 pad dpup down", "4 pad dpup down"},
-          Case{"4 pad leftx -0.5", "4 pad leftx -0.50"},
-          Case{"4 pad triggerright 1", "4 pad righttrigger 1.00"},
-          Case{"5 pointer 10 20.5", "5 pointer 10.00 20.50"},
-          Case{"6 window focus-lost", "6 window focus-lost"},
+          Case{"4 pad leftx -0.5", "4 pad leftx -0.5"}, Case{"4 pad triggerright 1", "4 pad righttrigger 1"},
+          Case{"5 pointer 10 20.5", "5 pointer 10 20.5"}, Case{"6 window focus-lost", "6 window focus-lost"},
           Case{"6 window minimized", "6 window minimized"},
           Case{"6 window resize 1000 500", "6 window resize 1000 500"},
-          Case{"7 touch 2 moved 1.5 2", "7 touch 2 moved 1.50 2.00"}}) {
+          Case{"7 touch 2 moved 1.5 2", "7 touch 2 moved 1.5 2"}}) {
         std::string error;
         auto events = app::parseInputScript(c.line, "s.txt", error);
         ASSERT_TRUE(events && events->size() == 1) << c.line << ": " << error;

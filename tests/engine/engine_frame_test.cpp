@@ -130,3 +130,25 @@ TEST_F(EngineFrame, WindowEventsPauseTheSoundWhileMinimisedAndResizeTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A headless run draws its frames only when asked to (a screenshot to take); the frames run the same.
+TEST(HeadlessRun, DrawsNoFrameUnlessAskedToAndRunsTheSameFrames) {
+    for (const bool draw : {false, true}) {
+        testing_support::TempDir docs;
+        auto config = testing_support::headlessConfig(docs.str());
+        config.drawHeadlessFrames = draw;
+        engine::Engine engine(config);
+        auto box = engine.newRect(&engine.stage(), 40, 40);
+        box->x = 100;
+        box->y = 100;
+        int frames = 0;
+        engine.addEnterFrame([&](const engine::FrameEvent&) { ++frames; });
+        engine.run(3);
+        EXPECT_EQ(frames, 3) << draw;
+        EXPECT_EQ(engine.renderer().lastDrawCount() > 0, draw) << draw;
+    }
+}
+
+}  // namespace

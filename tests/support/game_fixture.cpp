@@ -38,8 +38,8 @@ GameRig::~GameRig() {
     engine_.reset();
 }
 
-void GameRig::start() {
-    app::startUp(*app_, {levelsDir(), [](app::App& a) {
+void GameRig::start(const std::string& levels) {
+    app::startUp(*app_, {levels, [](app::App& a) {
                              screens::defineScenes(a);
                              play::defineLevelScene(a);
                          }});

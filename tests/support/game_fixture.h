@@ -25,8 +25,8 @@ class GameRig {
     app::App& app() { return *app_; }
     const std::string& docs() const { return docs_; }
 
-    /// Runs the whole start-up, with every scene of the game.
-    void start();
+    /// Runs the whole start-up, with every scene of the game, reading the level files in `levels`.
+    void start(const std::string& levels = levelsDir());
     /// Runs `n` frames without drawing (draw = true renders them).
     void frames(int n, bool draw = false);
     /// Taps (began + ended) at a content point and lets a frame pass.

@@ -1,0 +1,91 @@
+#include "bot/autoplay_run.h"
+
+#include <cstdio>
+
+#include "app/app.h"
+#include "combat/tank.h"
+
+namespace bot {
+
+namespace {
+
+constexpr long POPUP_FRAMES = 60;  // two seconds on the completion or failure popup
+constexpr double FRAME_MS = 1000.0 / 30.0;
+
+const char* outcomeWord(Outcome o) {
+    switch (o) {
+        case Outcome::won:
+            return "won";
+        case Outcome::lost:
+            return "lost";
+        case Outcome::outOfTime:
+            return "time";
+    }
+    return "?";
+}
+
+}  // namespace
+
+int exitStatus(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::won:
+            return 0;
+        case Outcome::lost:
+            return 3;
+        case Outcome::outOfTime:
+            return 4;
+    }
+    return 3;
+}
+
+std::string tableHeader() {
+    return "pack level result   time/target lives shots score stars seed";
+}
+
+std::string tableLine(const LevelRun& r) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%4d %5d %-6s %6.1f/%-4d %5d %5d %5.0f %5.1f %4u", r.pack, r.level,
+                  outcomeWord(r.outcome), r.seconds, r.targetTime, r.lives, r.shots, r.score, r.stars,
+                  r.seed);
+    return line;
+}
+
+AutoplayRun::AutoplayRun(app::App& app, unsigned seed) : app_(app), seed_(seed), player_(app, seed) {}
+
+void AutoplayRun::beforeFrame(long frame) {
+    if (!result_) player_.beforeFrame(frame);
+}
+
+void AutoplayRun::afterFrame(long frame) {
+    if (quitFrame_ >= 0) {
+        if (frame >= quitFrame_) app_.engine.requestQuit();
+        return;
+    }
+    const auto& game = app_.game;
+    if (!game.curlevelDesc || !combat::playerTank(app_)) return;
+    ++levelFrames_;
+    const bool popupUp = game.ended && !app_.engine.physics().isRunning();
+    const bool outOfTime = levelFrames_ * FRAME_MS > 10.0 * 1000.0 * game.curlevelDesc->targetTime;
+    if (!popupUp && !outOfTime) return;
+
+    LevelRun r;
+    r.pack = game.curlevelpack;
+    r.level = game.curlevel;
+    r.seed = seed_;
+    r.targetTime = game.curlevelDesc->targetTime;
+    r.lives = app_.level.lives;
+    r.shots = app_.levelScore.bulletsShot;
+    r.hitsRequired = app_.level.numHitsRequired;
+    const bool won =
+        popupUp && app_.level.allEnemiesKilled && app_.level.lives > 0 && !game.delayingLevelFailed;
+    r.outcome = won ? Outcome::won : popupUp ? Outcome::lost : Outcome::outOfTime;
+    r.seconds = app_.level.timeKeeper ? app_.level.timeKeeper->getTimeSeconds() : 0;
+    if (r.outcome == Outcome::outOfTime) r.seconds = levelFrames_ * FRAME_MS / 1000.0;
+    r.score = won ? app_.levelScore.total : 0;
+    r.stars = r.score / 15000.0 * 5.0;
+    result_ = r;
+    quitFrame_ = r.outcome == Outcome::outOfTime ? frame : frame + POPUP_FRAMES;
+    if (frame >= quitFrame_) app_.engine.requestQuit();
+}
+
+}  // namespace bot

@@ -1,0 +1,61 @@
+#pragma once
+// One level played by the automatic player from start to end: watches for the completion or the
+// failure, leaves the popup up for two seconds, gives up after ten times the level's target time of
+// game time, and sums the run up as one line of the level table.
+
+#include <optional>
+#include <string>
+
+#include "bot/autoplayer.h"
+
+namespace app {
+struct App;
+}
+
+namespace bot {
+
+enum class Outcome { won, lost, outOfTime };
+
+/// The end of one level's run.
+struct LevelRun {
+    int pack = 0;
+    int level = 0;
+    unsigned seed = 0;
+    Outcome outcome = Outcome::lost;
+    double seconds = 0;  ///< the level's stopwatch at the end
+    int targetTime = 0;  ///< seconds
+    int lives = 0;
+    int shots = 0;
+    int hitsRequired = 0;
+    double score = 0;
+    double stars = 0;  ///< of 5, the star bar's fill
+};
+
+/// Exit status of a run: 0 won, 3 lost, 4 out of time.
+int exitStatus(Outcome outcome);
+
+/// The table's heading and one line per level.
+std::string tableHeader();
+std::string tableLine(const LevelRun& run);
+
+/// Lets the automatic player play the level that is (or is about to be) running, and ends the run.
+class AutoplayRun {
+  public:
+    AutoplayRun(app::App& app, unsigned seed);
+    /// Before each frame's input phase: the player's touches.
+    void beforeFrame(long frame);
+    /// After each frame: notices the end and asks the engine to quit two seconds later.
+    void afterFrame(long frame);
+    /// Set once the level has ended (or run out of time).
+    const std::optional<LevelRun>& result() const { return result_; }
+
+  private:
+    app::App& app_;
+    unsigned seed_;
+    Autoplayer player_;
+    long levelFrames_ = 0;  // frames since the level's scene was built
+    long quitFrame_ = -1;   // the frame after which the run quits
+    std::optional<LevelRun> result_;
+};
+
+}  // namespace bot

@@ -1,0 +1,511 @@
+#include "bot/autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "app/app.h"
+#include "combat/tank.h"
+
+namespace bot {
+
+namespace {
+
+constexpr double FRAME_MS = 1000.0 / 30.0;
+constexpr float PLAYER_SHELL_SPEED = 100;
+// The player's shots need 400 ms between them; a frame more keeps taps from being wasted.
+constexpr double FIRE_INTERVAL_MS = 400 + FRAME_MS;
+// A shell keeps flying only while it is on screen: targets must be inside the view around the tank.
+constexpr float VIEW_W = 480, VIEW_H = 320;
+constexpr float ENEMY_RADIUS = 14, HEAVY_RADIUS = 16;
+// Barrels go off when a shell touches them and destroy every tank within 55 px.
+constexpr float BLAST_RADIUS = 55;
+// Drive cost a spot seen by one more enemy is worth, content pixels of driving.
+constexpr float LIGHT_EXPOSURE_COST = 250, HEAVY_EXPOSURE_COST = 700;
+constexpr long REPLAN_FRAMES = 12;
+// Farthest a moving enemy is led, content pixels.
+constexpr float MAX_LEAD = 45;
+// Drive cost (content pixels) by which a new firing spot must beat the one already chosen.
+constexpr float GOAL_KEEPING_BONUS = 120;
+
+float enemyRadius(const SeenEnemy& e) {
+    return e.heavy ? HEAVY_RADIUS : ENEMY_RADIUS;
+}
+
+// The camera's view (arena box) when the tank stands at `p`: centred on it, kept inside the arena.
+Box viewAround(const WorldView& view, Vec p) {
+    const float left = std::clamp(p.x - VIEW_W / 2, 0.0f, std::max(0.0f, view.levelWidth - VIEW_W));
+    const float top = std::clamp(p.y - VIEW_H / 2, 0.0f, std::max(0.0f, view.levelHeight - VIEW_H));
+    return {left, top, left + VIEW_W, top + VIEW_H};
+}
+
+bool inside(const Box& b, Vec p, float margin) {
+    return p.x >= b.left - margin && p.x <= b.right + margin && p.y >= b.top - margin &&
+           p.y <= b.bottom + margin;
+}
+
+// Whether enemy `e` can see a tank at `p`: it probes only while on screen, and its probe stops at the
+// first thing it touches.
+bool enemySees(const Blockers& blockers, const WorldView& view, const SeenEnemy& e, Vec p) {
+    if (!inside(viewAround(view, p), e.pos, 15)) return false;
+    const Vec d = p - e.pos;
+    const float dist = length(d);
+    if (dist < 40) return true;
+    const Vec u = d * (1 / dist);
+    return flightClear(blockers, e.pos + u * 25, p - u * 14, PROBE_RADIUS);
+}
+
+}  // namespace
+
+Blockers shotBlockers(const std::vector<Box>& walls, const WorldView& view, int skipEnemy) {
+    Blockers b;
+    b.boxes = walls;
+    if (!view.exitOpen) b.boxes.insert(b.boxes.end(), view.doorLeaves.begin(), view.doorLeaves.end());
+    for (const SeenProp& p : view.props) {
+        if (p.kind == PropSeen::healthKit) continue;
+        if (p.kind == PropSeen::crate)
+            b.boxes.push_back({p.pos.x - 8, p.pos.y - 8, p.pos.x + 8, p.pos.y + 8});
+        else
+            b.discs.push_back({p.pos, p.radius});
+    }
+    for (const SeenEnemy& e : view.enemies)
+        if (e.index != skipEnemy) b.discs.push_back({e.pos, enemyRadius(e)});
+    return b;
+}
+
+NavGrid driveGrid(const std::vector<Box>& walls, const WorldView& view) {
+    NavGrid grid(view.levelWidth, view.levelHeight);
+    for (const Box& w : walls) {
+        grid.blockBox(w);
+        grid.surchargeBox(w, TANK_CLEARANCE + 8, 2);
+    }
+    if (!view.exitOpen)
+        for (const Box& leaf : view.doorLeaves) grid.blockBox(leaf);
+    for (const SeenProp& p : view.props) {
+        switch (p.kind) {
+            case PropSeen::healthKit:
+                break;
+            case PropSeen::barrel:
+                grid.blockDisc(p.pos, p.radius + 6);
+                grid.surchargeDisc(p.pos, BLAST_RADIUS + 10, 4);
+                break;
+            default:
+                grid.blockDisc(p.pos, p.radius);
+                grid.surchargeDisc(p.pos, p.radius + TANK_CLEARANCE + 8, 2);
+                break;
+        }
+    }
+    for (const SeenEnemy& e : view.enemies) {
+        grid.blockDisc(e.pos, enemyRadius(e) + (e.patrols && !e.stopped ? 6 : 2));
+    }
+    return grid;
+}
+
+bool shellThreatens(const SeenShell& shell, Vec at, float reach, double horizonMs) {
+    const float speed2 = dot(shell.velocity, shell.velocity);
+    if (speed2 <= 0) return false;
+    const float t = dot(at - shell.pos, shell.velocity) / speed2;  // seconds to the closest approach
+    if (t < 0 || t * 1000 > horizonMs) return false;
+    return length(shell.pos + shell.velocity * t - at) < reach;
+}
+
+Vec dodgeDirection(const NavGrid& grid, const SeenShell& shell, Vec at, double heading) {
+    const Vec along = shell.velocity * (1 / length(shell.velocity));
+    // Any way across the shell's line will do; the one the hull needs least turning for is quickest,
+    // since the tank drives at half speed while it turns.
+    Vec best = Vec{-along.y, along.x};
+    double bestTurn = 1e9;
+    for (int a = 0; a < 24; ++a) {
+        const Vec dir = headingVector(a * 15.0);
+        if (std::fabs(dir.x * along.y - dir.y * along.x) < 0.6f) continue;
+        bool free = true;
+        for (float step : {10.0f, 20.0f, 30.0f}) free = free && grid.isFree(grid.nodeAt(at + dir * step));
+        if (!free) continue;
+        const double turn = std::fabs(std::remainder(a * 15.0 - heading, 360.0));
+        if (turn < bestTurn) {
+            bestTurn = turn;
+            best = dir;
+        }
+    }
+    return best;
+}
+
+struct Autoplayer::Impl {
+    app::App& app;
+    std::mt19937 rng;
+    TouchDriver driver;
+    const void* levelTank = nullptr;  // the tank of the level being played, to notice a new level
+    std::vector<Box> walls;
+    world::DoorPlan door;
+    std::map<int, Vec> lastSeen;  // enemy index -> position in the previous frame
+    std::map<int, Vec> velocity;  // enemy index -> px/s
+    double nextFireMs = 0;
+    struct Pending {
+        int target;
+        double arriveMs;
+    };
+    std::vector<Pending> pending;
+    double hideUntilMs = 0;
+    std::vector<Vec> route;
+    long replanFrame = 0;
+    Vec anchor;
+    long anchorFrame = 0;
+    long wanderUntil = 0;
+    Vec wanderDir;
+    Vec dodgeDir;
+    long dodgeUntil = -1;
+    int firingGoal = -1;    // the firing spot being driven to, -1 for none
+    int firingTarget = -1;  // the enemy it is for
+
+    Impl(app::App& a, unsigned seed) : app(a), rng(seed), driver(a.engine.input()) {}
+
+    void startLevel(const WorldView& view) {
+        std::ostringstream quiet;
+        const auto plan =
+            world::planLevel(*app.game.curlevelDesc, app.game.curlevelpack, app.game.curlevel, quiet);
+        walls = wallBoxes(plan);
+        door = plan.doors.empty() ? world::DoorPlan{"top", "horizontal", view.levelWidth / 2, 5}
+                                  : plan.doors.front();
+        lastSeen.clear();
+        velocity.clear();
+        pending.clear();
+        route.clear();
+        nextFireMs = 0;
+        hideUntilMs = 0;
+        replanFrame = 0;
+        firingGoal = -1;
+        anchor = view.player;
+        anchorFrame = 0;
+        wanderUntil = 0;
+    }
+
+    void trackEnemies(const WorldView& view) {
+        std::map<int, Vec> seen;
+        for (const SeenEnemy& e : view.enemies) {
+            seen[e.index] = e.pos;
+            auto it = lastSeen.find(e.index);
+            velocity[e.index] = it == lastSeen.end() ? Vec{} : (e.pos - it->second) * 30.0f;
+        }
+        lastSeen = std::move(seen);
+        std::erase_if(pending, [&](const Pending& p) { return p.arriveMs < view.clockMs; });
+    }
+
+    int pendingAt(int target) const {
+        return static_cast<int>(std::count_if(pending.begin(), pending.end(),
+                                              [&](const Pending& p) { return p.target == target; }));
+    }
+
+    // Where a moving enemy will be when a shell fired now from `from` reaches it.
+    Vec leadPoint(const SeenEnemy& e, Vec from) const {
+        const auto it = velocity.find(e.index);
+        const Vec v = it == velocity.end() ? Vec{} : it->second;
+        Vec p = e.pos;
+        for (int i = 0; i < 4; ++i) {
+            const float t = std::max(0.0f, length(p - from) - SHELL_START) / PLAYER_SHELL_SPEED;
+            p = e.pos + v * t;
+        }
+        return p;
+    }
+
+    // A shot to fire from where the tank stands now, and the target it is for (barrels first, when
+    // their blast takes enemies with them).
+    std::optional<std::pair<ShotPlan, int>> shotFromHere(const WorldView& view, const Blockers& blockers) {
+        const Box seenBox = viewAround(view, view.player);
+        for (const SeenProp& barrel : view.props) {
+            if (barrel.kind != PropSeen::barrel || !inside(seenBox, barrel.pos, -5)) continue;
+            if (length(barrel.pos - view.player) < BLAST_RADIUS + 25) continue;
+            const bool takesOne =
+                std::any_of(view.enemies.begin(), view.enemies.end(), [&](const SeenEnemy& e) {
+                    return length(e.pos - barrel.pos) <= BLAST_RADIUS - 5 && pendingAt(e.index) < e.lives;
+                });
+            if (!takesOne) continue;
+            if (auto shot = directShot(blockers, view.player, barrel.pos, barrel.radius)) {
+                for (const SeenEnemy& e : view.enemies)
+                    if (length(e.pos - barrel.pos) <= BLAST_RADIUS - 5) return std::make_pair(*shot, e.index);
+            }
+        }
+        std::optional<std::pair<ShotPlan, int>> bounced;
+        for (const SeenEnemy& e : view.enemies) {
+            if (pendingAt(e.index) >= e.lives) continue;
+            const Vec aimAt = leadPoint(e, view.player);
+            if (!inside(seenBox, aimAt, -5) || !inside(seenBox, e.pos, -5)) continue;
+            // A patroller turns at its waypoints: leading it far ahead is guesswork.
+            if (length(aimAt - e.pos) > MAX_LEAD) continue;
+            Blockers others = shotBlockers(walls, view, e.index);
+            if (auto shot = directShot(others, view.player, aimAt, enemyRadius(e) - 2))
+                return std::make_pair(*shot, e.index);
+            if (!bounced && (!e.patrols || e.stopped))
+                if (auto shot = ricochetShot(others, walls, view.player, e.pos, enemyRadius(e) - 3, 260))
+                    if (inside(seenBox, *shot->bounce, -3)) bounced = std::make_pair(*shot, e.index);
+        }
+        (void)blockers;
+        return bounced;
+    }
+
+    float exposure(const Blockers& blockers, const WorldView& view, Vec p, int except) const {
+        float cost = 0;
+        for (const SeenEnemy& e : view.enemies) {
+            if (e.index == except) continue;
+            if (enemySees(blockers, view, e, p)) cost += e.heavy ? HEAVY_EXPOSURE_COST : LIGHT_EXPOSURE_COST;
+        }
+        return cost;
+    }
+
+    // What firing at `e` from lattice point `n` is worth (drive, exposure to the others, a heavy's
+    // return fire), lower is better: -1 when it is out of reach or no better than `worthBeating`,
+    // -2 when it is in reach but no straight line hits.
+    float spotScore(const WorldView& view, const DriveField& field, const Blockers& blockers,
+                    const SeenEnemy& e, int n, float worthBeating = 1e30f) const {
+        const float drive = field.costTo(n);
+        if (drive < 0) return -1;
+        const Vec spot = field.grid().pointOf(n);
+        if (!inside(viewAround(view, spot), e.pos, -20)) return -1;
+        const float score = drive + exposure(blockers, view, spot, e.index) + (e.heavy ? 150.0f : 0.0f);
+        if (score >= worthBeating) return -1;
+        if (!directShot(shotBlockers(walls, view, e.index), spot, e.pos, enemyRadius(e) - 2)) return -2;
+        return score;
+    }
+
+    // The goal to drive to now, as a lattice point; -1 when there is none.
+    int chooseGoal(const WorldView& view, const NavGrid& grid, const DriveField& field,
+                   const Blockers& blockers) {
+        if (view.exitOpen) {
+            const Vec out = door.side == "right"  ? Vec{view.levelWidth, door.y}
+                            : door.side == "left" ? Vec{0, door.y}
+                            : door.side == "top"  ? Vec{door.x, 0}
+                                                  : Vec{door.x, view.levelHeight};
+            return grid.nodeAt(out);
+        }
+        if (view.lives < 3) {
+            int best = -1;
+            float bestCost = view.lives == 1 ? 2500.0f : 900.0f;
+            for (const SeenProp& kit : view.props) {
+                if (kit.kind != PropSeen::healthKit) continue;
+                const int n = grid.nodeAt(kit.pos);
+                const float c = field.costTo(n);
+                if (c >= 0 && c < bestCost) {
+                    bestCost = c;
+                    best = n;
+                }
+            }
+            if (best >= 0) return best;
+        }
+        if (view.clockMs < hideUntilMs) return hideSpot(view, grid, field, blockers);
+
+        // Firing spots on rings round the nearest enemies: cheapest drive plus the enemies that see it.
+        std::vector<const SeenEnemy*> nearest;
+        for (const SeenEnemy& e : view.enemies) nearest.push_back(&e);
+        std::sort(nearest.begin(), nearest.end(), [&](const SeenEnemy* a, const SeenEnemy* b) {
+            return length(a->pos - view.player) < length(b->pos - view.player);
+        });
+        // The enemy already aimed for stays among them, whatever else has come closer.
+        auto current = std::find_if(nearest.begin(), nearest.end(),
+                                    [&](const SeenEnemy* e) { return e->index == firingTarget; });
+        if (current != nearest.end()) std::rotate(nearest.begin(), current, current + 1);
+        if (nearest.size() > 3) nearest.resize(3);
+        int best = -1;
+        int bestTarget = -1;
+        float bestScore = 1e30f;
+        // The spot already chosen stays unless another is clearly better: swapping between two
+        // spots of nearly the same worth leaves the tank turning on the spot.
+        if (firingGoal >= 0) {
+            for (const SeenEnemy* e : nearest) {
+                const float score = spotScore(view, field, blockers, *e, firingGoal);
+                if (score >= 0 && score - GOAL_KEEPING_BONUS < bestScore) {
+                    bestScore = score - GOAL_KEEPING_BONUS;
+                    best = firingGoal;
+                    bestTarget = e->index;
+                }
+            }
+        }
+        std::vector<std::pair<float, int>> bankSpots;
+        for (const SeenEnemy* e : nearest) {
+            for (float r : {70.0f, 100.0f, 130.0f, 160.0f, 190.0f}) {
+                for (int a = 0; a < 36; ++a) {
+                    const int n = grid.nodeAt(e->pos + headingVector(a * 10.0) * r);
+                    const float score = spotScore(view, field, blockers, *e, n, bestScore);
+                    if (score >= 0) {
+                        bestScore = score;
+                        best = n;
+                        bestTarget = e->index;
+                    } else if (score < -1.5f && field.costTo(n) >= 0) {
+                        bankSpots.push_back({field.costTo(n) + 60, n});
+                    }
+                }
+            }
+        }
+        firingGoal = best;
+        firingTarget = bestTarget;
+        if (best < 0 && !nearest.empty()) {
+            // No straight line anywhere near: look for a bank shot off a wall from the cheapest spots.
+            std::sort(bankSpots.begin(), bankSpots.end());
+            if (bankSpots.size() > 40) bankSpots.resize(40);
+            for (const auto& [score, n] : bankSpots) {
+                for (const SeenEnemy* e : nearest) {
+                    const Blockers others = shotBlockers(walls, view, e->index);
+                    const Vec spot = grid.pointOf(n);
+                    if (auto shot = ricochetShot(others, walls, spot, e->pos, enemyRadius(*e) - 3, 260))
+                        if (inside(viewAround(view, spot), *shot->bounce, -3)) {
+                            best = n;
+                            break;
+                        }
+                }
+                if (best >= 0) break;
+            }
+        }
+        if (best < 0) {
+            // Nothing in reach yet: drive toward the nearest enemy that can be reached at all.
+            float bestDrive = 1e30f;
+            for (const SeenEnemy& e : view.enemies) {
+                for (int a = 0; a < 12; ++a) {
+                    const int n = grid.nodeAt(e.pos + headingVector(a * 30.0) * 40.0f);
+                    const float c = field.costTo(n);
+                    if (c >= 0 && c < bestDrive) {
+                        bestDrive = c;
+                        best = n;
+                    }
+                }
+            }
+        }
+        return best;
+    }
+
+    // Close by, the spot the fewest enemies see.
+    int hideSpot(const WorldView& view, const NavGrid& grid, const DriveField& field,
+                 const Blockers& blockers) {
+        int best = grid.nodeAt(view.player);
+        float bestScore = exposure(blockers, view, view.player, -1);
+        if (bestScore == 0) return best;
+        for (float r : {15.0f, 30.0f, 45.0f, 60.0f})
+            for (int a = 0; a < 16; ++a) {
+                const int n = grid.nodeAt(view.player + headingVector(a * 22.5) * r);
+                const float c = field.costTo(n);
+                if (c < 0) continue;
+                const float score = c + exposure(blockers, view, grid.pointOf(n), -1);
+                if (score < bestScore) {
+                    bestScore = score;
+                    best = n;
+                }
+            }
+        return best;
+    }
+
+    // A point a little way along the route from where the tank is, or none at the route's end.
+    std::optional<Vec> carrot(Vec at) {
+        if (route.empty()) return std::nullopt;
+        std::size_t nearest = 0;
+        float nearestDist = 1e30f;
+        for (std::size_t i = 0; i < route.size(); ++i) {
+            const float d = length(route[i] - at);
+            if (d < nearestDist) {
+                nearestDist = d;
+                nearest = i;
+            }
+        }
+        route.erase(route.begin(), route.begin() + static_cast<std::ptrdiff_t>(nearest));
+        if (route.size() <= 1 && length(route.back() - at) < 4) return std::nullopt;
+        for (const Vec& p : route)
+            if (length(p - at) >= 14) return p;
+        return route.back();
+    }
+
+    void play(long frame) {
+        const WorldView view = readWorld(app);
+        if (!view.inLevel) return;
+        const void* tank = combat::playerTank(app).get();
+        if (tank != levelTank) {
+            levelTank = tank;
+            startLevel(view);
+        }
+        if (view.ended) {
+            driver.release();
+            return;
+        }
+        trackEnemies(view);
+        if (view.paused) return;
+
+        const Blockers blockers = shotBlockers(walls, view, -1);
+        const NavGrid grid = driveGrid(walls, view);
+
+        Vec drive{};
+        float deflection = 0;
+        // Shells about to hit come first.
+        for (const SeenShell& s : view.shells) {
+            if (s.mine && !s.bounced) continue;
+            if (!shellThreatens(s, view.player, 24, 1400)) continue;
+            if (!flightClear(Blockers{walls, {}}, s.pos, view.player, 2)) continue;
+            // Keep to one side once chosen: turning back and forth gets nowhere.
+            if (frame > dodgeUntil || !grid.isFree(grid.nodeAt(view.player + dodgeDir * 12)))
+                dodgeDir = dodgeDirection(grid, s, view.player, view.playerHeading);
+            dodgeUntil = frame + 8;
+            drive = dodgeDir;
+            deflection = 1;
+            break;
+        }
+
+        if (deflection == 0) {
+            if (frame < wanderUntil) {
+                drive = wanderDir;
+                deflection = 1;
+            } else {
+                if (frame >= replanFrame || route.empty()) {
+                    const DriveField field(grid, view.player);
+                    const int goal = chooseGoal(view, grid, field, blockers);
+                    route = goal >= 0 ? field.routeTo(goal) : std::vector<Vec>{};
+                    replanFrame = frame + REPLAN_FRAMES;
+                }
+                if (auto next = carrot(view.player)) {
+                    drive = *next - view.player;
+                    deflection = 1;
+                } else if (view.exitOpen) {
+                    drive = door.side == "right"  ? Vec{1, 0}
+                            : door.side == "left" ? Vec{-1, 0}
+                            : door.side == "top"  ? Vec{0, -1}
+                                                  : Vec{0, 1};
+                    deflection = 1;
+                } else {
+                    drive = headingVector(view.playerHeading);
+                }
+            }
+        }
+
+        // Standing still while meaning to drive: shake loose in a random free direction.
+        if (length(view.player - anchor) > 6) {
+            anchor = view.player;
+            anchorFrame = frame;
+        } else if (deflection > 0 && frame - anchorFrame > 45 && frame >= wanderUntil) {
+            std::uniform_real_distribution<double> angle(0, 360);
+            for (int tries = 0; tries < 8; ++tries) {
+                wanderDir = headingVector(angle(rng));
+                if (grid.isFree(grid.nodeAt(view.player + wanderDir * 15))) break;
+            }
+            wanderUntil = frame + 12;
+            anchorFrame = frame;
+            route.clear();
+        }
+
+        driver.drive(view, frame, drive, deflection);
+
+        if (view.clockMs >= nextFireMs) {
+            if (auto shot = shotFromHere(view, blockers)) {
+                if (driver.tapToward(view, frame, shot->first.aim)) {
+                    nextFireMs = view.clockMs + FIRE_INTERVAL_MS;
+                    pending.push_back(
+                        {shot->second, view.clockMs + shot->first.flight / PLAYER_SHELL_SPEED * 1000 + 150});
+                    hideUntilMs = view.clockMs + shot->first.flight / PLAYER_SHELL_SPEED * 1000;
+                    replanFrame = frame;
+                }
+            }
+        }
+    }
+};
+
+Autoplayer::Autoplayer(app::App& app, unsigned seed) : impl_(std::make_unique<Impl>(app, seed)) {}
+Autoplayer::~Autoplayer() = default;
+
+void Autoplayer::beforeFrame(long frame) {
+    impl_->play(frame);
+}
+
+}  // namespace bot

@@ -1,0 +1,55 @@
+#pragma once
+// The automatic player: plays the running level through the player's own touches. Each frame it
+// looks at the arena (a read-only view), steps aside from shells that would hit it, fires when a
+// shell of its own can reach an enemy (directly or off one wall), and drives toward the cheapest
+// firing spot that few other enemies can see, to a health kit when hurt, and after the last kill
+// out through the door. Seeded: the same seed and build play the same game.
+
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "bot/nav_grid.h"
+#include "bot/touch_driver.h"
+#include "bot/world_view.h"
+#include "world/level_plan.h"
+
+namespace app {
+struct App;
+}
+
+namespace bot {
+
+/// The blockers of shells and probes in `view`: walls, closed door leaves, crates, trees, rocks,
+/// barrels and the enemies except `skipEnemy` (an index in the level's list, or -1).
+Blockers shotBlockers(const std::vector<Box>& walls, const WorldView& view, int skipEnemy);
+
+/// Where the tank can drive in `view`: walls, door leaves until the door is open, props, standing
+/// enemies; barrels kept at a distance.
+NavGrid driveGrid(const std::vector<Box>& walls, const WorldView& view);
+
+/// Whether `shell` will pass within `reach` of `at` in the next `horizonMs`.
+bool shellThreatens(const SeenShell& shell, Vec at, float reach, double horizonMs);
+
+/// The direction that takes a tank at `at`, hull at `heading` degrees, across the line of `shell`
+/// soonest, over free lattice points.
+Vec dodgeDirection(const NavGrid& grid, const SeenShell& shell, Vec at, double heading);
+
+class Autoplayer {
+  public:
+    Autoplayer(app::App& app, unsigned seed);
+    ~Autoplayer();
+
+    /// Looks at the world and queues this frame's touches. Call before each frame's input phase.
+    void beforeFrame(long frame);
+    /// Shells fired so far in the current level.
+    int shotsFired() const { return shots_; }
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    int shots_ = 0;
+};
+
+}  // namespace bot

@@ -1,0 +1,63 @@
+#pragma once
+// Where the player's tank can drive: a lattice of points 5 content pixels apart over the arena, each
+// free when a tank's body centred there clears the walls and the things it must not touch, with a
+// surcharge close to them; and the cheapest drives from one point to every other.
+
+#include <cstdint>
+#include <vector>
+
+#include "bot/sight_lines.h"
+
+namespace bot {
+
+/// Lattice step, content pixels.
+inline constexpr int NAV_STEP = 5;
+/// Half the side of the square the tank's body needs free (its body is 24 × 25 content pixels).
+inline constexpr float TANK_CLEARANCE = 13;
+
+/// Cost of each step for each lattice point; built once per plan from what stands in the arena.
+class NavGrid {
+  public:
+    NavGrid(float levelWidth, float levelHeight);
+
+    int columns() const { return cols_; }
+    int rows() const { return rows_; }
+    /// The lattice point nearest an arena point (clamped into the arena).
+    int nodeAt(Vec p) const;
+    Vec pointOf(int node) const;
+    bool isFree(int node) const { return cost_[static_cast<std::size_t>(node)] > 0; }
+
+    /// Marks every point where the tank's square would overlap `box` grown by `margin` as blocked.
+    void blockBox(const Box& box, float margin = TANK_CLEARANCE);
+    /// Marks points closer than `radius` + the clearance to `centre` as blocked.
+    void blockDisc(Vec centre, float radius);
+    /// Adds `extra` to the step cost of free points within `reach` of `box` or `centre` (keeps drives in
+    /// the middle of passages, away from barrels).
+    void surchargeBox(const Box& box, float reach, float extra);
+    void surchargeDisc(Vec centre, float reach, float extra);
+
+  private:
+    friend class DriveField;
+    int cols_ = 0, rows_ = 0;
+    /// Step cost multiplier per point; 0 = blocked.
+    std::vector<float> cost_;
+};
+
+/// The cheapest drives from one start point to every lattice point (Dijkstra, eight neighbours, no
+/// corner cutting).
+class DriveField {
+  public:
+    DriveField(const NavGrid& grid, Vec start);
+    /// Drive cost to `node` in content pixels (with surcharges); negative when it cannot be reached.
+    float costTo(int node) const { return dist_[static_cast<std::size_t>(node)]; }
+    /// The drive to `node`, start first, as lattice points; empty when unreachable.
+    std::vector<Vec> routeTo(int node) const;
+    const NavGrid& grid() const { return grid_; }
+
+  private:
+    const NavGrid& grid_;
+    std::vector<float> dist_;
+    std::vector<std::int32_t> parent_;
+};
+
+}  // namespace bot

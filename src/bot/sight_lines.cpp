@@ -1,0 +1,121 @@
+#include "bot/sight_lines.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bot {
+
+namespace {
+
+// Whether the segment a→b meets the box grown by r on every side (slab test).
+bool segmentMeetsBox(Vec a, Vec b, const Box& box, float r) {
+    const float lo[2] = {box.left - r, box.top - r};
+    const float hi[2] = {box.right + r, box.bottom + r};
+    const float p[2] = {a.x, a.y};
+    const float d[2] = {b.x - a.x, b.y - a.y};
+    float t0 = 0, t1 = 1;
+    for (int k = 0; k < 2; ++k) {
+        if (std::fabs(d[k]) < 1e-6f) {
+            if (p[k] < lo[k] || p[k] > hi[k]) return false;
+            continue;
+        }
+        float ta = (lo[k] - p[k]) / d[k], tb = (hi[k] - p[k]) / d[k];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+float segmentPointDistance(Vec a, Vec b, Vec p) {
+    const Vec d = b - a;
+    const float len2 = dot(d, d);
+    float t = len2 > 0 ? dot(p - a, d) / len2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return length(a + d * t - p);
+}
+
+bool flightClearSkipping(const Blockers& blockers, Vec a, Vec b, float radius, const Box* skip) {
+    const Box span{std::min(a.x, b.x) - radius, std::min(a.y, b.y) - radius, std::max(a.x, b.x) + radius,
+                   std::max(a.y, b.y) + radius};
+    for (const Box& box : blockers.boxes) {
+        if (skip && box.left == skip->left && box.top == skip->top && box.right == skip->right &&
+            box.bottom == skip->bottom)
+            continue;
+        if (box.right < span.left || box.left > span.right || box.bottom < span.top || box.top > span.bottom)
+            continue;
+        if (segmentMeetsBox(a, b, box, radius)) return false;
+    }
+    for (const Disc& disc : blockers.discs)
+        if (segmentPointDistance(a, b, disc.centre) < disc.radius + radius) return false;
+    return true;
+}
+
+}  // namespace
+
+bool flightClear(const Blockers& blockers, Vec a, Vec b, float radius) {
+    return flightClearSkipping(blockers, a, b, radius, nullptr);
+}
+
+std::optional<ShotPlan> directShot(const Blockers& blockers, Vec from, Vec target, float targetRadius) {
+    const Vec d = target - from;
+    const float dist = length(d);
+    if (dist < SHELL_START + targetRadius) return std::nullopt;
+    const Vec aim = d * (1 / dist);
+    const Vec muzzle = from + aim * SHELL_START;
+    const Vec end = target - aim * (targetRadius + PROBE_RADIUS + 1);
+    if (dist > SHELL_START + targetRadius + PROBE_RADIUS + 1 &&
+        !flightClear(blockers, muzzle, end, PROBE_RADIUS))
+        return std::nullopt;
+    return ShotPlan{aim, std::nullopt, dist - SHELL_START};
+}
+
+std::optional<ShotPlan> ricochetShot(const Blockers& blockers, const std::vector<Box>& walls, Vec from,
+                                     Vec target, float targetRadius, float reach) {
+    constexpr float SHELL_RADIUS = 3;
+    constexpr float LEG_RADIUS = 4;
+    std::optional<ShotPlan> best;
+    for (const Box& wall : walls) {
+        if (wall.right < target.x - reach || wall.left > target.x + reach || wall.bottom < target.y - reach ||
+            wall.top > target.y + reach)
+            continue;
+        // The four faces: the line the shell's centre bounces on, the side it comes from, and the
+        // face's extent along that line.
+        struct Face {
+            bool vertical;
+            float line;
+            float side;
+            float lo, hi;
+        };
+        const Face faces[4] = {{true, wall.left - SHELL_RADIUS, -1, wall.top, wall.bottom},
+                               {true, wall.right + SHELL_RADIUS, 1, wall.top, wall.bottom},
+                               {false, wall.top - SHELL_RADIUS, -1, wall.left, wall.right},
+                               {false, wall.bottom + SHELL_RADIUS, 1, wall.left, wall.right}};
+        for (const Face& f : faces) {
+            const float pa = f.vertical ? from.x : from.y, ta = f.vertical ? target.x : target.y;
+            if (f.side * (pa - f.line) <= 1 || f.side * (ta - f.line) <= 1) continue;
+            const float mirrored = 2 * f.line - ta;
+            const float t = (f.line - pa) / (mirrored - pa);
+            const float pb = f.vertical ? from.y : from.x, tb = f.vertical ? target.y : target.x;
+            const float along = pb + t * (tb - pb);
+            if (along < f.lo + 2 || along > f.hi - 2) continue;
+            const Vec bounce = f.vertical ? Vec{f.line, along} : Vec{along, f.line};
+            const Vec leg1 = bounce - from, leg2 = target - bounce;
+            const float l1 = length(leg1), l2 = length(leg2);
+            if (l1 < SHELL_START + 2 || l2 < targetRadius + 8) continue;
+            const float flight = l1 - SHELL_START + l2;
+            if (best && best->flight <= flight) continue;
+            const Vec aim = leg1 * (1 / l1), out = leg2 * (1 / l2);
+            // Both legs lie on the face's own side, so the piece bounced off cannot be in their way.
+            if (!flightClearSkipping(blockers, from + aim * SHELL_START, bounce, LEG_RADIUS, &wall)) continue;
+            if (!flightClearSkipping(blockers, bounce, target - out * (targetRadius + LEG_RADIUS + 1),
+                                     LEG_RADIUS, &wall))
+                continue;
+            best = ShotPlan{aim, bounce, flight};
+        }
+    }
+    return best;
+}
+
+}  // namespace bot

@@ -1,0 +1,94 @@
+#pragma once
+// What the automatic player knows of a running level: what a player sees on the screen and learns
+// over a few tries (the wall grid, where the tanks, props, shells and the door are). A snapshot read
+// from the level's display objects; reading it changes nothing.
+
+#include <optional>
+#include <vector>
+
+#include "world/level_plan.h"
+
+namespace app {
+struct App;
+}
+
+namespace bot {
+
+/// A point or direction in arena content pixels.
+struct Vec {
+    float x = 0;
+    float y = 0;
+};
+
+inline Vec operator+(Vec a, Vec b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline Vec operator-(Vec a, Vec b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline Vec operator*(Vec a, float k) {
+    return {a.x * k, a.y * k};
+}
+float length(Vec v);
+float dot(Vec a, Vec b);
+/// Unit vector of a heading (degrees, 0 = up, clockwise).
+Vec headingVector(double degrees);
+/// Heading of a direction (degrees, 0 = up, clockwise, 0..360).
+double headingOf(Vec v);
+
+/// An axis-aligned box in arena pixels.
+struct Box {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct SeenEnemy {
+    int index = 0;  ///< in the level's enemy list
+    Vec pos;
+    double heading = 0;
+    int tankType = 1;
+    int lives = 1;
+    bool heavy = false;
+    bool patrols = false;
+    bool stopped = false;  ///< hit once: stands for good
+};
+
+enum class PropSeen { crate, tree, rock, barrel, healthKit };
+
+struct SeenProp {
+    PropSeen kind = PropSeen::crate;
+    Vec pos;
+    float radius = 0;  ///< of its body, content pixels
+};
+
+struct SeenShell {
+    Vec pos;
+    Vec velocity;  ///< content pixels per second, from its heading and kind
+    bool mine = false;
+    bool heavy = false;
+    bool bounced = false;  ///< changed course once (a light shell's only ricochet)
+};
+
+struct WorldView {
+    bool inLevel = false;   ///< a level with a player's tank is running
+    bool paused = false;    ///< play halted (door opening, popups)
+    bool ended = false;     ///< the level has ended
+    bool exitOpen = false;  ///< every enemy is gone and the door is open
+    float levelWidth = 0, levelHeight = 0;
+    Vec camera;  ///< world group offset: screen = world + camera
+    Vec player;
+    double playerHeading = 0;
+    int lives = 0;
+    std::vector<SeenEnemy> enemies;  ///< the living ones
+    std::vector<SeenProp> props;
+    std::vector<SeenShell> shells;
+    std::vector<Box> doorLeaves;  ///< the exit door's two leaves, closed or sliding open
+    double clockMs = 0;
+};
+
+/// Reads the running level of `app`; `inLevel` false when no level is being played.
+WorldView readWorld(const app::App& app);
+
+/// The wall pieces of the level being played, as boxes (from the level grid as the builder reads it).
+std::vector<Box> wallBoxes(const world::LevelPlan& plan);
+
+}  // namespace bot

@@ -1,0 +1,121 @@
+// The automatic player's aim and footwork against the real engine: a banked shot solved around a wall
+// destroys the enemy behind it, and stepping aside from a shell fired at the tank keeps its lives.
+
+#include <gtest/gtest.h>
+
+#include "bot/autoplayer.h"
+#include "bot/touch_driver.h"
+#include "combat/bullet.h"
+#include "combat/combat_arena.h"
+
+namespace {
+
+using combat_testing::CombatArena;
+
+app::DevFlags harmlessEnemies() {
+    app::DevFlags flags;
+    flags.FLAG_ENEMIES_DONT_SHOOT = true;
+    return flags;
+}
+
+struct BotArena : CombatArena {
+    std::vector<bot::Box> walls;
+    explicit BotArena(app::DevFlags flags = {}) : CombatArena(480, 320, flags) {
+        app.game.localGroup = world;
+        addWall(0, 0, 480, 10);
+        addWall(0, 310, 480, 10);
+        addWall(0, 10, 10, 300);
+        addWall(470, 10, 10, 300);
+    }
+    void addWall(float left, float top, float w, float h) {
+        wall(left, top, w, h);
+        walls.push_back({left, top, left + w, top + h});
+    }
+};
+
+struct BankCase {
+    const char* what;
+    float wallTop, wallBottom;  // the wall between the tank and the enemy, x 235 to 245
+    engine::Point tank, enemy;
+};
+
+TEST(BotAim, ABankedShotSolvedAroundAWallDestroysTheEnemyBehindIt) {
+    const BankCase cases[] = {
+        {"off the top border", 60, 310, {120, 200}, {360, 200}},
+        {"off the bottom border", 10, 250, {120, 120}, {360, 120}},
+        {"off the top border, tank and enemy at different heights", 70, 310, {100, 250}, {380, 170}},
+    };
+    for (const auto& c : cases) {
+        BotArena a(harmlessEnemies());
+        a.addWall(235, c.wallTop, 10, c.wallBottom - c.wallTop);
+        a.player(c.tank.x, c.tank.y);
+        auto enemy = a.enemy({c.enemy});
+        a.frames(2);
+        const bot::WorldView view = bot::readWorld(a.app);
+        ASSERT_TRUE(view.inLevel) << c.what;
+        const bot::Blockers blockers = bot::shotBlockers(a.walls, view, 0);
+        const bot::Vec from{c.tank.x, c.tank.y}, target{c.enemy.x, c.enemy.y};
+        EXPECT_FALSE(bot::directShot(blockers, from, target, 12)) << c.what;
+        const auto shot = bot::ricochetShot(blockers, a.walls, from, target, 12, 300);
+        ASSERT_TRUE(shot) << c.what;
+        bot::TouchDriver driver(a.rig.engine().input());
+        ASSERT_TRUE(driver.tapToward(view, a.rig.engine().frame(), shot->aim)) << c.what;
+        EXPECT_TRUE(a.framesUntil([&] { return enemy->destroyed; }, 150)) << c.what;
+        EXPECT_EQ(a.app.levelScore.bulletsShot, 1) << c.what;
+        EXPECT_EQ(a.app.level.lives, 3) << c.what;
+    }
+}
+
+TEST(BotFootwork, SteppingAsideFromAShellFiredAtTheTankKeepsItsLives) {
+    struct Case {
+        bool dodging;
+        int livesAfter;
+    };
+    for (const Case c : {Case{false, 2}, Case{true, 3}}) {
+        BotArena a;
+        a.player(300, 160);
+        a.frames(1);
+        combat::BulletSpec light{"bulletR.png", 5, 13, true, 100, 1};
+        combat::newBullet(a.app, *a.enemyGroup, 80, 160, 90, "tankAI", 7, light);
+        bot::TouchDriver driver(a.rig.engine().input());
+        bool threatened = false;
+        for (int i = 0; i < 90; ++i) {
+            const bot::WorldView view = bot::readWorld(a.app);
+            const bot::NavGrid grid = bot::driveGrid(a.walls, view);
+            bot::Vec dir{};
+            for (const auto& shell : view.shells)
+                if (bot::shellThreatens(shell, view.player, 24, 1400)) {
+                    threatened = true;
+                    dir = bot::dodgeDirection(grid, shell, view.player, view.playerHeading);
+                }
+            if (c.dodging)
+                driver.drive(view, a.rig.engine().frame(), dir, dir.x != 0 || dir.y != 0 ? 1.0f : 0.0f);
+            a.frames(1);
+        }
+        EXPECT_TRUE(threatened);
+        EXPECT_EQ(a.app.level.lives, c.livesAfter) << (c.dodging ? "dodging" : "standing");
+    }
+}
+
+TEST(BotFootwork, AShellPassingWideOrFlyingAwayIsNoThreat) {
+    struct Case {
+        const char* what;
+        bot::Vec pos, velocity;
+        bool threat;
+    };
+    const Case cases[] = {
+        {"straight at the tank", {0, 0}, {100, 0}, true},
+        {"passing 30 px wide", {0, 30}, {100, 0}, false},
+        {"passing 20 px wide", {0, 20}, {100, 0}, true},
+        {"flying away", {0, 0}, {-100, 0}, false},
+        {"too far to arrive within the horizon", {-200, 0}, {100, 0}, false},
+    };
+    for (const auto& c : cases) {
+        bot::SeenShell s;
+        s.pos = c.pos;
+        s.velocity = c.velocity;
+        EXPECT_EQ(bot::shellThreatens(s, {100, 0}, 24, 1400), c.threat) << c.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The automatic player through the game's own command line: a run recorded with --record and played
+// again with --script ends the same way, with the same store and the same analytics and leaderboard
+// lines, so the player did nothing a finger could not.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "support/sqlite_peek.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+int runGame(const std::string& args, std::string& output) {
+    const std::string cmd = std::string(DUNEBOLT_BINARY_DIR) + "/dunebolt " + args + " 2>&1";
+    std::FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return -1;
+    std::array<char, 512> buf{};
+    while (std::fgets(buf.data(), buf.size(), pipe)) output += buf.data();
+    const int raw = ::pclose(pipe);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(AutoplayRecord, ARecordedRunPlayedAgainEndsTheSameWithTheSameStoreAndLogs) {
+    struct Case {
+        const char* level;
+        const char* seed;
+    };
+    for (const Case c : {Case{"1 1", "1"}, Case{"2 1", "2"}}) {
+        TempDir played, replayed;
+        const std::string recording = (played / "run.txt").string();
+        std::string out;
+        const int status = runGame(std::string("--headless --autoplay ") + c.level + " --seed " + c.seed +
+                                       " --record " + recording + " --data-dir " + played.str(),
+                                   out);
+        ASSERT_TRUE(status == 0 || status == 3 || status == 4) << out;
+        const std::string script = testing_support::readFile(recording);
+        EXPECT_NE(script.find(" touch 1 began "), std::string::npos) << c.level;
+        EXPECT_NE(script.find(" touch 2 ended "), std::string::npos) << c.level;
+        EXPECT_NE(script.find(" quit"), std::string::npos) << c.level;
+
+        std::string again;
+        ASSERT_EQ(runGame(std::string("--headless --level ") + c.level + " --script " + recording +
+                              " --data-dir " + replayed.str(),
+                          again),
+                  0)
+            << again;
+        EXPECT_EQ(testing_support::storedRows(played.str() + "/data.db"),
+                  testing_support::storedRows(replayed.str() + "/data.db"))
+            << c.level;
+        const std::string analytics = testing_support::readFile(played / "analytics.log");
+        EXPECT_NE(analytics.find("started"), std::string::npos) << c.level;
+        EXPECT_EQ(analytics, testing_support::readFile(replayed / "analytics.log")) << c.level;
+        EXPECT_EQ(testing_support::readFile(played / "leaderboard.log"),
+                  testing_support::readFile(replayed / "leaderboard.log"))
+            << c.level;
+        if (status == 0) {
+            EXPECT_NE(analytics.find("completed"), std::string::npos) << c.level;
+            EXPECT_NE(out.find(" won "), std::string::npos) << out;
+        }
+    }
+}
+
+TEST(AutoplayRecord, TheExitStatusSaysHowTheLevelEnded) {
+    TempDir docs;
+    std::string out;
+    const int status = runGame("--headless --autoplay 1 1 --data-dir " + docs.str(), out);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("   1     1 won "), std::string::npos) << out;
+    std::string bad;
+    EXPECT_EQ(runGame("--headless --autoplay 3 1 --data-dir " + docs.str(), bad), 2) << bad;
+    EXPECT_EQ(runGame("--headless --autoplay all --record x.txt --data-dir " + docs.str(), bad), 2) << bad;
+}
+
+}  // namespace
