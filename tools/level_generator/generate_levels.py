@@ -5,16 +5,22 @@ Every level is a row of rooms along the way from the player's start to the door:
 arena, two cells thick where the wall budget allows, with 7-cell gaps that zigzag from one partition to the
 next, so no room can be seen, or fired into, from the one before. The start room holds no enemy. What grows
 with a level's place in its pack (see Intent): cover blocks beside each way in thin out, more sentries stand
-behind a block that hides them from the way in (flank them or bank a shot off a wall), more patrols cross
-each other's routes, heavier route enemies in pack 2, and spare wall goes against the border instead of into
-the rooms. Pack 2's props are placed for their use: crates just inside each way in, to be pushed ahead as
-cover; barrels where their 55 px blast catches the most, and the heaviest, standing enemies; health kits on
-the near side of the hardest room's way in, out of every enemy's sight.
+behind a block that hides them from the way in (flank them or bank a shot off a wall), heavier route enemies
+in pack 2, and spare wall goes against the border instead of into the rooms. Patrols keep patrolling: every
+route keeps clear, by the reach of a turning tank, of the other routes, the standing tanks, the props and the
+player's start, since an enemy that touches any of them brakes for good. Pack 2's props are placed for
+their use: crates just inside each way in, to be pushed ahead as cover; barrels where their 55 px blast
+catches the most, and the heaviest, standing enemies; health kits on the near side of the hardest room's
+way in, out of every enemy's sight.
 
-Usage: generate_levels.py [--checker PATH [--choose K]] OUT_DIR [P:L[:seed] ...]
+Usage: generate_levels.py [--checker PATH] [--patrol-checker PATH] [--choose K] OUT_DIR [P:L[:seed] ...]
 With the level checker given, each layout is checked as it is written and the next seed tried until one
-passes; with --choose K the first K passing layouts are compared and the one that best meets the level's
-intent is kept. The shipped levels are written with --choose 6, starting from seed 1. Pack 1 level 1 is
+passes; with the patrol checker too, a layout must also pass it (its patrols run by the game's own rules
+for a minute); with --choose K the first K passing layouts are compared and the one that best meets the
+level's intent is kept. The shipped levels were written with --choose 6, starting from seed 1; the levels
+whose patrols ran into each other were later written again with both checkers (their route enemies keep
+their types), and the others left as they were. Pack 1 level 23 and pack 2 level 4, for which no seed came
+through in reasonable time, kept their layouts and had two waypoints each moved by hand. Pack 1 level 1 is
 made by hand and never rewritten.
 """
 import math, random, sys, os
@@ -45,7 +51,7 @@ def lerp(a, b, t):
 class Intent:
     """What a level asks of the player, from its place in its pack (t = 0 first level, 1 last): early levels
     give cover after every chokepoint and lone patrols; later ones take the cover away, post more sentries
-    behind blocks (banked shots, flanking), cross the patrols and, in pack 2, send more heavy tanks."""
+    behind blocks (banked shots, flanking) and, in pack 2, send more heavy tanks."""
 
     def __init__(self, pack, num):
         n = 24 if pack == 1 else 10
@@ -57,7 +63,6 @@ class Intent:
         if pack == 2:   # crates, trees and rocks give the cover there
             self.cover_per_room = max(0, self.cover_per_room - 1)
         self.nest_share = lerp(0.15, 0.7, t)
-        self.cross_share = lerp(0.0, 1.0, t)
         self.heavy_share = lerp(0.15, 0.6, t)
         self.spare_middle = lerp(0.7, 0.2, t)
 
@@ -88,9 +93,22 @@ def seg_point_dist(x0, y0, x1, y1, px, py):
     t = 0 if L == 0 else max(0, min(1, ((px - x0) * dx + (py - y0) * dy) / L))
     return math.hypot(x0 + t * dx - px, y0 + t * dy - py)
 
+# How far a patrolling tank reaches beyond its route's outline: it brakes at each waypoint 17 to 20 px
+# short of it and drives on straight to the next, so it cuts the corners inwards and stays within the
+# outline of its waypoints; about that line its hull, turning on the spot, sweeps a circle of about
+# 21 px (a heavy tank's corners).
+PATROL_REACH = 21
+# Room kept between the reach of a patrol and whatever could brake it (another tank, a crate, a barrel).
+PATROL_CLEARANCE = 4
+
+def route_envelope(locs, reach=PATROL_REACH):
+    """The rectangle a patrol on `locs` can cover: the outline of its waypoints grown by `reach`."""
+    xs = [x for x, _ in locs]; ys = [y for _, y in locs]
+    return (min(xs) - reach, min(ys) - reach, max(xs) + reach, max(ys) + reach)
+
 class Level:
-    def __init__(self, pack, figures, rng):
-        self.pack = pack; self.rng = rng; self.figures = figures
+    def __init__(self, pack, figures, rng, kept_types=None):
+        self.pack = pack; self.rng = rng; self.figures = figures; self.kept_types = kept_types
         if pack == 1:
             (self.num, self.w, self.h, self.time, self.walls, self.side, self.ne, self.nroute) = figures
             self.nE = 0; self.type1 = 2; self.props = dict(c=0, t=0, T=0, r=0, b=0, h=0)
@@ -299,15 +317,12 @@ class Level:
             return x, y
         raise Fail('no enemy spot')
 
-    def sweep_hits(self, e, x, y):
-        """Whether a standing tank at (x, y) would stand in patroller e's way (or on its waypoints)."""
+    def sweep_hits(self, e, x, y, half=16):
+        """Whether something `half` px about (x, y) (a standing tank, a barrel) would stand in patroller e's
+        way: a patrol that touches a tank, a crate or a barrel brakes for good."""
         locs = e['locs']
         if len(locs) < 2: return False
-        for i in range(len(locs)):
-            a, b = locs[i], locs[(i + 1) % len(locs)]
-            sweep = (min(a[0], b[0]) - 21, min(a[1], b[1]) - 21, max(a[0], b[0]) + 21, max(a[1], b[1]) + 21)
-            if rect_gap(sweep, (x - 16, y - 16, x + 16, y + 16)) <= 0: return True
-        return False
+        return rect_gap(route_envelope(locs), (x - half, y - half, x + half, y + half)) < PATROL_CLEARANCE
 
     def put_prop(self, r, c, ch):
         self.cells[r][c] = ch
@@ -333,7 +348,7 @@ class Level:
             ex, ey = e['locs'][0]
             if rect_gap(hull, (ex - 18, ey - 18, ex + 18, ey + 18)) <= 0:
                 return False
-            if ch != 'h' and len(e['locs']) > 1 and self.sweep_hits(e, x, y):
+            if ch != 'h' and len(e['locs']) > 1 and self.sweep_hits(e, x, y, half=RADIUS[ch]):
                 return False
         return True
 
@@ -653,44 +668,21 @@ class Level:
             if not self.free_box(px, py, 22, 2): return False
             if self.parts and self.room_of(px, py) == 0: return False
             if not self.parts and self.uv_of_px(px, py)[0] < self.uv_of_px(*self.player)[0] + 10: return False
-        for i in range(len(pts)):
-            a, b = pts[i], pts[(i + 1) % len(pts)]
-            sweep = (min(a[0], b[0]) - 17, min(a[1], b[1]) - 17, max(a[0], b[0]) + 17, max(a[1], b[1]) + 17)
-            if any(rect_gap(sweep, o) < 2 for o, _ in self.obstacles): return False
-            if any(rect_gap(sweep, (e['locs'][0][0] - 16, e['locs'][0][1] - 16, e['locs'][0][0] + 16,
-                                    e['locs'][0][1] + 16)) <= 0 for e in standing): return False
-            if rect_gap(sweep, (self.player[0] - 20, self.player[1] - 20, self.player[0] + 20,
-                                self.player[1] + 20)) <= 0: return False
+        # Left alone, no patrol ever touches another tank, a prop or the player standing at the start: its
+        # whole reach keeps clear of them, and of every other patrol's reach, so no two routes cross.
+        reach = route_envelope(pts)
+        if any(rect_gap(reach, o) < 2 for o, _ in self.obstacles): return False
+        if any(self.sweep_hits({'locs': pts}, *e['locs'][0]) for e in standing if len(e['locs']) == 1): return False
+        if any(rect_gap(reach, route_envelope(e['locs'])) < PATROL_CLEARANCE
+               for e in self.enemies if len(e['locs']) > 1): return False
+        if self.sweep_hits({'locs': pts}, *self.player, half=20): return False
         return True
 
-    def crossing_route(self, standing):
-        """A route whose first leg crosses a leg of a patrol already placed."""
-        patrols = [e for e in self.enemies if len(e['locs']) > 1]
-        if not patrols: return None
-        for _ in range(500):
-            e = self.rng.choice(patrols)
-            i = self.rng.randrange(len(e['locs']))
-            a, b = e['locs'][i], e['locs'][(i + 1) % len(e['locs'])]
-            t = self.rng.uniform(0.3, 0.7)
-            X = (int(round((a[0] + (b[0] - a[0]) * t) / 10)) * 10, int(round((a[1] + (b[1] - a[1]) * t) / 10)) * 10)
-            L1 = self.rng.randint(4, 12) * 10; L2 = self.rng.randint(4, 12) * 10
-            s = self.rng.choice((-1, 1))
-            if a[1] == b[1]:   # horizontal leg: cross it up and down
-                p1, p2 = (X[0], X[1] - s * L1), (X[0], X[1] + s * L2)
-                side = (self.rng.choice((-1, 1)) * self.rng.randint(6, 12) * 10, 0)
-            else:
-                p1, p2 = (X[0] - s * L1, X[1]), (X[0] + s * L2, X[1])
-                side = (0, self.rng.choice((-1, 1)) * self.rng.randint(6, 12) * 10)
-            if self.rng.random() < 0.5:
-                pts = [p1, p2]
-            else:
-                pts = [p1, p2, (p2[0] + side[0], p2[1] + side[1]), (p1[0] + side[0], p1[1] + side[1])]
-            if not self.spot_ok(*p1): continue
-            if self.route_ok(pts, standing):
-                return pts
-        return None
-
     def patrol_route(self, standing):
+        # Shorter legs only where the usual ones find no room clear of everything else.
+        return self.patrol_route_with(standing, 6) or self.patrol_route_with(standing, 4)
+
+    def patrol_route_with(self, standing, shortest):
         for _ in range(200):
             k = self.pick_room(1)
             r, c = self.zone_sample(k)
@@ -698,8 +690,8 @@ class Level:
             if not self.spot_ok(x, y): continue
             for _ in range(40):
                 kind = self.rng.random()
-                L1 = self.rng.randint(6, 22) * 10 * self.rng.choice((-1, 1))
-                L2 = self.rng.randint(6, 16) * 10 * self.rng.choice((-1, 1))
+                L1 = self.rng.randint(shortest, 22) * 10 * self.rng.choice((-1, 1))
+                L2 = self.rng.randint(shortest, 16) * 10 * self.rng.choice((-1, 1))
                 if kind < 0.45:
                     pts = [(x, y), (x + L1, y)] if self.rng.random() < 0.5 else [(x, y), (x, y + L1)]
                 elif kind < 0.8:
@@ -712,7 +704,11 @@ class Level:
 
     def assign_types(self):
         """Route enemy 1 as the catalogue gives it; of the others a growing share is heavy, spread over the
-        ids so that heavy tanks come in among the light ones."""
+        ids so that heavy tanks come in among the light ones. A level written again keeps the types (and so
+        the lives) its route enemies had."""
+        if self.kept_types is not None:
+            self.types = {i: self.kept_types.get(i, 2) for i in range(1, self.nroute + 1)}
+            return
         types = {}
         others = list(range(2, self.nroute + 1))
         n_heavy = int(round(self.intent.heavy_share * len(others))) if self.pack == 2 else 0
@@ -746,16 +742,9 @@ class Level:
             else:
                 rest.append(s)
         patrollers = [i for i in sorted(self.types) if self.types[i] in (2, 4)]
-        want_cross = int(round(self.intent.cross_share * min(len(patrollers) - 1, 6)))
-        self.crossings = 0
         for i in patrollers:
             standing = list(self.enemies)   # no patrol drives over where another tank starts
-            pts = None
-            if self.crossings < want_cross:
-                pts = self.crossing_route(standing)
-                if pts: self.crossings += 1
-            if pts is None:
-                pts = self.patrol_route(standing)
+            pts = self.patrol_route(standing)
             if pts is None:
                 raise Fail('patrol %d' % i)
             put('route', i, self.types[i], pts)
@@ -938,13 +927,13 @@ def first_level():
     assert lv.wall_count() == 189
     return lv
 
-def generate(pack, num, seed):
+def generate(pack, num, seed, kept_types=None):
     if pack == 1 and num == 1:
         return first_level()
     figures = (P1 if pack == 1 else P2)[num - 1]
     for attempt in range(200):
         rng = random.Random(seed * 1000 + attempt)
-        lv = Level(pack, figures, rng)
+        lv = Level(pack, figures, rng, kept_types)
         try:
             lv.build()
             return lv
@@ -953,9 +942,21 @@ def generate(pack, num, seed):
             if os.environ.get('LEVEL_GEN_DEBUG'): print('  attempt %d: %s' % (attempt, f))
     raise SystemExit('pack %d level %d: %s' % (pack, num, last))
 
-def write_level(out, pack, num, seed):
-    lv = generate(pack, num, seed)
+def route_types(path):
+    """The route enemies' types of the level file at `path` (absent ids are type 2), or None without one."""
+    if not os.path.exists(path):
+        return None
+    types = {}
+    with open(path) as f:
+        for line in f:
+            words = line.split()
+            if len(words) == 3 and words[0] == 'enemyType':
+                types[int(words[1])] = int(words[2])
+    return types
+
+def write_level(out, pack, num, seed, kept_types=None):
     path = os.path.join(out, 'pack_%d_level_%d.level' % (pack, num))
+    lv = generate(pack, num, seed, kept_types)
     with open(path, 'w') as f:
         f.write(lv.text())
     return path
@@ -965,28 +966,30 @@ PINNED = {(2, 2)}
 
 def intent_score(pack, num, report):
     """How well a checked layout meets its level's intent, from the checker's "intent" line: later levels
-    want ricochet lanes, crossing patrols and a more exposed way to the door; early ones a sheltered way."""
+    want ricochet lanes and a more exposed way to the door; early ones a sheltered way."""
     import re
-    m = re.search(r'(\d+) crossings, (\d+) ricochet lanes, .*?(\d+)% of it exposed', report)
+    m = re.search(r'(\d+) ricochet lanes, .*?(\d+)% of it exposed', report)
     if not m:
         return 0.0
-    crossings, lanes, exposed = int(m.group(1)), int(m.group(2)), int(m.group(3)) / 100
+    lanes, exposed = int(m.group(1)), int(m.group(2)) / 100
     t = Intent(pack, num).t
-    return t * (lanes + 0.5 * crossings) + 4 * (t - 0.5) * (exposed - 0.65)
+    return t * lanes + 4 * (t - 0.5) * (exposed - 0.65)
 
 if __name__ == '__main__':
-    # generate_levels.py [--checker PATH [--choose K]] OUT_DIR [P:L[:seed] ...]
-    # With the checker, every layout is checked as it is written and the next seed is tried until it passes;
-    # with --choose, the first K passing layouts are compared and the one that best meets the level's
-    # intent (intent_score) is kept.
+    # generate_levels.py [--checker PATH] [--patrol-checker PATH] [--choose K] OUT_DIR [P:L[:seed] ...]
+    # With the checkers, every layout is checked as it is written and the next seed is tried until it
+    # passes; with --choose, the first K passing layouts are compared and the one that best meets the
+    # level's intent (intent_score) is kept.
     import subprocess
     args = sys.argv[1:]
     checker = None
+    patrol_checker = None
     choose = 1
-    if args and args[0] == '--checker':
-        checker = args[1]; args = args[2:]
-        if args and args[0] == '--choose':
-            choose = int(args[1]); args = args[2:]
+    while args and args[0] in ('--checker', '--patrol-checker', '--choose'):
+        if args[0] == '--checker': checker = args[1]
+        elif args[0] == '--patrol-checker': patrol_checker = args[1]
+        else: choose = int(args[1])
+        args = args[2:]
     out = args[0]
     which = args[1:]
     todo = []
@@ -1000,16 +1003,21 @@ if __name__ == '__main__':
         if pack == 1 and num == 1:
             print('pack 1 level 1 is made by hand; left as it is'); continue
         want = 1 if (pack, num) in PINNED else choose
+        # A level written again keeps its route enemies' types: the catalogue's enemies stay who they were.
+        kept = route_types(os.path.join(out, 'pack_%d_level_%d.level' % (pack, num)))
         passed = []
         for s in range(seed, seed + 60):
             try:
-                write_level(out, pack, num, s)
+                write_level(out, pack, num, s, kept)
             except SystemExit as no_layout:   # this seed found no layout at all: on to the next
                 if os.environ.get('LEVEL_GEN_DEBUG'): print('  seed %d: %s' % (s, no_layout))
                 continue
             if checker is None:
                 passed.append((0, s)); break
             run = subprocess.run([checker, out, str(pack), str(num)], capture_output=True, text=True)
+            if run.returncode == 0 and patrol_checker:
+                patrols = subprocess.run([patrol_checker, out, str(pack), str(num)], capture_output=True, text=True)
+                run = subprocess.CompletedProcess(run.args, patrols.returncode, run.stdout + patrols.stdout)
             if run.returncode == 0:
                 passed.append((intent_score(pack, num, run.stdout), s))
                 if len(passed) >= want: break
@@ -1019,5 +1027,5 @@ if __name__ == '__main__':
             raise SystemExit('pack %d level %d: no seed passes the checker' % (pack, num))
         score, best = max(passed, key=lambda p: (p[0], -p[1]))
         if best != s:
-            write_level(out, pack, num, best)
+            write_level(out, pack, num, best, kept)
         print('pack %d level %d written (seed %d, intent score %.2f of %d layouts)' % (pack, num, best, score, len(passed)))
