@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/data_dirs.h"
 #include "app/input_script.h"
+#include "app/measure_lines.h"
 #include "app/startup.h"
 #include "bot/autoplay_run.h"
 #include "levels/level_catalogue.h"
@@ -57,8 +58,9 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
     if (const char* env = std::getenv("DUNEBOLT_ENVIRONMENT")) config.platform.environment = env;
     // Headless runs never hand links to the system.
     config.platform.openLinks = !cl.headless;
-    // Headless frames are drawn only when a screenshot is to be taken of them.
-    config.drawHeadlessFrames = !cl.screenshotFile.empty() ||
+    // Headless frames are drawn only when a screenshot is to be taken of them, or when the run is
+    // measured: its start-up and memory are a player's, who sees every frame.
+    config.drawHeadlessFrames = cl.measure || !cl.screenshotFile.empty() ||
                                 std::any_of(script.begin(), script.end(), [](const app::ScriptEvent& e) {
                                     return e.kind == app::ScriptEvent::Kind::Screenshot;
                                 });
@@ -103,12 +105,23 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
         if (autoplay) autoplay->afterFrame(frame);
         lastFrame = frame;
     });
+    bool presented = false;
+    if (cl.measure) {
+        engine.setAfterPresent([&presented] {
+            if (!presented) app::printMeasureMark("first-present");
+            presented = true;
+        });
+    }
     engine.run(cl.frames);
     if (recorder) recorder->finish(lastFrame);
     if (autoplay) *autoplayed = autoplay->result();
 
     // A failed screenshot prints its own line, with the reason.
     if (!cl.screenshotFile.empty()) engine.saveScreenshot(cl.screenshotFile);
+    if (cl.measure) {
+        app::printMeasuredPeakMemory();
+        app::printMeasureMark("shutdown");
+    }
     return 0;
 }
 

@@ -47,6 +47,9 @@ std::string usageText() {
            "  --seed N            seed of the automatic player (default 1)\n"
            "  --record FILE       write every input event of the run to FILE as a script for --script\n"
            "  --version           print the name and version\n"
+           "  --measure           print 'measure first-present NS' once the first frame is shown, then\n"
+           "                      at the end 'measure peak-rss-kb KB' and 'measure shutdown NS'\n"
+           "                      (steady clock in nanoseconds, peak resident memory in kilobytes)\n"
            "  --help              show this text\n";
 }
 
@@ -82,6 +85,8 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             cl.version = true;
         } else if (arg == "--headless") {
             cl.headless = true;
+        } else if (arg == "--measure") {
+            cl.measure = true;
         } else if (arg == "--data-dir") {
             if (!value(cl.dataDir)) return std::nullopt;
         } else if (arg == "--assets") {

@@ -17,7 +17,9 @@ struct CommandLine {
     int windowHeight = 0;
     bool help = false;
     bool version = false;  ///< print the name and version and exit
-    int dumpPack = 0;      ///< with dumpLevel: print that level as the builder reads it, as JSON
+    /// Print when the first frame was presented, the peak memory and when shutdown began (benchmarks).
+    bool measure = false;
+    int dumpPack = 0;  ///< with dumpLevel: print that level as the builder reads it, as JSON
     int dumpLevel = 0;
     int startPack = 0;  ///< with startLevel: go straight into that level, as if picked in its chooser
     int startLevel = 0;

@@ -182,6 +182,7 @@ void Engine::renderFrame() {
         outlinesShown_ = false;
     }
     renderer_->render(*stage_);
+    if (afterPresent_) afterPresent_();
 }
 
 bool Engine::saveScreenshot(const std::string& path) {

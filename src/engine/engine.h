@@ -115,6 +115,8 @@ class Engine {
     void setBeforeFrame(std::function<void(long frame)> fn) { beforeFrame_ = std::move(fn); }
     /// Called at the end of every frame (after its render, when it renders) with its number.
     void setAfterFrame(std::function<void(long frame)> fn) { afterFrame_ = std::move(fn); }
+    /// Called right after each frame is presented on the screen.
+    void setAfterPresent(std::function<void()> fn) { afterPresent_ = std::move(fn); }
     /// Runs frames until quit, or `maxFrames` (< 0: no limit). Interactive runs follow wall time with
     /// bounded catch-up; headless runs go as fast as they can. Exit listeners run at the end.
     void run(long maxFrames = -1);
@@ -154,6 +156,7 @@ class Engine {
     std::vector<LiveAnimation> animations_;
     std::function<void(long)> beforeFrame_;
     std::function<void(long)> afterFrame_;
+    std::function<void()> afterPresent_;
     bool quit_ = false;
     bool exitRan_ = false;
     bool fullscreen_ = false;

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -111,6 +112,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
         nonFiniteReported = true;
         return false;
     }
+    bool timingSteps = false;
+    std::chrono::steady_clock::duration timedStep{};
 
     static b2Body* b2(const Body& body) { return static_cast<b2Body*>(body.b2body_); }
     static Body* owner(b2Fixture* f) { return reinterpret_cast<Body*>(f->GetBody()->GetUserData().pointer); }
@@ -461,16 +464,26 @@ void PhysicsWorld::step(double ms) {
     impl_->flushPending();
     impl_->syncIn();
     const float dt = static_cast<float>(ms / 1000.0 / impl_->substeps);
-    for (int i = 0; i < impl_->substeps; ++i) impl_->world.Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    if (impl_->timingSteps) {
+        for (int i = 0; i < impl_->substeps; ++i) {
+            const auto started = std::chrono::steady_clock::now();
+            impl_->world.Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+            impl_->timedStep += std::chrono::steady_clock::now() - started;
+        }
+    } else {
+        for (int i = 0; i < impl_->substeps; ++i)
+            impl_->world.Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    }
     impl_->syncOut();
 }
 
-void PhysicsWorld::stepRawForBenchmark(double ms) {
-    if (ms <= 0 || impl_->dispatching) return;
-    impl_->world.SetContactListener(nullptr);
-    const float dt = static_cast<float>(ms / 1000.0 / impl_->substeps);
-    for (int i = 0; i < impl_->substeps; ++i) impl_->world.Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
-    impl_->world.SetContactListener(impl_.get());
+void PhysicsWorld::setStepTiming(bool on) {
+    impl_->timingSteps = on;
+    impl_->timedStep = {};
+}
+
+double PhysicsWorld::timedStepMs() const {
+    return std::chrono::duration<double, std::milli>(impl_->timedStep).count();
 }
 
 void PhysicsWorld::dispatchEvents() {

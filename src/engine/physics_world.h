@@ -176,11 +176,12 @@ class PhysicsWorld {
 
     /// Advances the simulation by `ms` (in sub-steps) unless paused; queues contact events.
     void step(double ms);
-    /// Benchmarks only: advances by `ms` with the same sub-stepped Box2D steps as `step`, but without
-    /// the pose sync in and out, the pending removals or the event queue (contact callbacks are
-    /// switched off meanwhile), so a benchmark can set the game's frame against Box2D's own cost on
-    /// the same bodies. Display objects do not follow; never call it in play.
-    void stepRawForBenchmark(double ms);
+    /// Wall-clock time spent inside Box2D's own step calls (every sub-step of `step`, nothing of
+    /// the pose sync, removals or events around them), in milliseconds, summed since timing was
+    /// switched on. Off by default, so play pays for no clock reads; switching it on restarts the sum.
+    /// Benchmarks set a game frame against the Box2D work inside that very frame with it.
+    void setStepTiming(bool on);
+    double timedStepMs() const;
     /// Dispatches the events queued by the last step, then applies deferred removals. Each event goes
     /// to Box2D's fixture A's object, then to B's; a receiver gets it only while both bodies are
     /// live, so once either object is removed the rest of its events (and the other side of the

@@ -13,10 +13,10 @@ std::optional<app::CommandLine> parse(std::vector<const char*> args, std::string
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    auto cl =
-        parse({"--data-dir", "D", "--assets", "A", "--headless", "--frames", "10", "--script", "S",
-               "--screenshot", "shot.png", "--window", "960x640", "--dump-level", "1", "2", "--version"},
-              error);
+    auto cl = parse(
+        {"--data-dir", "D", "--assets", "A", "--headless", "--frames", "10", "--script", "S", "--screenshot",
+         "shot.png", "--window", "960x640", "--dump-level", "1", "2", "--version", "--measure"},
+        error);
     ASSERT_TRUE(cl) << error;
     EXPECT_EQ(cl->dataDir, "D");
     EXPECT_EQ(cl->assetsDir, "A");
@@ -28,6 +28,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl->dumpPack, 1);
     EXPECT_EQ(cl->dumpLevel, 2);
     EXPECT_TRUE(cl->version);
+    EXPECT_TRUE(cl->measure);
 }
 
 TEST(CommandLine, ReadsTheAutomaticPlayersOptions) {

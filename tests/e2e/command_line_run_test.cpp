@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "support/run_command.h"
 #include "support/sqlite_peek.h"
@@ -84,11 +86,46 @@ TEST(GameRun, MalformedScriptStopsBeforeTheRunWithOneMessage) {
     EXPECT_FALSE(std::filesystem::exists(docs / "data.db")) << "the run never started";
 }
 
+// Each --measure line's figure, by what it measures; a line printed twice shows as -1.
+std::map<std::string, long long> measureLines(const std::string& output) {
+    std::map<std::string, long long> marks;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string tag, what;
+        long long ns = 0;
+        if (!(words >> tag >> what >> ns) || tag != "measure") continue;
+        marks[what] = marks.count(what) ? -1 : ns;
+    }
+    return marks;
+}
+
+TEST(GameRun, MeasureMarksTheFirstPresentOnceThenPeakMemoryAndShutdown) {
+    TempDir docs;
+    const RunResult r = runGame("--headless --frames 5 --measure --data-dir " + docs.str());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto lines = measureLines(r.output);
+    ASSERT_EQ(lines.size(), 3u) << r.output;
+    ASSERT_TRUE(lines.count("first-present") && lines.count("shutdown") && lines.count("peak-rss-kb"))
+        << r.output;
+    EXPECT_GT(lines.at("first-present"), 0) << r.output;
+    EXPECT_GT(lines.at("shutdown"), lines.at("first-present")) << r.output;
+    // At least the game's own code and SDL are resident; a 960 x 640 screen adds its pixels.
+    EXPECT_GT(lines.at("peak-rss-kb"), 1024) << r.output;
+}
+
+TEST(GameRun, WithoutMeasureNothingIsMeasured) {
+    TempDir docs;
+    const RunResult r = runGame("--headless --frames 2 --data-dir " + docs.str());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(measureLines(r.output).empty()) << r.output;
+}
+
 TEST(GameRun, HelpListsTheOptions) {
     const RunResult r = runGame("--help");
     EXPECT_EQ(r.status, 0);
     for (const char* option :
-         {"--data-dir", "--assets", "--headless", "--frames", "--script", "--screenshot"})
+         {"--data-dir", "--assets", "--headless", "--frames", "--script", "--screenshot", "--measure"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 

@@ -213,3 +213,38 @@ TEST(PhysicsSync, PauseStopsMotionAndResumeContinues) {
 }
 
 }  // namespace
+
+namespace {
+
+// The in-frame Box2D time sums only while timing is on and only when the world really steps; it
+// restarts when switched on again. (Only the presence of time is checked, never its amount.)
+TEST(PhysicsStepTiming, SumsBox2dStepsOnlyWhileOnAndRunning) {
+    using namespace physics_test;
+    PhysicsRig rig;
+    for (int i = 0; i < 20; ++i)
+        rig.addBody(rig.object("crate", static_cast<float>(i) * 3, 0), BodyType::Dynamic,
+                    {PhysicsRig::box(5, 5)});
+    rig.frames(3);
+    EXPECT_EQ(rig.physics.timedStepMs(), 0) << "off by default";
+
+    rig.physics.setStepTiming(true);
+    EXPECT_EQ(rig.physics.timedStepMs(), 0);
+    rig.frames(3);
+    const double afterThree = rig.physics.timedStepMs();
+    EXPECT_GT(afterThree, 0);
+
+    rig.physics.pause();
+    rig.frames(3);
+    EXPECT_EQ(rig.physics.timedStepMs(), afterThree) << "a paused world does not step";
+    rig.physics.resume();
+    rig.physics.step(0);
+    EXPECT_EQ(rig.physics.timedStepMs(), afterThree) << "a step of no time does not step";
+
+    rig.physics.setStepTiming(false);
+    rig.frames(3);
+    EXPECT_EQ(rig.physics.timedStepMs(), 0) << "switching off clears the sum";
+    rig.physics.setStepTiming(true);
+    EXPECT_EQ(rig.physics.timedStepMs(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "bench_game.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/config.h"
+#include "app/progress.h"
+#include "app/startup.h"
+#include "combat/tank.h"
+#include "combat/tank_ai.h"
+#include "play/level_scene.h"
+#include "screens/popup_menu.h"
+#include "screens/preloader.h"
+#include "screens/scenes.h"
+
+namespace bench {
+
+namespace {
+
+constexpr float START_BUTTON_X = 240;
+constexpr float START_BUTTON_Y = 155;
+// The loading screen, the level's slide in and some slack.
+constexpr int ENTER_LEVEL_FRAMES = 60;
+// The door's opening sequence and the completion popup's own entrance.
+constexpr int SETTLE_FRAMES = 600;
+
+engine::EngineConfig config(const std::string& docs, int width, int height) {
+    engine::EngineConfig c;
+    c.headless = true;
+    c.windowWidth = width;
+    c.windowHeight = height;
+    c.assetDirs = {DUNEBOLT_BENCH_ASSET_DIR};
+    c.platform.documentsDir = docs;
+    c.platform.openLinks = false;
+    return c;
+}
+
+// The first text of a group, depth first (a popup's title), or "".
+std::string firstText(const engine::Group& group) {
+    for (const auto& child : group.children()) {
+        if (auto text = std::dynamic_pointer_cast<engine::Text>(child)) return text->text();
+        if (auto inner = std::dynamic_pointer_cast<engine::Group>(child)) {
+            if (std::string found = firstText(*inner); !found.empty()) return found;
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string freshDocs(const std::string& tag) {
+    static int serial = 0;
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("dunebolt-bench-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+BenchGame::BenchGame(int width, int height, app::DevFlags flags, const std::string& docs)
+    : ownsDocs_(docs.empty()),
+      docs_(ownsDocs_ ? freshDocs("game") : docs),
+      engine_(std::make_unique<engine::Engine>(config(docs_, width, height))),
+      app_(std::make_unique<app::App>(*engine_, flags)) {
+    app::startUp(*app_, {std::string(DUNEBOLT_SOURCE_DIR) + "/levels", [](app::App& a) {
+                             screens::defineScenes(a);
+                             play::defineLevelScene(a);
+                         }});
+    engine_->step(true);
+}
+
+BenchGame::~BenchGame() {
+    engine_->shutdown();
+    app_.reset();
+    engine_.reset();
+    if (ownsDocs_) std::filesystem::remove_all(docs_);
+}
+
+void BenchGame::frames(int n, bool draw) {
+    for (int i = 0; i < n; ++i) engine_->step(draw);
+}
+
+void BenchGame::queueTap(float x, float y, int id) {
+    engine_->input().queueTouch(id, engine::TouchPhase::Began, x, y);
+    engine_->input().queueTouch(id, engine::TouchPhase::Ended, x, y);
+}
+
+bool BenchGame::enterFromMenu(int pack, int level, bool draw) {
+    app::App& a = *app_;
+    a.game.curlevelpack = pack;
+    a.game.curlevel = level;
+    if (a.game.numLevelsUnlocked[pack] < level) a.game.numLevelsUnlocked[pack] = level;
+    queueTap(START_BUTTON_X, START_BUTTON_Y);
+    const int loadingFrames = static_cast<int>(screens::preloader::LOADING_SCREEN_MS / engine::FRAME_MS);
+    frames(loadingFrames + ENTER_LEVEL_FRAMES, draw);
+    return engine_->scenes().currentScene() == screens::SCENE_LEVEL && !engine_->scenes().isChanging();
+}
+
+bool BenchGame::winLevel(bool draw) {
+    app::App& a = *app_;
+    if (!a.game.curlevelDesc) return false;
+    for (auto& object : a.game.curlevelDesc->enemies) {
+        auto enemy = std::dynamic_pointer_cast<combat::EnemyTank>(object);
+        if (!enemy || enemy->destroyed) continue;
+        if (auto group = enemy->dispGroup.lock()) combat::destroyTank(a, *enemy, *group);
+    }
+    for (int i = 0; i < SETTLE_FRAMES && a.game.paused; ++i) engine_->step(draw);
+    auto tank = combat::playerTank(a);
+    const auto top = a.level.topDoor, bottom = a.level.bottomDoor;
+    if (!tank || !top || !bottom) return false;
+    // Just outside the middle of the opened door, on the arena's side it lies on.
+    const auto& desc = *a.game.curlevelDesc;
+    const float cx = (top->x + bottom->x) / 2, cy = (top->y + bottom->y) / 2;
+    float x = cx, y = cy;
+    if (cx < 10)
+        x = -40;
+    else if (cx > desc.levelWidth - 10)
+        x = desc.levelWidth + 40;
+    else if (cy < 10)
+        y = -40;
+    else
+        y = desc.levelHeight + 40;
+    tank->x = x;
+    tank->y = y;
+    frames(SETTLE_FRAMES / 4, draw);
+    auto popup = screens::shownPopup(a);
+    return popup && firstText(*popup) == "Level Completed!";
+}
+
+void seedCurrentLevel(const std::string& docs, int pack, int level) {
+    BenchGame game(480, 320, {}, docs);
+    app::saveDbField(game.app(), app::DB_CUR_LEVEL_PACK_KEY, pack);
+    app::saveDbField(game.app(), app::DB_CUR_LEVEL_KEY, level);
+}
+
+}  // namespace bench
