@@ -65,14 +65,6 @@ void DisplayObject::toFront() {
     siblings.push_back(self);
 }
 
-void DisplayObject::toBack() {
-    if (!parent_) return;
-    auto self = shared_from_this();
-    auto& siblings = parent_->children_;
-    std::erase(siblings, self);
-    siblings.insert(siblings.begin(), self);
-}
-
 Point DisplayObject::localToContent(Point local) const {
     Point p = toParent(*this, local);
     for (const DisplayObject* a = parent_; a; a = a->parent_) p = toParent(*a, p);

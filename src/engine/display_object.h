@@ -75,9 +75,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     /// Detaches the object from its parent and marks it and its subtree removed. Safe to call twice.
     void removeSelf();
     bool isRemoved() const { return removed_; }
-    /// Moves the object to the top (front) or bottom (back) of its parent's children.
+    /// Moves the object to the top (front) of its parent's children.
     void toFront();
-    void toBack();
 
     /// Runs `hook` once when the object is removed (directly or with an ancestor).
     void addRemovalHook(std::function<void()> hook) { removalHooks_.push_back(std::move(hook)); }

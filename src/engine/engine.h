@@ -57,7 +57,6 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     const EngineConfig& config() const { return config_; }
-    bool isHeadless() const { return config_.headless; }
 
     // Clock, timers, tweens, frame listeners.
     double now() const { return clock_.now(); }

@@ -341,24 +341,12 @@ void Body::applyLinearImpulse(Point impulse, Point worldPoint) {
                                                       b2Vec2(worldPoint.x / s, worldPoint.y / s), true);
 }
 
-void Body::setAwake(bool awake) {
-    if (!gone_) static_cast<b2Body*>(b2body_)->SetAwake(awake);
-}
-
-bool Body::isAwake() const {
-    return !gone_ && static_cast<b2Body*>(b2body_)->IsAwake();
-}
-
 void Body::setActive(bool active) {
     if (!gone_) static_cast<b2Body*>(b2body_)->SetEnabled(active);
 }
 
 bool Body::isActive() const {
     return !gone_ && static_cast<b2Body*>(b2body_)->IsEnabled();
-}
-
-void Body::setBullet(bool bullet) {
-    if (!gone_) static_cast<b2Body*>(b2body_)->SetBullet(bullet);
 }
 
 float Body::mass() const {
@@ -451,9 +439,6 @@ void PhysicsWorld::resume() {
 }
 bool PhysicsWorld::isRunning() const {
     return impl_->started && !impl_->paused;
-}
-void PhysicsWorld::setSubsteps(int n) {
-    impl_->substeps = std::max(1, n);
 }
 int PhysicsWorld::substeps() const {
     return impl_->substeps;

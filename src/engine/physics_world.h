@@ -99,12 +99,9 @@ class Body : public std::enable_shared_from_this<Body> {
     float angularVelocity() const;
     /// Impulse in Box2D units (kg·m/s) applied at a point in the parent frame's content pixels.
     void applyLinearImpulse(Point impulse, Point worldPoint);
-    void setAwake(bool awake);
-    bool isAwake() const;
     /// Enables or disables taking part in the simulation.
     void setActive(bool active);
     bool isActive() const;
-    void setBullet(bool bullet);
     /// Linear and angular damping, Box2D's per-second factors (0 = none, 15 = stops within a fraction
     /// of a second).
     void setLinearDamping(float damping);
@@ -122,7 +119,6 @@ class Body : public std::enable_shared_from_this<Body> {
         return postCollision_.add(std::move(fn));
     }
     void removeCollisionListener(ListenerId id) { collision_.remove(id); }
-    void removePostCollisionListener(ListenerId id) { postCollision_.remove(id); }
 
   private:
     friend class PhysicsWorld;
@@ -168,10 +164,9 @@ class PhysicsWorld {
     void pause();
     void resume();
     bool isRunning() const;
-    /// Sub-steps per frame, at least 1 (default 4). Box2D moves a body at most 2 m (20 px) per step
+    /// Sub-steps per frame (4). Box2D moves a body at most 2 m (20 px) per step
     /// and its continuous collision ignores sensors, so a 600 px/s sensor probe needs several
     /// sub-steps to be seen overlapping a 10 px wall cell; at 4 it moves 5 px per sub-step.
-    void setSubsteps(int n);
     int substeps() const;
 
     /// Advances the simulation by `ms` (in sub-steps) unless paused; queues contact events.

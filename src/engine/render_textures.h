@@ -47,8 +47,6 @@ class TextureCache {
     /// Drops text textures unused since `frame` - `maxAge`.
     void dropStaleTexts(long frame, long maxAge);
 
-    std::size_t textCount() const { return texts_.size(); }
-
   private:
     std::optional<std::string> locate(const std::string& file);
     Sprite* load(const std::string& path, const std::string& file);

@@ -25,6 +25,10 @@ struct ScaleCase {
     Color solo;  // only a 1× file exists
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
+
 class DoubleResolutionTest : public RenderTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(DoubleResolutionTest, PicksTheFileForTheWindowScale) {
@@ -52,7 +56,8 @@ TEST_P(DoubleResolutionTest, PicksTheFileForTheWindowScale) {
 INSTANTIATE_TEST_SUITE_P(Scales, DoubleResolutionTest,
                          ::testing::Values(ScaleCase{480, 320, RED, GREEN}, ScaleCase{720, 480, RED, GREEN},
                                            ScaleCase{960, 640, BLUE, GREEN},
-                                           ScaleCase{1000, 700, BLUE, GREEN}));
+                                           ScaleCase{1000, 700, BLUE, GREEN}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST_F(RenderTest, MissingAndUnreadableImagesWarnOnceAndDrawNothing) {
     {

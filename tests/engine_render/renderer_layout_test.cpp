@@ -12,6 +12,10 @@ struct LayoutCase {
     Letterbox margins;  // content pixels
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
+
 class LetterboxTest : public RenderTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(LetterboxTest, ScalesUniformlyAndCentres) {
@@ -37,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, LetterboxTest,
                                            LayoutCase{960, 640, 2, {0, 0, 0, 0}},
                                            LayoutCase{1000, 640, 2, {10, 0, 10, 0}},
                                            LayoutCase{480, 400, 1, {0, 40, 0, 40}},
-                                           LayoutCase{720, 800, 1.5f, {0, 106.6667f, 0, 106.6667f}}));
+                                           LayoutCase{720, 800, 1.5f, {0, 106.6667f, 0, 106.6667f}}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 // A 1000 × 640 window: scale 2 and a 20-pixel margin on either side. The content area lands in
 // between, and an object in a margin is still drawn (the game covers margins itself).

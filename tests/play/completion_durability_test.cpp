@@ -121,6 +121,10 @@ void installKillPoints() {
 
 enum class Saves { LevelCompletion, StartUpReward };
 
+void PrintTo(Saves saves, std::ostream* os) {
+    *os << (saves == Saves::LevelCompletion ? "LevelCompletion" : "StartUpReward");
+}
+
 // The store's state before the saves that do not come from the game's own start-up.
 void prepareStore(Saves saves, const std::string& docs) {
     if (saves != Saves::StartUpReward) return;
@@ -313,8 +317,7 @@ TEST_P(SavesUnderKill, LeaveTheStoreAsBeforeOrAsAfterNeverBetween) {
 INSTANTIATE_TEST_SUITE_P(OneCompletionOneReward, SavesUnderKill,
                          testing::Values(Saves::LevelCompletion, Saves::StartUpReward),
                          [](const testing::TestParamInfo<Saves>& info) {
-                             return info.param == Saves::LevelCompletion ? "LevelCompletion"
-                                                                         : "StartUpReward";
+                             return testing::PrintToString(info.param);
                          });
 
 }  // namespace

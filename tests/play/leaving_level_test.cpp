@@ -38,6 +38,10 @@ struct WayOut {
     std::function<void(LevelRig&)> leave;  ///< ends with the menu shown
 };
 
+void PrintTo(const WayOut& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LeavingLevel : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(LeavingLevel, NothingOfTheLevelActsInTheMenu) {

@@ -21,6 +21,10 @@ struct FillCase {
     float emptyShift;   // mask offset of the empty image
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << "fraction " << c.fraction;
+}
+
 class StarScaleTreeTest : public ::testing::TestWithParam<FillCase> {
   protected:
     testing_support::GameRig rig;

@@ -37,6 +37,10 @@ struct PackCase {
     int levels;
 };
 
+void PrintTo(const PackCase& c, std::ostream* os) {
+    *os << "pack " << c.pack;
+}
+
 class PackChoice : public ::testing::TestWithParam<PackCase> {};
 
 TEST_P(PackChoice, APackOpensItsLevelChooser) {

@@ -30,6 +30,10 @@ struct LayoutCase {
     screens::MenuLayout at;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MenuLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(MenuLayoutTest, ButtonsStandWhereTheLayoutPutsThem) {

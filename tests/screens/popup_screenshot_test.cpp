@@ -27,6 +27,12 @@ struct ShotCase {
     const char* message = "";
 };
 
+/// The screenshot's file name without ".png".
+void PrintTo(const ShotCase& c, std::ostream* os) {
+    const std::string file = c.file;
+    *os << file.substr(0, file.rfind('.'));
+}
+
 class PopupScreenshotBase : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -141,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  0,
                  "native",
-                 "Your progress in this level is lost."}));
+                 "Your progress in this level is lost."}),
+    [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 // A pressed popup button shows its pressed image in place of the normal one.
 TEST_F(PopupScreenshotBase, APressedButtonShowsItsPressedImage) {

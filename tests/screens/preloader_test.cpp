@@ -16,6 +16,10 @@ struct EffectCase {
     float startX;  ///< where an incoming scene's group starts
 };
 
+void PrintTo(const EffectCase& c, std::ostream* os) {
+    *os << (c.effect == engine::SceneEffect::SlideFromRight ? "SlideFromRight" : "SlideFromLeft");
+}
+
 class PreloaderEffect : public ::testing::TestWithParam<EffectCase> {};
 
 TEST_P(PreloaderEffect, LoadingScreenForOneSecondThenTheTargetWithTheSameEffect) {
@@ -49,7 +53,8 @@ TEST_P(PreloaderEffect, LoadingScreenForOneSecondThenTheTargetWithTheSameEffect)
 
 INSTANTIATE_TEST_SUITE_P(Effects, PreloaderEffect,
                          ::testing::Values(EffectCase{engine::SceneEffect::SlideFromRight, 480},
-                                           EffectCase{engine::SceneEffect::SlideFromLeft, -480}));
+                                           EffectCase{engine::SceneEffect::SlideFromLeft, -480}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 // Without a level scene of its own the game still leaves the loading screen: back to the menu.
 TEST(Preloader, WithoutALevelSceneTheGameReturnsToTheMenu) {

@@ -307,6 +307,10 @@ struct EmbossCase {
     std::uint8_t highlightOpacity;
 };
 
+void PrintTo(const EmbossCase& c, std::ostream* os) {
+    *os << "rgb_" << int(c.color.r) << "_" << int(c.color.g) << "_" << int(c.color.b);
+}
+
 class ButtonEmbossTest : public ButtonTest, public ::testing::WithParamInterface<EmbossCase> {};
 
 TEST_P(ButtonEmbossTest, HighlightOnlyForDarkTextShadowAlways) {
@@ -336,7 +340,8 @@ INSTANTIATE_TEST_SUITE_P(Colours, ButtonEmbossTest,
                                            EmbossCase{{255, 255, 255, 255}, 0},  // white
                                            EmbossCase{{127, 127, 128, 255}, 0},  // just above 127
                                            EmbossCase{{127, 127, 127, 255}, 10},
-                                           EmbossCase{{0, 0, 0, 255}, 10}));
+                                           EmbossCase{{0, 0, 0, 255}, 10}),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST_F(ButtonTest, TheNormalImageAloneTakesTheAlpha) {
     ButtonOptions o = withOver("PopupButtonOver.png");

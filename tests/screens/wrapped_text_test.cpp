@@ -24,6 +24,10 @@ struct WrapCase {
     Lines lines;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WrapLinesTest : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(WrapLinesTest, Lines) {
