@@ -22,6 +22,8 @@ struct LevelSceneHooks {
     std::function<void()> levelCompleted;
     std::function<void()> levelFailed;
     std::function<void()> flashRed;
+    /// level.lives changed: the HUD shows the lives left.
+    std::function<void()> livesChanged;
 };
 
 struct App {

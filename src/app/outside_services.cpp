@@ -1,14 +1,14 @@
 #include "app/outside_services.h"
 
 #include "app/app.h"
-#include "app/util.h"
+#include "app/number_format.h"
 
 namespace app::util {
 
 void updateOpenFeintScore(App& app, double score) {
-    const double rounded = round(score);
+    const double rounded = app::round(score);
     app.services.leaderboard.submitHighScore(app.engine.now(), app.settings.OF_LEADERBOARD_ID,
-                                             static_cast<long long>(rounded), commas(rounded));
+                                             static_cast<long long>(rounded), app::commas(rounded));
 }
 
 void launchOpenFeintDashboard(App& app) {

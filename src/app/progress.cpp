@@ -5,7 +5,6 @@
 #include "app/app.h"
 #include "app/outside_services.h"
 #include "app/progress_store.h"
-#include "app/util.h"
 
 namespace app {
 
@@ -31,12 +30,36 @@ double readNumber(App& app, const std::string& key, double fallback) {
     return v.isNumber() && std::isfinite(v.asNumber()) ? v.asNumber() : fallback;
 }
 
-std::string readFlag(App& app, const std::string& key, const std::string& fallback) {
-    const DbValue v = readDbField(app, key, fallback);
-    return v.isText() && (v.asText() == "yes" || v.asText() == "no") ? v.asText() : fallback;
+const char* flagText(bool on) {
+    return on ? "yes" : "no";
+}
+
+bool readFlag(App& app, const std::string& key, bool fallback) {
+    const DbValue v = readDbField(app, key, flagText(fallback));
+    if (v.isText() && v.asText() == "yes") return true;
+    if (v.isText() && v.asText() == "no") return false;
+    return fallback;
+}
+
+std::string perPackKey(const std::string& base, int pack) {
+    return pack == 1 ? base : base + "_" + std::to_string(pack);
 }
 
 }  // namespace
+
+std::string getLevelScoreDbKey(int pack, int level) {
+    const std::string base = DB_LEVEL_SCORE_BASE_KEY;
+    return pack == 1 ? base + std::to_string(level)
+                     : base + std::to_string(pack) + "_" + std::to_string(level);
+}
+
+std::string getNumLevelsUnlockedDbKey(int pack) {
+    return perPackKey(DB_MAX_LEVEL_UNLOCKED_KEY, pack);
+}
+
+std::string getNumLevelsPreviouslyAvailableDbKey(int pack) {
+    return perPackKey(DB_NUM_LEVELS_PREVIOUSLY_AVAILABLE, pack);
+}
 
 void openProgressStore(App& app) {
     ProgressStoreOptions options;
@@ -46,6 +69,10 @@ void openProgressStore(App& app) {
 
 void saveDbField(App& app, const std::string& key, const DbValue& value) {
     if (app.store) app.store->saveDbField(key, value);
+}
+
+void saveDbFlag(App& app, const std::string& key, bool on) {
+    saveDbField(app, key, flagText(on));
 }
 
 DbValue readDbField(App& app, const std::string& key, const DbValue& fallback) {
@@ -69,18 +96,18 @@ void loadSavedProgress(App& app) {
     const int packs = game.numlevelpacks;
 
     for (int pack = 1; pack <= packs; ++pack)
-        game.numLevelsUnlocked[pack] = readWhole(app, util::getNumLevelsUnlockedDbKey(pack),
+        game.numLevelsUnlocked[pack] = readWhole(app, getNumLevelsUnlockedDbKey(pack),
                                                  NUM_LEVELS_UNLOCKED_INITIALLY, 1, game.numlevels[pack]);
 
     game.curlevelpack = readWhole(app, DB_CUR_LEVEL_PACK_KEY, 1, 1, packs);
     game.curlevel = readWhole(app, DB_CUR_LEVEL_KEY, 1, 1, game.numlevels[game.curlevelpack]);
 
-    game.musicOn = readFlag(app, DB_MUSIC_ON_KEY, "yes");
-    game.sfxOn = readFlag(app, DB_SFX_ON_KEY, "yes");
+    game.musicOn = readFlag(app, DB_MUSIC_ON_KEY, true);
+    game.sfxOn = readFlag(app, DB_SFX_ON_KEY, true);
 
     for (int pack = 1; pack <= packs; ++pack)
         for (int level = 1; level <= game.numlevels[pack]; ++level)
-            app.scores[pack][level] = readNumber(app, util::getLevelScoreDbKey(pack, level), 0);
+            app.scores[pack][level] = readNumber(app, getLevelScoreDbKey(pack, level), 0);
 
     game.globalScore = readNumber(app, DB_GLOBAL_SCORE_KEY, 0);
 
@@ -90,7 +117,7 @@ void loadSavedProgress(App& app) {
     {
         SaveBatch reward(app);
         for (int pack = 1; pack <= packs; ++pack) {
-            const std::string key = util::getNumLevelsPreviouslyAvailableDbKey(pack);
+            const std::string key = getNumLevelsPreviouslyAvailableDbKey(pack);
             const double previous = readNumber(app, key, PREVIOUSLY_AVAILABLE_DEFAULT);
             const int current = game.numlevels[pack];
             saveDbField(app, key, current);
@@ -99,15 +126,15 @@ void loadSavedProgress(App& app) {
                 saveDbField(app, DB_GLOBAL_SCORE_KEY, game.globalScore);
                 util::updateOpenFeintScore(app, game.globalScore);
                 game.numLevelsUnlocked[pack] += 1;
-                saveDbField(app, util::getNumLevelsUnlockedDbKey(pack), game.numLevelsUnlocked[pack]);
+                saveDbField(app, getNumLevelsUnlockedDbKey(pack), game.numLevelsUnlocked[pack]);
                 game.curlevelpack = pack;
                 game.curlevel = game.numLevelsUnlocked[pack];
             }
         }
     }
 
-    game.userFirstGame = readFlag(app, DB_USER_FIRST_GAME_KEY, "yes");
-    game.userHasntWon = readFlag(app, DB_USER_HASNT_WON_KEY, "yes");
+    game.userFirstGame = readFlag(app, DB_USER_FIRST_GAME_KEY, true);
+    game.userHasntWon = readFlag(app, DB_USER_HASNT_WON_KEY, true);
 }
 
 }  // namespace app

@@ -57,11 +57,12 @@ struct GameRecord {
     float x = 0;
     float y = 0;
     double globalScore = 0;
-    std::string userFirstGame = "yes";
-    std::string userHasntWon = "yes";
+    /// The yes/no switches, stored as "yes" and "no".
+    bool userFirstGame = true;
+    bool userHasntWon = true;
     bool showTutorial = false;
-    std::string sfxOn = "yes";
-    std::string musicOn = "yes";
+    bool sfxOn = true;
+    bool musicOn = true;
 };
 
 struct LevelRecord {
@@ -75,8 +76,6 @@ struct LevelRecord {
     int lives = 0;
     std::vector<engine::DisplayPtr> explosionTable;
     std::vector<engine::DisplayPtr> barrelExplosionTable;
-    /// The HUD's life icons; entry 0 is icon 1.
-    std::vector<engine::DisplayPtr> lifeLabels;
 };
 
 struct LevelScoreRecord {

@@ -6,7 +6,6 @@
 #include "app/app.h"
 #include "app/outside_services.h"
 #include "app/progress.h"
-#include "app/util.h"
 #include "levels/level_catalogue.h"
 
 namespace app {

@@ -1,6 +1,6 @@
 #include "app/time_keeper.h"
 
-#include "app/util.h"
+#include "app/number_format.h"
 
 namespace app {
 
@@ -37,7 +37,7 @@ double TimeKeeper::stop() {
 std::string TimeKeeper::getUpdatedTimeString() const {
     double total = totalTime_;
     if (!idle_) total += engine_.now() - originalTime_;
-    return util::millisToString(total);
+    return app::millisToString(total);
 }
 
 bool TimeKeeper::registerTimeUpdater(std::function<void()> listener, double periodMs) {

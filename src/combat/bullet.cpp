@@ -7,7 +7,8 @@
 
 #include "app/app.h"
 #include "app/level_listeners.h"
-#include "app/util.h"
+#include "engine/geometry.h"
+#include "world/camera.h"
 
 namespace combat {
 
@@ -93,9 +94,9 @@ void shellFrame(app::App& app, const std::shared_ptr<Bullet>& shell) {
     if (shell->isRemoved()) return;
     if (const engine::BodyPtr body = app.engine.physics().bodyOf(shell.get())) {
         const engine::Point v = body->linearVelocity();
-        shell->rotation = static_cast<float>(app::util::relAngleFromDelta(v.x, v.y));
+        shell->rotation = static_cast<float>(engine::relAngleFromDelta(v.x, v.y));
     }
-    if (!app::util::isObjectInCameraView(app, shell->x, shell->y, OFF_VIEW_MARGIN)) destroyBullet(app, shell);
+    if (!world::isObjectInCameraView(app, shell->x, shell->y, OFF_VIEW_MARGIN)) destroyBullet(app, shell);
 }
 
 void probeCollision(app::App& app, const std::shared_ptr<TestBullet>& probe,
@@ -213,7 +214,7 @@ std::shared_ptr<TestBullet> newTestBullet(app::App& app, engine::Group& group,
     }
     probe->frameRule = app.engine.addEnterFrame([&app, weak](const engine::FrameEvent&) {
         auto p = weak.lock();
-        if (p && !p->isRemoved() && !app::util::isObjectInCameraView(app, p->x, p->y, OFF_VIEW_MARGIN)) {
+        if (p && !p->isRemoved() && !world::isObjectInCameraView(app, p->x, p->y, OFF_VIEW_MARGIN)) {
             destroyBullet(app, p);
         }
     });

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/util.h"
+#include "app/sound.h"
 #include "combat/bullet.h"
 #include "combat/explosion.h"
 #include "combat/tank.h"
 #include "combat/tank_ai.h"
+#include "engine/geometry.h"
 
 namespace combat {
 
@@ -59,7 +60,7 @@ engine::DisplayPtr standingProp(app::App& app, const char* image, float w, float
 
 // The blast is measured from `centre`, where the barrel stood when the shell struck it.
 bool inBlast(const engine::DisplayObject& tank, engine::Point centre) {
-    return app::util::absDistance(tank, centre) <= BARREL_BLAST_RADIUS;
+    return engine::absDistance(tank, centre) <= BARREL_BLAST_RADIUS;
 }
 
 void blast(app::App& app, engine::Point centre, engine::Group& layer) {
@@ -67,7 +68,7 @@ void blast(app::App& app, engine::Point centre, engine::Group& layer) {
         player && !player->destroyed && !player->isRemoved() && inBlast(*player, centre)) {
         destroyTank(app, *player, layer);
         app.level.lives = 0;
-        app::util::updateLifeLabels(app);
+        if (app.levelHooks.livesChanged) app.levelHooks.livesChanged();
     }
     if (!app.game.curlevelDesc) return;
     // Copy: a kill may change what the level holds.
@@ -89,7 +90,7 @@ void onBarrelCollision(app::App& app, Barrel& barrel, const engine::CollisionEve
     engine::Group* layer = barrel.parent();
     if (layer) {
         newBarrelExplosion(app, *layer, barrel.x, barrel.y, 1);
-        app::util::playSfx(app, app.audio.barrelExplosionSfx);
+        app::playSfx(app, app.audio.barrelExplosionSfx);
         // Contact events come after the frame's sub-steps, by when the shell has nudged the barrel on.
         blast(app, e.selfAt, *layer);
     }
@@ -100,7 +101,7 @@ void onHealthKitCollision(app::App& app, HealthKit& kit, const engine::Collision
     if (kit.isRemoved() || !e.other || e.other->name != "tank") return;
     if (app.level.lives >= app::NUM_LIVES) return;
     app.level.lives += 1;
-    app::util::updateLifeLabels(app);
+    if (app.levelHooks.livesChanged) app.levelHooks.livesChanged();
     kit.removeSelf();
 }
 

@@ -7,10 +7,12 @@
 
 #include "app/app.h"
 #include "app/level_listeners.h"
-#include "app/util.h"
+#include "app/sound.h"
 #include "combat/explosion.h"
 #include "combat/tank_touch.h"
 #include "engine/clock.h"
+#include "engine/geometry.h"
+#include "world/camera.h"
 
 namespace combat {
 
@@ -24,7 +26,7 @@ bool isOwnFreshShell(const Bullet& shell) {
 
 void takeHit(app::App& app, PlayerTank& tank, const std::shared_ptr<Bullet>& shell) {
     app.level.lives = std::max(0, app.level.lives - shell->damage);
-    app::util::updateLifeLabels(app);
+    if (app.levelHooks.livesChanged) app.levelHooks.livesChanged();
     if (app.levelHooks.flashRed) app.levelHooks.flashRed();
 
     const float sx = shell->x, sy = shell->y;
@@ -35,7 +37,7 @@ void takeHit(app::App& app, PlayerTank& tank, const std::shared_ptr<Bullet>& she
     if (app.level.lives == 0) {
         if (auto group = tank.dispGroup.lock()) destroyTank(app, tank, *group);
     } else {
-        app::util::playSfx(app, app.audio.nonFatalExplosionSfx);
+        app::playSfx(app, app.audio.nonFatalExplosionSfx);
     }
 }
 
@@ -48,7 +50,7 @@ void onCollision(app::App& app, PlayerTank& tank, const engine::CollisionEvent& 
 
 void exitTest(app::App& app, PlayerTank& tank) {
     if (!app.level.allEnemiesKilled || app.game.paused) return;
-    if (app::util::isObjectInCameraView(app, tank.x, tank.y, 0)) return;
+    if (world::isObjectInCameraView(app, tank.x, tank.y, 0)) return;
     app::removeLevelFrameListener(app, std::exchange(tank.exitTest, 0));
     if (app.levelHooks.levelCompleted) app.levelHooks.levelCompleted();
 }
@@ -59,7 +61,7 @@ void fire(app::App& app, PlayerTank& tank) {
     auto group = tank.dispGroup.lock();
     if (!group || group->isRemoved()) return;
     const float angle = tank.rotation + tank.turret->rotation;
-    app::util::playSfx(app, app.audio.playerFireSfx);
+    app::playSfx(app, app.audio.playerFireSfx);
     newBullet(app, *group, tank.x, tank.y, angle, "tank", std::nullopt, tank.bullet);
     tank.lastShotMs = now;
     ++app.levelScore.bulletsShot;
@@ -150,7 +152,7 @@ void tankMove(app::App& app, PlayerTank& tank, const Joystick& joystick) {
     }
     bool aligned = false;
     if (joystick.joyAngle) {
-        const double diff = app::util::shortestTurn(tank.rotation, *joystick.joyAngle);
+        const double diff = engine::shortestTurn(tank.rotation, *joystick.joyAngle);
         if (std::abs(diff) < PLAYER_TURN_STEP) {
             tank.rotation = static_cast<float>(*joystick.joyAngle);
             aligned = true;
@@ -172,7 +174,7 @@ void rotateTurret(app::App& app, PlayerTank& tank, float screenX, float screenY)
     if (app.game.paused || tank.destroyed || tank.isRemoved()) return;
     const double ax = screenX - app.game.x;
     const double ay = screenY - app.game.y;
-    const double direction = app::util::relAngle(tank.x, tank.y, ax, ay);
+    const double direction = engine::relAngle(tank.x, tank.y, ax, ay);
     tank.turret->rotation = static_cast<float>(direction - tank.rotation);
     fire(app, tank);
 }
@@ -188,7 +190,7 @@ void destroyTank(app::App& app, PlayerTank& tank, engine::Group& dispGroup) {
     newExplosion(app, dispGroup, tank.x, tank.y, 1, [appPtr] {
         if (appPtr->levelHooks.levelFailed) appPtr->levelHooks.levelFailed();
     });
-    app::util::playSfx(app, app.audio.playerExplosionSfx);
+    app::playSfx(app, app.audio.playerExplosionSfx);
     if (auto joystick = std::dynamic_pointer_cast<Joystick>(app.game.joystick)) joystickStop(app, *joystick);
     app::removeLevelFrameListener(app, std::exchange(tank.exitTest, 0));
     tank.removeSelf();

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/util.h"
+#include "app/sound.h"
 #include "combat/explosion.h"
 #include "combat/tank.h"
+#include "engine/geometry.h"
+#include "world/camera.h"
 #include "world/door.h"
 
 namespace combat {
@@ -43,7 +45,7 @@ void brake(app::App& app, EnemyTank& tank) {
 }
 
 bool inView(const app::App& app, const EnemyTank& tank) {
-    return app::util::isObjectInCameraView(app, tank.x, tank.y, ENEMY_VIEW_MARGIN);
+    return world::isObjectInCameraView(app, tank.x, tank.y, ENEMY_VIEW_MARGIN);
 }
 
 std::shared_ptr<PlayerTank> livePlayer(const app::App& app) {
@@ -65,8 +67,8 @@ void drive(app::App& app, EnemyTank& tank) {
 void turnTowardTarget(app::App& app, EnemyTank& tank) {
     if (tank.stopMoving || isGone(tank) || tank.locs.empty()) return;
     const engine::Point target = tank.locs[static_cast<std::size_t>(tank.targetIndex - 1)];
-    const double direction = app::util::relAngle(tank.x, tank.y, target.x, target.y);
-    const double diff = app::util::shortestTurn(tank.rotation, direction);
+    const double direction = engine::relAngle(tank.x, tank.y, target.x, target.y);
+    const double diff = engine::shortestTurn(tank.rotation, direction);
     // One turn at a time: a new target replaces the turn under way.
     if (tank.turnTween) app.engine.cancelTween(tank.turnTween);
     engine::TweenOptions turn;
@@ -147,7 +149,7 @@ void takeHit(app::App& app, EnemyTank& tank, const std::shared_ptr<Bullet>& shel
     if (tank.lives == 0) {
         if (auto group = tank.dispGroup.lock()) destroyTank(app, tank, *group);
     } else {
-        app::util::playSfx(app, app.audio.nonFatalExplosionSfx);
+        app::playSfx(app, app.audio.nonFatalExplosionSfx);
     }
 }
 
@@ -167,7 +169,7 @@ void sightTest(app::App& app, EnemyTank& tank) {
     auto player = livePlayer(app);
     auto group = tank.dispGroup.lock();
     if (!player || !group) return;
-    const double theta = app::util::relAngle(tank.x, tank.y, player->x, player->y);
+    const double theta = engine::relAngle(tank.x, tank.y, player->x, player->y);
     newTestBullet(app, *group, std::static_pointer_cast<TankObject>(tank.shared_from_this()), tank.x - 8.5f,
                   tank.y, static_cast<float>(theta));
 }
@@ -177,7 +179,7 @@ void fire(app::App& app, EnemyTank& tank) {
     if (app.flags.FLAG_ENEMIES_DONT_SHOOT) return;
     auto group = tank.dispGroup.lock();
     if (!group) return;
-    app::util::playSfx(app, app.audio.enemyFireSfx);
+    app::playSfx(app, app.audio.enemyFireSfx);
     newBullet(app, *group, tank.x, tank.y, tank.rotation + tank.turret->rotation, "tankAI", tank.tankNum,
               tank.bullet);
 }
@@ -271,7 +273,7 @@ void rotateTurret(app::App& app, EnemyTank& tank) {
     if (app.game.ended || isGone(tank) || app.game.paused || !tank.targetVisible) return;
     auto player = livePlayer(app);
     if (!player) return;
-    const double theta = app::util::relAngle(tank.x, tank.y, player->x, player->y);
+    const double theta = engine::relAngle(tank.x, tank.y, player->x, player->y);
     const float aim = static_cast<float>(theta - tank.rotation);
     if (tank.settings.patrols) {
         tank.turret->rotation = aim;
@@ -302,7 +304,7 @@ void destroyTank(app::App& app, EnemyTank& tank, engine::Group& dispGroup) {
     tank.destroyed = true;
     app.engine.cancelTimer(tank.fireTimerId);
     newExplosion(app, dispGroup, tank.x, tank.y, 1);
-    app::util::playSfx(app, app.audio.enemyExplosionSfx);
+    app::playSfx(app, app.audio.enemyExplosionSfx);
     app.level.numEnemiesAlive -= 1;
     if (app.level.numEnemiesAlive == 0) {
         app.level.allEnemiesKilled = true;

@@ -2,7 +2,6 @@
 
 #include "app/app.h"
 #include "app/config.h"
-#include "app/util.h"
 
 namespace play {
 
@@ -53,7 +52,6 @@ Hud newHud(app::App& app, std::function<bool(const engine::TouchEvent&)> onPause
     hud.timeLabel->name = TIME_LABEL_NAME;
     screen.insert(hud.timeLabel);
 
-    app.level.lifeLabels.clear();
     for (int i = 1; i <= app::NUM_LIVES; ++i) {
         auto life = engine.newImage(&screen, "Life.png", 8, 15);
         life->name = LIFE_ICON_NAME;
@@ -61,10 +59,16 @@ Hud newHud(app::App& app, std::function<bool(const engine::TouchEvent&)> onPause
         life->anchorY = 0;
         life->x = 17.0f + 8.0f * static_cast<float>(i - 1);
         life->y = 4;
-        app.level.lifeLabels.push_back(life);
+        hud.lifeLabels.push_back(life);
     }
-    app::util::updateLifeLabels(app);
+    updateLifeLabels(hud, app.level.lives);
     return hud;
+}
+
+void updateLifeLabels(Hud& hud, int lives) {
+    for (std::size_t i = 0; i < hud.lifeLabels.size(); ++i) {
+        if (auto& icon = hud.lifeLabels[i]) icon->alpha = static_cast<int>(i) < lives ? 1.0f : 0.0f;
+    }
 }
 
 void updateTime(app::App& app, Hud& hud) {
@@ -72,14 +76,13 @@ void updateTime(app::App& app, Hud& hud) {
     hud.timeLabel->setText(screens::LabelText(app.level.timeKeeper->getUpdatedTimeString()));
 }
 
-void removeHud(app::App& app, Hud& hud) {
+void removeHud(Hud& hud) {
     if (hud.menuButton) hud.menuButton->removeSelf();
     if (hud.timeLabel) hud.timeLabel->removeSelf();
     if (hud.scoreboard) hud.scoreboard->removeSelf();
-    for (auto& life : app.level.lifeLabels) {
+    for (auto& life : hud.lifeLabels) {
         if (life) life->removeSelf();
     }
-    app.level.lifeLabels.clear();
     hud = Hud{};
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/display_object.h"
 #include "engine/input.h"
@@ -40,17 +41,22 @@ struct Hud {
     std::shared_ptr<engine::RectShape> menuButtonTouch;
     std::shared_ptr<engine::Image> scoreboard;
     std::shared_ptr<screens::Label> timeLabel;
+    /// The life icons; entry 0 is icon 1.
+    std::vector<engine::DisplayPtr> lifeLabels;
 };
 
 /// Puts the pause button, the scoreboard, the time label ("00:00") and the NUM_LIVES life icons
-/// (level.lifeLabels) on the screen layer, in that order. `onPauseTouch` becomes the touch area's
-/// listener; it decides itself whether a touch takes the event.
+/// (lifeLabels, showing level.lives) on the screen layer, in that order. `onPauseTouch` becomes the touch
+/// area's listener; it decides itself whether a touch takes the event.
 Hud newHud(app::App& app, std::function<bool(const engine::TouchEvent&)> onPauseTouch);
+
+/// Shows life icons 1 … `lives` and hides the rest.
+void updateLifeLabels(Hud& hud, int lives);
 
 /// Writes the stopwatch's current time ("mm:ss") into the time label; nothing without either.
 void updateTime(app::App& app, Hud& hud);
 
 /// Removes the pause button, the time label, the scoreboard and the life icons; safe twice.
-void removeHud(app::App& app, Hud& hud);
+void removeHud(Hud& hud);
 
 }  // namespace play

@@ -52,7 +52,7 @@ void cleanupLevel(LevelSession& session) {
 
     // 2. The HUD, the banner, the joystick and the touch marker (none of the HUD exists when drawing
     // the level art, but its banner does).
-    removeHud(app, session.hud);
+    removeHud(session.hud);
     if (session.levelIntroGroup) session.levelIntroGroup->removeSelf();
     removeShown(app.game.joystick);
     removeShown(app.game.touchFeedback);

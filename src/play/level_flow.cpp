@@ -7,7 +7,7 @@
 #include "app/config.h"
 #include "app/outside_services.h"
 #include "app/progress.h"
-#include "app/util.h"
+#include "app/sound.h"
 #include "play/level_cleanup.h"
 #include "play/level_session.h"
 #include "scoring/score.h"
@@ -72,7 +72,7 @@ screens::PopupOptions inGamePopup(const std::string& title, std::vector<std::str
 void openPause(LevelSession& session) {
     app::App& app = session.app;
     if (app.game.paused || app.game.ended) return;
-    app::util::playSfx(app, app.audio.buttonClickSfx);
+    app::playSfx(app, app.audio.buttonClickSfx);
     pausePlay(app);
     if (app.level.timeKeeper) app.level.timeKeeper->pause();
     auto options = inGamePopup("Game Paused", {"Resume", "Retry", "Back to Menu"});
@@ -85,7 +85,7 @@ void unlockNextLevel(app::App& app) {
     const int next = app.game.curlevel + 1;
     if (next > app.game.numlevels[pack] || next <= app.game.numLevelsUnlocked[pack]) return;
     app.game.numLevelsUnlocked[pack] = next;
-    app::saveDbField(app, app::util::getNumLevelsUnlockedDbKey(pack), app::DbValue(next));
+    app::saveDbField(app, app::getNumLevelsUnlockedDbKey(pack), app::DbValue(next));
     app::util::logAnalyticsEvent(
         app, "Unlocked level " + std::to_string(next) + " in level pack " + std::to_string(pack));
 }
@@ -179,9 +179,9 @@ void levelCompleted(LevelSession& session) {
         app::SaveBatch completion(app);
         scoring::calcAndStoreScore(app);
         app::util::logAnalyticsEvent(app, levelText(app) + " completed");
-        if (app.game.userHasntWon == "yes") {
-            app.game.userHasntWon = "no";
-            app::saveDbField(app, app::DB_USER_HASNT_WON_KEY, app::DbValue("no"));
+        if (app.game.userHasntWon) {
+            app.game.userHasntWon = false;
+            app::saveDbFlag(app, app::DB_USER_HASNT_WON_KEY, false);
         }
         if (!lastOfAll) unlockNextLevel(app);
     }

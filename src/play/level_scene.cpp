@@ -5,7 +5,6 @@
 
 #include "app/app.h"
 #include "app/outside_services.h"
-#include "app/util.h"
 #include "combat/arena_factories.h"
 #include "play/desktop_controls.h"
 #include "play/hit_flash.h"
@@ -49,6 +48,9 @@ void connectHooks(LevelSession& session) {
     };
     session.app.levelHooks.flashRed = [weak] {
         if (auto s = weak.lock(); s && !s->cleanedUp) flashRed(s->app, s->redFlash);
+    };
+    session.app.levelHooks.livesChanged = [weak] {
+        if (auto s = weak.lock(); s && !s->cleanedUp) updateLifeLabels(s->hud, s->app.level.lives);
     };
 }
 
@@ -107,7 +109,7 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
     // counters (the builder sets the enemy totals and the hits required).
     world::buildArena(app, s.world, combat::combatFactories(app));
     app.level.numEnemiesAlive = app.level.numEnemiesTotal;
-    app::util::updateLifeLabels(app);
+    updateLifeLabels(s.hud, app.level.lives);
 
     // 11. The intro banner.
     s.levelIntroGroup = newLevelIntro(app);
@@ -117,7 +119,7 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
     installKeyHandling(s);
 
     // 13. The tutorial tips.
-    if (app.game.showTutorial || app.game.userFirstGame == "yes") s.tips = setUpTips(app);
+    if (app.game.showTutorial || app.game.userFirstGame) s.tips = setUpTips(app);
     app.game.showTutorial = false;
 
     // 14. The hit flash and the letterbox bars.

@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "app/config.h"
 #include "app/progress.h"
-#include "app/util.h"
+#include "app/sound.h"
 #include "screens/wrapped_text.h"
 
 namespace play {
@@ -55,7 +55,7 @@ std::shared_ptr<engine::Image> control(app::App& app, engine::Group& group, cons
 /// the touch taken in every phase so that touching a control never steers or fires.
 void onControlTouch(engine::DisplayObject& object, app::App& app, std::function<void()> action) {
     object.addTouchListener([&app, action = std::move(action)](const engine::TouchEvent& e) {
-        if (e.phase == engine::TouchPhase::Began) app::util::playSfx(app, app.audio.buttonClickSfx);
+        if (e.phase == engine::TouchPhase::Began) app::playSfx(app, app.audio.buttonClickSfx);
         if (e.phase == engine::TouchPhase::Ended) action();
         return true;
     });
@@ -138,12 +138,12 @@ std::unique_ptr<TutorialTips> setUpTips(app::App& app) {
 
     if (app.flags.FLAG_DRAW_LEVEL) {
         tips->tipsIcon->alpha = 0;
-    } else if (app.game.userFirstGame == "yes") {
+    } else if (app.game.userFirstGame) {
         // The timer dies with the level's timers, before the tips themselves are gone.
         app.game.levelTimers.push_back(engine.performWithDelay(0, [t] { showTips(*t); }));
     }
-    app.game.userFirstGame = "no";
-    app::saveDbField(app, app::DB_USER_FIRST_GAME_KEY, app::DbValue("no"));
+    app.game.userFirstGame = false;
+    app::saveDbFlag(app, app::DB_USER_FIRST_GAME_KEY, false);
     return tips;
 }
 

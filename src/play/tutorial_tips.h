@@ -47,9 +47,9 @@ struct TutorialTips {
 };
 
 /// The set-up: builds the closed panel (every page and the group transparent) and the icon. On the
-/// player's very first game (game.userFirstGame "yes", and not in level-art capture mode) a 0 ms timer,
+/// player's very first game (game.userFirstGame, and not in level-art capture mode) a 0 ms timer,
 /// recorded in game.levelTimers, opens the panel as soon as the level is up. Then game.userFirstGame
-/// becomes "no", in memory and in the store.
+/// becomes false, and "no" in the store.
 std::unique_ptr<TutorialTips> setUpTips(app::App& app);
 
 /// Opens the panel at tip 1, only while it is closed and not fading (group alpha exactly 0).

@@ -5,9 +5,9 @@
 
 #include "app/app.h"
 #include "app/db_value.h"
+#include "app/number_format.h"
 #include "app/outside_services.h"
 #include "app/progress.h"
-#include "app/util.h"
 
 namespace scoring {
 
@@ -48,7 +48,7 @@ bool beatsBest(double total, double best) {
 }
 
 std::string roundedText(double value) {
-    return app::util::numberToText(app::util::round(value));
+    return app::numberToText(app::round(value));
 }
 
 std::string signedRoundedText(double value) {
@@ -77,7 +77,7 @@ void calcAndStoreScore(app::App& app) {
         ls.newLevelHighScore = true;
         best = ls.total;
         game.globalScore += ls.total - oldBest;
-        app::saveDbField(app, app::util::getLevelScoreDbKey(pack, level), app::DbValue(best));
+        app::saveDbField(app, app::getLevelScoreDbKey(pack, level), app::DbValue(best));
         app::saveDbField(app, app::DB_GLOBAL_SCORE_KEY, app::DbValue(game.globalScore));
         app::util::updateOpenFeintScore(app, game.globalScore);
     }
@@ -133,7 +133,7 @@ std::string getBonusString() {
 }
 
 std::string getBonusValue(const app::App& app) {
-    return app::util::numberToText(app.levelScore.bonus);
+    return app::numberToText(app.levelScore.bonus);
 }
 
 std::string getGlobalScoreString() {

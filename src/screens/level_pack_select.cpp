@@ -1,7 +1,7 @@
 #include "screens/level_pack_select.h"
 
 #include "app/app.h"
-#include "app/util.h"
+#include "app/sound.h"
 #include "screens/chooser_exit.h"
 #include "screens/scenes.h"
 #include "screens/ui_button.h"
@@ -35,7 +35,7 @@ engine::GroupPtr newLevelPackSelect(app::App& app) {
     back.y = 20;
     back.onEvent = [&app, exit](const ButtonEvent& e) {
         if (e.phase == ButtonPhase::Press) {
-            app::util::playSfx(app, app.audio.buttonClickSfx);
+            app::playSfx(app, app.audio.buttonClickSfx);
         } else if (leaveChooser(app.engine, *exit)) {
             backToMenu(app);
         }
@@ -62,7 +62,7 @@ engine::GroupPtr newLevelPackSelect(app::App& app) {
         o.id = p.pack;
         o.onEvent = [&app, exit](const ButtonEvent& e) {
             if (e.phase == ButtonPhase::Press) {
-                app::util::playSfx(app, app.audio.buttonClickSfx);
+                app::playSfx(app, app.audio.buttonClickSfx);
             } else if (leaveChooser(app.engine, *exit)) {
                 app.game.tmplevelpack = std::get<int>(*e.id);
                 app.engine.scenes().gotoScene(SCENE_LEVEL_SELECT, engine::SceneEffect::SlideFromRight);

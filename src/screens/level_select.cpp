@@ -5,7 +5,7 @@
 
 #include "app/app.h"
 #include "app/progress.h"
-#include "app/util.h"
+#include "app/sound.h"
 #include "scoring/star_scale.h"
 #include "screens/chooser_exit.h"
 #include "screens/preloader.h"
@@ -83,7 +83,7 @@ void pickLevel(app::App& app, LevelSelectState& s, int level) {
 ButtonEventCallback clickThen(app::App& app, std::function<void(const ButtonEvent&)> action) {
     return [&app, action = std::move(action)](const ButtonEvent& e) {
         if (e.phase == ButtonPhase::Press) {
-            app::util::playSfx(app, app.audio.buttonClickSfx);
+            app::playSfx(app, app.audio.buttonClickSfx);
         } else {
             action(e);
         }

@@ -5,7 +5,7 @@
 #include "app/app.h"
 #include "app/outside_services.h"
 #include "app/progress.h"
-#include "app/util.h"
+#include "app/sound.h"
 #include "scoring/score.h"
 #include "screens/letterbox_bars.h"
 #include "screens/popup_menu.h"
@@ -28,8 +28,9 @@ struct MenuState {
 };
 
 /// A switch's "off" image shows exactly while its setting is off.
-float switchAlpha(const std::string& setting) {
-    return setting == "yes" ? 0.0f : 1.0f;
+/// The "off" image covers the switch while it is off.
+float switchAlpha(bool on) {
+    return on ? 0.0f : 1.0f;
 }
 
 std::shared_ptr<Button> addButton(app::App& app, engine::Group& group, const char* image, const char* over,
@@ -51,7 +52,7 @@ std::shared_ptr<Button> addButton(app::App& app, engine::Group& group, const cha
 ButtonEventCallback clickThen(app::App& app, std::function<void()> action) {
     return [&app, action = std::move(action)](const ButtonEvent& e) {
         if (e.phase == ButtonPhase::Press) {
-            app::util::playSfx(app, app.audio.buttonClickSfx);
+            app::playSfx(app, app.audio.buttonClickSfx);
         } else {
             action();
         }
@@ -61,33 +62,33 @@ ButtonEventCallback clickThen(app::App& app, std::function<void()> action) {
 
 void toggleSfx(app::App& app, MenuState& state) {
     auto& game = app.game;
-    const bool turningOff = game.sfxOn == "yes";
-    game.sfxOn = turningOff ? "no" : "yes";
-    app::saveDbField(app, app::DB_SFX_ON_KEY, game.sfxOn);
+    const bool turningOff = game.sfxOn;
+    game.sfxOn = !turningOff;
+    app::saveDbFlag(app, app::DB_SFX_ON_KEY, game.sfxOn);
     if (auto sw = state.sfxSwitch.lock()) sw->alpha = switchAlpha(game.sfxOn);
     app::util::logAnalyticsEvent(app,
                                  turningOff ? "SFX off button in main menu" : "SFX on button in main menu");
     // Turning effects on is confirmed by the first click that sounds again.
-    if (!turningOff) app::util::playSfx(app, app.audio.buttonClickSfx);
+    if (!turningOff) app::playSfx(app, app.audio.buttonClickSfx);
 }
 
 void toggleMusic(app::App& app, MenuState& state) {
     auto& game = app.game;
-    const bool turningOff = game.musicOn == "yes";
-    game.musicOn = turningOff ? "no" : "yes";
-    app::saveDbField(app, app::DB_MUSIC_ON_KEY, game.musicOn);
+    const bool turningOff = game.musicOn;
+    game.musicOn = !turningOff;
+    app::saveDbFlag(app, app::DB_MUSIC_ON_KEY, game.musicOn);
     if (auto sw = state.musicSwitch.lock()) sw->alpha = switchAlpha(game.musicOn);
     if (turningOff) {
-        app::util::stopGameMusic(app);
+        app::stopGameMusic(app);
         app::util::logAnalyticsEvent(app, "Music off button in main menu");
     } else {
-        app::util::playGameMusic(app);
+        app::playGameMusic(app);
         app::util::logAnalyticsEvent(app, "Music on button in main menu");
     }
 }
 
 std::shared_ptr<Button> addSwitch(app::App& app, engine::Group& group, const char* image, float w,
-                                  engine::Point at, const std::string& setting, ButtonEventCallback onEvent) {
+                                  engine::Point at, bool setting, ButtonEventCallback onEvent) {
     auto sw = addButton(app, group, image, image, w, 59, at, std::move(onEvent));
     sw->alpha = switchAlpha(setting);
     // Invisible while the setting is on, yet it must still take the touch that turns it off.
@@ -129,7 +130,7 @@ void askToQuit(app::App& app) {
 
 engine::GroupPtr newMenu(app::App& app) {
     engine::Engine& engine = app.engine;
-    app::util::playGameMusic(app);
+    app::playGameMusic(app);
 
     const MenuLayout& at = app.SHOW_ADS ? MENU_LAYOUT_ADS : MENU_LAYOUT_NO_ADS;
     auto state = std::make_shared<MenuState>();

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
-#include "app/util.h"
+#include "app/sound.h"
 #include "scoring/score.h"
 #include "scoring/star_scale.h"
 #include "screens/ui_label.h"
@@ -281,7 +281,7 @@ void newPopupMenu(app::App& app, const PopupOptions& options) {
 bool buttonPreHandler(app::App& app, const std::function<void(const ButtonId&)>& handler,
                       const ButtonEvent& event) {
     if (event.phase == ButtonPhase::Press) {
-        app::util::playSfx(app, app.audio.buttonClickSfx);
+        app::playSfx(app, app.audio.buttonClickSfx);
         return true;
     }
     // The handler may be owned by the popup's own button: keep a copy past the cleanup.

@@ -1,7 +1,7 @@
 #include "screens/ui_label.h"
 
 #include "app/app.h"
-#include "app/util.h"
+#include "app/number_format.h"
 
 namespace screens {
 
@@ -16,7 +16,7 @@ std::uint8_t componentOr255(const std::optional<double>& c) {
 
 }  // namespace
 
-LabelText::LabelText(double number) : value(app::util::numberToText(number)) {}
+LabelText::LabelText(double number) : value(app::numberToText(number)) {}
 
 Label::Label(engine::Engine& engine, std::optional<engine::Rect> bounds, std::string align)
     : engine_(engine), bounds_(bounds), align_(std::move(align)) {}

@@ -7,6 +7,13 @@
 
 namespace world {
 
+bool isObjectInCameraView(const app::App& app, double x, double y, double margin) {
+    const double sx = x + app.game.x;
+    const double sy = y + app.game.y;
+    return !(sx < -margin || sx > engine::CONTENT_WIDTH + margin || sy < -margin ||
+             sy > engine::CONTENT_HEIGHT + margin);
+}
+
 void moveCamera(app::App& app, engine::Point target, bool animate, std::function<void()> onComplete) {
     app::GameRecord& game = app.game;
     if (game.ended) return;

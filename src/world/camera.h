@@ -14,6 +14,10 @@ struct App;
 
 namespace world {
 
+/// True when the arena point lies on the screen (game.x, game.y as the camera offset) widened by
+/// `margin` content pixels; the bounds count as on the screen.
+bool isObjectInCameraView(const app::App& app, double x, double y, double margin = 0);
+
 /// Milliseconds an animated camera move takes per content pixel of distance.
 inline constexpr double CAMERA_PAN_MS_PER_PIXEL = 7;
 

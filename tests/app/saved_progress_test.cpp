@@ -30,6 +30,16 @@ void seed(const TempDir& docs, const std::string& rows) {
         dbPath(docs), "CREATE TABLE game (field, value INT); INSERT INTO game VALUES " + rows + ";"));
 }
 
+TEST(SavedProgress, StoreKeysCarryThePackNumberExceptForPackOne) {
+    EXPECT_EQ(app::getLevelScoreDbKey(1, 23), "level_score_23");
+    EXPECT_EQ(app::getLevelScoreDbKey(2, 3), "level_score_2_3");
+    EXPECT_NE(app::getLevelScoreDbKey(1, 23), app::getLevelScoreDbKey(2, 3));
+    EXPECT_EQ(app::getNumLevelsUnlockedDbKey(1), "max_level_unlocked");
+    EXPECT_EQ(app::getNumLevelsUnlockedDbKey(2), "max_level_unlocked_2");
+    EXPECT_EQ(app::getNumLevelsPreviouslyAvailableDbKey(1), "num_levels_previously_available");
+    EXPECT_EQ(app::getNumLevelsPreviouslyAvailableDbKey(2), "num_levels_previously_available_2");
+}
+
 TEST(SavedProgress, EverySavedValueIsReadBackIntoTheRecords) {
     TempDir docs;
     seed(docs,
@@ -44,13 +54,13 @@ TEST(SavedProgress, EverySavedValueIsReadBackIntoTheRecords) {
     EXPECT_EQ(game.numLevelsUnlocked[2], 4);
     EXPECT_EQ(game.curlevelpack, 2);
     EXPECT_EQ(game.curlevel, 3);
-    EXPECT_EQ(game.musicOn, "no");
-    EXPECT_EQ(game.sfxOn, "no");
+    EXPECT_FALSE(game.musicOn);
+    EXPECT_FALSE(game.sfxOn);
     EXPECT_EQ(rig.app().scores[1][5], 12345.5);
     EXPECT_EQ(rig.app().scores[2][3], 900);
     EXPECT_EQ(game.globalScore, 83245.5);
-    EXPECT_EQ(game.userFirstGame, "no");
-    EXPECT_EQ(game.userHasntWon, "no");
+    EXPECT_FALSE(game.userFirstGame);
+    EXPECT_FALSE(game.userHasntWon);
 }
 
 TEST(SavedProgress, APackThatGrewRewardsAPlayerWhoHadOpenedEveryOldLevelOnce) {
@@ -112,7 +122,7 @@ TEST(SavedProgress, ValuesThatWouldBreakTheGameFallBackToTheirDefaults) {
     EXPECT_EQ(game.numLevelsUnlocked[1], 3);
     EXPECT_EQ(game.numLevelsUnlocked[2], 3);
     EXPECT_EQ(game.globalScore, 0);
-    EXPECT_EQ(game.sfxOn, "yes");
+    EXPECT_TRUE(game.sfxOn);
     EXPECT_EQ(rig.app().scores[1][3], 0);
 }
 

@@ -29,11 +29,11 @@ TEST(Startup, FirstRunOnAnEmptyStore) {
     EXPECT_EQ(app.game.numlevels[2], 10);
     EXPECT_EQ(app.game.curlevelpack, 1);
     EXPECT_EQ(app.game.curlevel, 1);
-    EXPECT_EQ(app.game.sfxOn, "yes");
-    EXPECT_EQ(app.game.musicOn, "yes");
+    EXPECT_TRUE(app.game.sfxOn);
+    EXPECT_TRUE(app.game.musicOn);
     EXPECT_EQ(app.game.globalScore, 0);
-    EXPECT_EQ(app.game.userFirstGame, "yes");
-    EXPECT_EQ(app.game.userHasntWon, "yes");
+    EXPECT_TRUE(app.game.userFirstGame);
+    EXPECT_TRUE(app.game.userHasntWon);
     EXPECT_EQ(app.scores[1][24], 0);
     EXPECT_EQ(app.scores[2][10], 0);
     EXPECT_EQ(rig.engine().scenes().incomingScene(), "menu");
@@ -120,7 +120,7 @@ TEST(Startup, EraseFlagStartsEveryValueFromItsDefault) {
     GameRig rig(flags, docs.str());
     rig.start();
     EXPECT_EQ(rig.app().game.globalScore, 0);
-    EXPECT_EQ(rig.app().game.sfxOn, "yes");
+    EXPECT_TRUE(rig.app().game.sfxOn);
     EXPECT_EQ(storedRows(dbPath(docs.str())).size(), 2u);
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/util.h"
 #include "combat/bullet.h"
+#include "engine/geometry.h"
 #include "levels/level_text_fixture.h"
 #include "support/arena_fixture.h"
 #include "support/stand_ins.h"
@@ -132,7 +132,7 @@ TEST(Shell, BouncesOnceAtTheMirroredAngleAndGoesAtTheNextWall) {
         EXPECT_NEAR(std::hypot(after.x, after.y), 100, 0.5);
         EXPECT_EQ(shell->lastVelocity.x, after.x);
         a.arena.frames(1);
-        EXPECT_NEAR(shell->rotation, app::util::relAngleFromDelta(after.x, after.y), 0.5);
+        EXPECT_NEAR(shell->rotation, engine::relAngleFromDelta(after.x, after.y), 0.5);
         // The next wall removes it; it never leaves the arena.
         bool inside = true;
         ASSERT_TRUE(a.runUntil([&] {

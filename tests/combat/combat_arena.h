@@ -26,6 +26,8 @@ struct CombatArena {
     int levelFailed = 0;
     int levelCompleted = 0;
     int flashes = 0;
+    /// The lives the HUD was last told to show.
+    int livesShown = app::NUM_LIVES;
     double levelFailedAtMs = -1;
 
     explicit CombatArena(float width = 480, float height = 320, app::DevFlags flags = {})
@@ -46,6 +48,7 @@ struct CombatArena {
         };
         app.levelHooks.levelCompleted = [this] { ++levelCompleted; };
         app.levelHooks.flashRed = [this] { ++flashes; };
+        app.levelHooks.livesChanged = [this] { livesShown = app.level.lives; };
         rig.engine().physics().start();
     }
 

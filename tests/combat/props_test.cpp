@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/util.h"
 #include "combat_arena.h"
 #include "world/door.h"
 
@@ -73,8 +72,6 @@ TEST(Props, BarrelBlastReachesTanksWithin55px) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.who) + " at " + std::to_string(c.distance));
         CombatArena a;
-        for (int i = 0; i < app::NUM_LIVES; ++i)
-            a.app.level.lifeLabels.push_back(a.rig.engine().newImage(nullptr, "Life.png", 10, 10));
         combat::newBarrel(a.app, {a.barrelGroup.get(), 200, 160});
         auto barrel = only(*a.barrelGroup, "barrel");
         const bool player = std::string(c.who) == "player";
@@ -93,7 +90,7 @@ TEST(Props, BarrelBlastReachesTanksWithin55px) {
         if (player) {
             EXPECT_EQ(a.app.level.lives, c.destroyed ? 0 : 3);
             EXPECT_EQ(a.app.game.ended, c.destroyed);
-            for (const auto& icon : a.app.level.lifeLabels) EXPECT_EQ(icon->alpha > 0, !c.destroyed);
+            EXPECT_EQ(a.livesShown, c.destroyed ? 0 : 3);
         } else {
             EXPECT_EQ(tank->lives, c.destroyed ? 0 : 1);
             EXPECT_EQ(a.app.level.numEnemiesAlive, c.destroyed ? 0 : 1);
@@ -116,8 +113,6 @@ TEST(Props, BarrelBlastCountsFromWhereTheShellStruckAtEveryStartFrame) {
     app::DevFlags quiet;
     quiet.FLAG_ENEMIES_DONT_SHOOT = true;  // only the test's shells fly
     CombatArena a(480, 320, quiet);
-    for (int i = 0; i < app::NUM_LIVES; ++i)
-        a.app.level.lifeLabels.push_back(a.rig.engine().newImage(nullptr, "Life.png", 10, 10));
     const combat::BulletSpec spec{"bulletR.png", 5, 13, true, 100, 1};
     std::vector<std::shared_ptr<combat::TankObject>> tanks;
     for (long frame = 1; frame <= LAST_FRAME; ++frame) {

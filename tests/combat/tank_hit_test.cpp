@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/util.h"
 #include "combat_arena.h"
 
 namespace {
@@ -11,21 +10,11 @@ using combat_testing::CombatArena;
 
 struct HitArena : CombatArena {
     std::shared_ptr<combat::PlayerTank> tank = player(240, 160);
-    HitArena() {
-        for (int i = 0; i < app::NUM_LIVES; ++i)
-            app.level.lifeLabels.push_back(rig.engine().newImage(nullptr, "Life.png", 10, 10));
-        app::util::updateLifeLabels(app);
-    }
     /// A shell fired from (240, 60) straight down at the tank.
     std::shared_ptr<combat::Bullet> shellFromAbove(const std::string& firer, std::optional<int> num,
                                                    int damage) {
         combat::BulletSpec spec{"bulletR.png", 5, 13, true, 100, damage};
         return combat::newBullet(app, *enemyGroup, 240, 60, 180, firer, num, spec);
-    }
-    int lifeIconsShown() const {
-        int n = 0;
-        for (const auto& icon : app.level.lifeLabels) n += icon->alpha > 0 ? 1 : 0;
-        return n;
     }
 };
 
@@ -49,7 +38,7 @@ TEST(PlayerHit, ShellsCostLivesByWhoFiredThemAndTheirDamage) {
         auto shell = a.shellFromAbove(c.firer, c.num, c.damage);
         a.frames(25);  // it meets the hull after about 19 frames
         EXPECT_EQ(a.app.level.lives, c.livesLeft);
-        EXPECT_EQ(a.lifeIconsShown(), c.livesLeft);
+        EXPECT_EQ(a.livesShown, c.livesLeft);
         EXPECT_EQ(a.flashes, c.flashes);
         const bool hurt = c.livesLeft < 3;
         EXPECT_EQ(shell->isRemoved(), hurt);
@@ -88,7 +77,7 @@ TEST(PlayerHit, LastLifeLostExplodesAndFailsTheLevelOnlyAfterTheExplosion) {
     EXPECT_TRUE(a.app.game.delayingLevelFailed);
     EXPECT_TRUE(a.tank->isRemoved());
     EXPECT_EQ(a.body(*a.tank), nullptr);
-    EXPECT_EQ(a.lifeIconsShown(), 0);
+    EXPECT_EQ(a.livesShown, 0);
     EXPECT_EQ(a.sounds("playerExp.mp3"), 1);
     EXPECT_EQ(a.sounds("nonFatalExplosion.mp3"), 0);
     EXPECT_EQ(a.levelFailed, 0);

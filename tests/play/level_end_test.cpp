@@ -199,7 +199,7 @@ TEST(LevelCompletion, FirstWinOnlySavesTheWinFlagOnce) {
     LevelRig rig;
     rig.enterLevel(1, 1);
     rig.winLevel();
-    ASSERT_EQ(rig.app().game.userHasntWon, "no");
+    ASSERT_FALSE(rig.app().game.userHasntWon);
     // Tampered behind the game's back: a later win must not write it again.
     ASSERT_TRUE(testing_support::execSql(rig.rig().docs() + "/data.db",
                                          "UPDATE game SET value='marker' WHERE field='user_hasnt_won';"));

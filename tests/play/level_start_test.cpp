@@ -81,7 +81,9 @@ TEST(LevelStart, HudStandsWhereItShould) {
     EXPECT_EQ(scoreboard->contentBounds().x, 0);
     EXPECT_EQ(scoreboard->contentBounds().width, 98);
 
-    const auto& lives = rig.app().level.lifeLabels;
+    std::vector<engine::DisplayPtr> lives;
+    for (const auto& o : rig.engine().screen().children())
+        if (o->name == play::LIFE_ICON_NAME) lives.push_back(o);
     ASSERT_EQ(lives.size(), static_cast<std::size_t>(app::NUM_LIVES));
     for (std::size_t i = 0; i < lives.size(); ++i) {
         const engine::Rect r = lives[i]->contentBounds();

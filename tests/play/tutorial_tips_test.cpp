@@ -42,7 +42,7 @@ constexpr float LEFT_ARROW_X = 264.5f, RIGHT_ARROW_X = 456.5f;
 
 TEST(TutorialTips, FirstGameOpensThePanelByItselfAtTipOne) {
     LevelRig rig;
-    ASSERT_EQ(rig.app().game.userFirstGame, "yes");
+    ASSERT_TRUE(rig.app().game.userFirstGame);
     rig.enterLevel(1, 5);  // the very first level played, whichever it is
     auto group = tipsGroup(rig);
     ASSERT_TRUE(group);
@@ -53,7 +53,7 @@ TEST(TutorialTips, FirstGameOpensThePanelByItselfAtTipOne) {
     EXPECT_EQ(opaquePage(rig), 1);
     EXPECT_FALSE(arrowShown(rig, LEFT_ARROW_X));
     EXPECT_TRUE(arrowShown(rig, RIGHT_ARROW_X));
-    EXPECT_EQ(rig.app().game.userFirstGame, "no");
+    EXPECT_FALSE(rig.app().game.userFirstGame);
     bool saved = false;
     for (const auto& row : testing_support::storedRows(rig.rig().docs() + "/data.db"))
         saved |= row.field == "user_first_game" && row.value == "no";
@@ -62,7 +62,7 @@ TEST(TutorialTips, FirstGameOpensThePanelByItselfAtTipOne) {
 
 TEST(TutorialTips, LaterGamesShowOnlyTheIconOnPackOneLevelOneAndNothingElsewhere) {
     LevelRig rig;
-    rig.app().game.userFirstGame = "no";
+    rig.app().game.userFirstGame = false;
     rig.enterLevel(1, 5);
     EXPECT_FALSE(tipsGroup(rig));
     EXPECT_FALSE(rig.onScreen(play::TIPS_ICON_NAME));
@@ -80,7 +80,7 @@ TEST(TutorialTips, LaterGamesShowOnlyTheIconOnPackOneLevelOneAndNothingElsewhere
 struct OpenTips : ::testing::Test {
     LevelRig rig;
     void SetUp() override {
-        rig.app().game.userFirstGame = "no";
+        rig.app().game.userFirstGame = false;
         rig.enterLevel(1, 1);
         rig.tap(467, 306.5f);  // the icon
         rig.runMs(1100);

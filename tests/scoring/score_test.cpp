@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "app/app.h"
-#include "app/util.h"
+#include "app/number_format.h"
 #include "support/game_fixture.h"
 #include "support/sqlite_peek.h"
 #include "support/temp_dir.h"
@@ -86,6 +86,10 @@ struct PartsCase {
     const char* values[3];  // Speed, Accuracy, Health as shown
 };
 
+void PrintTo(const PartsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ScorePartsTest : public ScoreTest, public ::testing::WithParamInterface<PartsCase> {};
 
 TEST_P(ScorePartsTest, PartsTotalAndTexts) {
@@ -100,8 +104,7 @@ TEST_P(ScorePartsTest, PartsTotalAndTexts) {
     EXPECT_DOUBLE_EQ(scoring::getScore(app()), c.accuracy + c.speed + c.health);
     EXPECT_EQ(scoring::getBreakdownValues(app()),
               (std::vector<std::string>{c.values[0], c.values[1], c.values[2]}));
-    EXPECT_EQ(scoring::getScoreString(app()),
-              app::util::numberToText(app::util::round(c.accuracy + c.speed + c.health)));
+    EXPECT_EQ(scoring::getScoreString(app()), app::numberToText(app::round(c.accuracy + c.speed + c.health)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,8 +156,8 @@ TEST_F(ScoreTest, ANewBestIsStoredWithTheGlobalScoreAndSubmitted) {
     EXPECT_DOUBLE_EQ(app().scores[2][5], total);
     EXPECT_DOUBLE_EQ(app().game.globalScore, 1000.25 + total - 500);
     // Kept with their fractions, written with 14 significant digits.
-    EXPECT_EQ(stored("level_score_2_5"), app::util::numberToText(total));
-    EXPECT_EQ(stored("global_score"), app::util::numberToText(1000.25 + total - 500));
+    EXPECT_EQ(stored("level_score_2_5"), app::numberToText(total));
+    EXPECT_EQ(stored("global_score"), app::numberToText(1000.25 + total - 500));
     EXPECT_EQ(submissions(), (std::vector<long long>{13834}));
     EXPECT_EQ(scoring::getGlobalScoreValue(app()), "13834");
 }

@@ -92,7 +92,7 @@ TEST_F(MenuKeys, ReturnSpaceAndPadAPressTheFocusedButtonAsATouchWould) {
     for (const char* press : {"Return", "Space", "a"}) {
         SCOPED_TRACE(press);
         const bool fromPad = std::string(press) == "a";
-        const std::string musicBefore = rig.app().game.musicOn;
+        const bool musicBefore = rig.app().game.musicOn;
         // From Start (the first key only shows it) or from the switch itself, round by Rate.
         const std::vector<const char*> steps =
             fromPad ? std::vector<const char*>{"dpdown", "dpdown", "dpright", "dpup", "dpright"}

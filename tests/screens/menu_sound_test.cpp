@@ -30,7 +30,7 @@ TEST(MenuSound, EffectsSwitchSavesLogsShowsAndClicksOnlyWhenTurnedOn) {
     EXPECT_EQ(sw->alpha, 0.0f) << "nothing of the switch shows while effects are on";
 
     rig.tapButton("SfxOff.png");
-    EXPECT_EQ(rig.app().game.sfxOn, "no");
+    EXPECT_FALSE(rig.app().game.sfxOn);
     EXPECT_EQ(storedValue(rig.docs(), "sfx_on"), "no");
     EXPECT_EQ(sw->alpha, 1.0f);
     EXPECT_EQ(rig.playsOf("buttonClick.mp3"), 0) << "the switch makes no press sound";
@@ -43,7 +43,7 @@ TEST(MenuSound, EffectsSwitchSavesLogsShowsAndClicksOnlyWhenTurnedOn) {
     EXPECT_EQ(rig.playsOf("buttonClick.mp3"), 0);
 
     rig.tapButton("SfxOff.png");
-    EXPECT_EQ(rig.app().game.sfxOn, "yes");
+    EXPECT_TRUE(rig.app().game.sfxOn);
     EXPECT_EQ(storedValue(rig.docs(), "sfx_on"), "yes");
     EXPECT_EQ(sw->alpha, 0.0f);
     EXPECT_EQ(rig.playsOf("buttonClick.mp3"), 1) << "turning effects on clicks once";
@@ -63,14 +63,14 @@ TEST(MenuSound, MusicSwitchStopsAndRestartsTheMusic) {
     EXPECT_EQ(sw->alpha, 0.0f);
 
     rig.tapButton("MusicOff.png");
-    EXPECT_EQ(rig.app().game.musicOn, "no");
+    EXPECT_FALSE(rig.app().game.musicOn);
     EXPECT_EQ(storedValue(rig.docs(), "music_on"), "no");
     EXPECT_EQ(sw->alpha, 1.0f);
     EXPECT_FALSE(musicPlaying(rig));
     EXPECT_EQ(rig.playsOf("buttonClick.mp3"), 1) << "the music switch clicks on press";
 
     rig.tapButton("MusicOff.png");
-    EXPECT_EQ(rig.app().game.musicOn, "yes");
+    EXPECT_TRUE(rig.app().game.musicOn);
     EXPECT_EQ(storedValue(rig.docs(), "music_on"), "yes");
     EXPECT_EQ(sw->alpha, 0.0f);
     EXPECT_TRUE(musicPlaying(rig));
@@ -102,12 +102,12 @@ TEST(MenuSound, BothSettingsSurviveARestart) {
         rig.start();
         rig.tapButton("SfxOff.png");
         rig.tapButton("MusicOff.png");
-        ASSERT_EQ(rig.app().game.musicOn, "no");
+        ASSERT_FALSE(rig.app().game.musicOn);
     }
     SceneRig again({480, 320, "", "", docs.str()});
     again.start();
-    EXPECT_EQ(again.app().game.sfxOn, "no");
-    EXPECT_EQ(again.app().game.musicOn, "no");
+    EXPECT_FALSE(again.app().game.sfxOn);
+    EXPECT_FALSE(again.app().game.musicOn);
     EXPECT_EQ(again.button("SfxOff.png")->alpha, 1.0f);
     EXPECT_EQ(again.button("MusicOff.png")->alpha, 1.0f);
     EXPECT_EQ(again.playsOf("music.wav"), 0) << "with music off the menu starts none";

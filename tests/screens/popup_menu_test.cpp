@@ -218,6 +218,10 @@ struct CompletionCase {
     double bonus;
 };
 
+void PrintTo(const CompletionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CompletionPopupTest : public PopupTest, public ::testing::WithParamInterface<CompletionCase> {};
 
 TEST_P(CompletionPopupTest, ScoreBlockLayout) {
@@ -348,7 +352,7 @@ TEST_F(PopupTest, PressingClicksOnlyWithSoundEffectsOn) {
     ASSERT_NE(screens::shownPopup(app()), nullptr);
     EXPECT_EQ(sceneTouches, 0);
 
-    app().game.sfxOn = "no";
+    app().game.sfxOn = false;
     touch(TouchPhase::Began, c.x, c.y);
     EXPECT_EQ(clicks(), 1);
 }

@@ -38,6 +38,18 @@ engine::DisplayObject& player(ArenaRig& arena) {
     return *arena.app().game.curlevelDesc->players.front();
 }
 
+TEST(Camera, OnScreenTestCountsTheBoundsAndTheMargin) {
+    testing_support::GameRig rig;
+    app::App& app = rig.app();
+    app.game.x = -100;
+    app.game.y = -50;
+    EXPECT_TRUE(world::isObjectInCameraView(app, 580, 370));
+    EXPECT_FALSE(world::isObjectInCameraView(app, 581, 370));
+    EXPECT_TRUE(world::isObjectInCameraView(app, 595, 385, 15));
+    EXPECT_FALSE(world::isObjectInCameraView(app, 84, 50, 15));
+    EXPECT_TRUE(world::isObjectInCameraView(app, 100, 50));
+}
+
 TEST(Camera, ScreenSizedArenaNeverMoves) {
     ArenaRig arena;
     arena.buildLevel(1, 1, playerOnly(arena.app()));
