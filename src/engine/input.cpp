@@ -79,12 +79,16 @@ bool Input::dispatchToTree(DisplayObject& node, TouchEvent& event) {
     if (!node.isHitTestable && (!node.isVisible || node.alpha <= 0)) return false;
     auto keep = node.shared_from_this();
     if (node.kind() == DisplayKind::Group) {
-        // Copy: listeners may insert or remove children.
-        const std::vector<DisplayPtr> children = static_cast<Group&>(node).children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if ((*it)->isRemoved()) continue;
-            if (dispatchToTree(**it, event)) return true;
+        const auto& children = static_cast<Group&>(node).children();
+        const std::size_t base = walk_.size();
+        walk_.insert(walk_.end(), children.begin(), children.end());
+        bool handled = false;
+        // By index: the walks of the children push above this group's range and pop back to it.
+        for (std::size_t i = walk_.size(); i-- > base && !handled;) {
+            if (!walk_[i]->isRemoved()) handled = dispatchToTree(*walk_[i], event);
         }
+        walk_.resize(base);
+        if (handled) return true;
     }
     if (node.isRemoved() || !node.hasTouchListeners()) return false;
     if (!node.containsContentPoint({event.x, event.y})) return false;

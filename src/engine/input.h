@@ -176,6 +176,10 @@ class Input {
     std::map<int, std::weak_ptr<DisplayObject>> focus_;
     std::map<int, Point> starts_;
     std::deque<Queued> queue_;
+    // The children of the groups a touch is passing through, as they were when it reached each one
+    // (listeners may insert or remove children): one stack for the whole tree, kept between touches so
+    // that a touch's walk allocates nothing once it has grown.
+    std::vector<DisplayPtr> walk_;
     std::function<void(const Queued&)> observer_;
     int unhandledBack_ = 0;
     bool nonFiniteReported_ = false;

@@ -2,11 +2,16 @@
 // An ordered list of callbacks that may be added to or removed from while it is being dispatched.
 // Listeners added during a dispatch are not called by that dispatch; listeners removed during a
 // dispatch are not called after their removal.
+//
+// A dispatch allocates nothing: entries live in a deque, which keeps every entry in place while the
+// list grows, and removed entries are only dropped once no dispatch is running, so each listener is
+// called where it lies instead of through a copy (copying a std::function that captures more than
+// two pointers' worth allocates).
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <type_traits>
-#include <vector>
 
 namespace engine {
 
@@ -66,8 +71,7 @@ class ListenerList {
             bool handled = false;
             for (std::size_t i = 0; i < entries_.size() && !handled; ++i) {
                 if (!entries_[i].alive || entries_[i].id > lastAtStart) continue;
-                Fn fn = entries_[i].fn;  // a copy survives the listener removing itself
-                handled = fn(args...);
+                handled = entries_[i].fn(args...);
             }
             --depth_;
             compact();
@@ -75,8 +79,7 @@ class ListenerList {
         } else {
             for (std::size_t i = 0; i < entries_.size(); ++i) {
                 if (!entries_[i].alive || entries_[i].id > lastAtStart) continue;
-                Fn fn = entries_[i].fn;
-                fn(args...);
+                entries_[i].fn(args...);
             }
             --depth_;
             compact();
@@ -96,7 +99,7 @@ class ListenerList {
         dirty_ = false;
     }
 
-    std::vector<Entry> entries_;
+    std::deque<Entry> entries_;
     ListenerId lastId_ = 0;
     int depth_ = 0;
     bool dirty_ = false;

@@ -34,6 +34,7 @@ std::size_t TimerList::activeCount() const {
 
 void TimerList::update(double nowMs) {
     const TimerId lastAtStart = lastId_;
+    updating_ = true;
     // Index loop: callbacks may start timers (push_back) while we walk the list.
     for (std::size_t i = 0; i < timers_.size(); ++i) {
         if (timers_[i].cancelled || timers_[i].id > lastAtStart) continue;
@@ -46,10 +47,18 @@ void TimerList::update(double nowMs) {
             if (t.remaining > 1) --t.remaining;
             t.dueMs += std::max(t.delayMs, 1e-3);
         }
-        auto fn = t.fn;  // the callback may cancel itself or start timers that reallocate the list
-        fn();
+        t.fn();  // may cancel itself or start timers: neither moves nor frees it
     }
+    updating_ = false;
     std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
+}
+
+void TimerList::clear() {
+    if (!updating_) {
+        timers_.clear();
+        return;
+    }
+    for (auto& t : timers_) t.cancelled = true;
 }
 
 }  // namespace engine

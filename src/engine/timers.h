@@ -2,8 +2,8 @@
 // One-shot and repeating timers on the simulation clock.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <vector>
 
 namespace engine {
 
@@ -21,7 +21,8 @@ class TimerList {
     /// Fires every timer that is due at `nowMs`. Timers started meanwhile wait for a later call.
     void update(double nowMs);
     std::size_t activeCount() const;
-    void clear() { timers_.clear(); }
+    /// Cancels every timer (from inside a callback too).
+    void clear();
 
   private:
     struct Timer {
@@ -32,8 +33,11 @@ class TimerList {
         std::function<void()> fn;
         bool cancelled;
     };
-    std::vector<Timer> timers_;
+    // A deque keeps each timer in place while callbacks start more, so a callback is called where it
+    // lies, never through a copy (which allocates for any callback capturing more than two pointers).
+    std::deque<Timer> timers_;
     TimerId lastId_ = 0;
+    bool updating_ = false;
 };
 
 }  // namespace engine

@@ -153,6 +153,34 @@ TEST(Touch, ListenerRemovingItsObjectDuringDispatchIsSafe) {
     EXPECT_EQ(rig.root->numChildren(), 0u);
 }
 
+// A touch walks the children each group had when the touch reached it: children a listener inserts
+// meanwhile into a group being walked (enough to make its list grow) or above it wait for the next
+// touch, and the objects below still get this one, in order.
+TEST(Touch, ChildrenInsertedDuringDispatchWaitForTheNextTouch) {
+    InputRig rig;
+    auto inner = std::make_shared<Group>();
+    rig.root->insert(inner);
+    auto bottom = box(*inner, 100, 100, 50, 50);
+    auto middle = box(*inner, 100, 100, 50, 50);
+    auto top = box(*inner, 100, 100, 50, 50);
+    rig.listen(bottom, "bottom", false);
+    rig.listen(middle, "middle", false);
+    bool inserted = false;
+    top->addTouchListener([&](const TouchEvent& e) {
+        rig.log.push_back(std::string("top:") + toString(e.phase));
+        if (inserted) return false;
+        inserted = true;
+        for (int i = 0; i < 50; ++i) rig.listen(box(*inner, 100, 100, 50, 50), "new", false);
+        rig.listen(box(*rig.root, 100, 100, 50, 50), "new top", true);
+        return false;
+    });
+    rig.touch(0, TouchPhase::Began, 100, 100);
+    EXPECT_EQ(rig.log, (std::vector<std::string>{"top:began", "middle:began", "bottom:began"}));
+    rig.log.clear();
+    rig.touch(1, TouchPhase::Began, 100, 100);
+    EXPECT_EQ(rig.log, std::vector<std::string>{"new top:began"});
+}
+
 TEST(Touch, APointThatIsNotANumberNeverReachesAListener) {
     constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float INF = std::numeric_limits<float>::infinity();

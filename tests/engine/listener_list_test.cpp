@@ -39,4 +39,28 @@ TEST(ListenerList, ListenerRemovingItselfIsSafe) {
     EXPECT_EQ(list.size(), 0u);
 }
 
+// A listener that registers many more during its own call (the list grows under it) and that clears
+// the list still reads its own captured state afterwards; run under AddressSanitizer, a listener
+// moved or freed while it runs would show.
+TEST(ListenerList, ListenerGrowingOrClearingTheListKeepsItsOwnState) {
+    for (const bool clears : {false, true}) {
+        ListenerList<void(int)> list;
+        std::vector<std::string> seen;
+        const std::string name(64, 'n');  // too long to fit inside a std::function
+        list.add([&list, &seen, name, clears](int round) {
+            for (int i = 0; i < 100; ++i) list.add([&seen](int) { seen.push_back("added"); });
+            if (clears) list.clear();
+            seen.push_back(name + std::to_string(round));
+        });
+        list.dispatch(1);
+        EXPECT_EQ(seen, std::vector<std::string>{name + "1"}) << clears;
+        seen.clear();
+        list.dispatch(2);
+        EXPECT_EQ(seen.size(), clears ? 0u : 101u) << clears;
+        if (!clears) {
+            EXPECT_EQ(seen.front(), name + "2");
+        }
+    }
+}
+
 }  // namespace

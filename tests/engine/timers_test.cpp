@@ -82,4 +82,27 @@ TEST(Timers, CancellingAnotherTimerDuringDispatchStopsIt) {
     EXPECT_EQ(rig.timers.activeCount(), 0u);
 }
 
+// A callback that starts many timers (the list grows under it) or clears the list still reads its own
+// captured state afterwards; a cleared list fires nothing more, also not the timers due later in the
+// same frame.
+TEST(Timers, CallbackGrowingOrClearingTheListKeepsItsOwnState) {
+    for (const bool clears : {false, true}) {
+        TimerRig rig;
+        std::vector<std::string> fired;
+        const std::string name(64, 't');  // too long to fit inside a std::function
+        rig.timers.performWithDelay(rig.clock.now(), 0, [&rig, &fired, name, clears] {
+            for (int i = 0; i < 100; ++i) rig.timers.performWithDelay(rig.clock.now(), 0, [] {});
+            if (clears) rig.timers.clear();
+            fired.push_back(name);
+        });
+        rig.timers.performWithDelay(rig.clock.now(), 0, [&fired] { fired.push_back("second"); });
+        rig.frames(1);
+        EXPECT_EQ(fired, clears ? std::vector<std::string>{name} : (std::vector<std::string>{name, "second"}))
+            << clears;
+        EXPECT_EQ(rig.timers.activeCount(), clears ? 0u : 100u) << clears;
+        rig.frames(1);
+        EXPECT_EQ(rig.timers.activeCount(), 0u) << clears;
+    }
+}
+
 }  // namespace
