@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -53,6 +52,12 @@ class ScratchDir {
 /// Runs one level in a fresh game; prints its lines and adds it to `totals`.
 void checkLevel(const std::string& levelsDir, int pack, int level, Totals& totals) {
     ScratchDir docs;
+    ++totals.levels;
+    if (docs.path().empty()) {
+        std::cout << "pack " << pack << " level " << level << ": no scratch folder for the run's documents\n";
+        ++totals.failedLevels;
+        return;
+    }
     engine::EngineConfig config;
     config.headless = true;
     config.windowWidth = 480;
@@ -69,7 +74,6 @@ void checkLevel(const std::string& levelsDir, int pack, int level, Totals& total
                             screens::defineScenes(a);
                             play::defineLevelScene(a);
                         }});
-    ++totals.levels;
     auto desc = game.game.levels[pack][level].load();
     if (!desc) {
         std::cout << "pack " << pack << " level " << level << ": cannot be loaded\n";
@@ -118,7 +122,13 @@ int main(int argc, char** argv) {
     const std::string levelsDir = argv[1];
     Totals totals;
     if (argc == 4) {
-        checkLevel(levelsDir, std::atoi(argv[2]), std::atoi(argv[3]), totals);
+        const int pack = std::atoi(argv[2]), level = std::atoi(argv[3]);
+        if (pack < 1 || pack > app::NUM_LEVEL_PACKS || level < 1 ||
+            level > app::NUM_TOTAL_LEVELS[static_cast<std::size_t>(pack - 1)]) {
+            std::cerr << "no level " << argv[2] << " " << argv[3] << " in the catalogue\n";
+            return 2;
+        }
+        checkLevel(levelsDir, pack, level, totals);
     } else {
         for (int pack = 1; pack <= app::NUM_LEVEL_PACKS; ++pack)
             for (int level = 1; level <= app::NUM_TOTAL_LEVELS[static_cast<std::size_t>(pack - 1)]; ++level)
