@@ -24,6 +24,8 @@ constexpr float BLAST_RADIUS = 55;
 // Drive cost a spot seen by one more enemy is worth, content pixels of driving.
 constexpr float LIGHT_EXPOSURE_COST = 250, HEAVY_EXPOSURE_COST = 700;
 constexpr long REPLAN_FRAMES = 12;
+// How far ahead a dodge looks, seconds.
+constexpr double DODGE_HORIZON_S = 1.5;
 // Farthest a moving enemy is led, content pixels.
 constexpr float MAX_LEAD = 45;
 // Drive cost (content pixels) by which a new firing spot must beat the one already chosen.
@@ -57,6 +59,16 @@ bool enemySees(const Blockers& blockers, const WorldView& view, const SeenEnemy&
 }
 
 }  // namespace
+
+bool muzzleClearOfHull(Vec aim, double hullHeading) {
+    // The muzzle point in the hull's own frame (x right, y down, forward up), against the hull's box
+    // (x -13 to 11, y -15 to 10) and the shell's radius with a little to spare.
+    const double rel = (headingOf(aim) - hullHeading) * 3.14159265358979323846 / 180.0;
+    const double px = SHELL_START * std::sin(rel), py = -SHELL_START * std::cos(rel);
+    const double dx = std::max({-13.0 - px, 0.0, px - 11.0});
+    const double dy = std::max({-15.0 - py, 0.0, py - 10.0});
+    return std::sqrt(dx * dx + dy * dy) > 3.5;
+}
 
 Blockers shotBlockers(const std::vector<Box>& walls, const WorldView& view, int skipEnemy) {
     Blockers b;
@@ -110,21 +122,34 @@ bool shellThreatens(const SeenShell& shell, Vec at, float reach, double horizonM
     return length(shell.pos + shell.velocity * t - at) < reach;
 }
 
-Vec dodgeDirection(const NavGrid& grid, const SeenShell& shell, Vec at, double heading) {
-    const Vec along = shell.velocity * (1 / length(shell.velocity));
-    // Any way across the shell's line will do; the one the hull needs least turning for is quickest,
-    // since the tank drives at half speed while it turns.
-    Vec best = Vec{-along.y, along.x};
-    double bestTurn = 1e9;
+float dodgeClearance(const std::vector<SeenShell>& shells, Vec at, Vec dir, double heading) {
+    // The hull turns 300 degrees a second and drives at half speed until it faces the way.
+    const double turnS =
+        dir.x == 0 && dir.y == 0 ? 0 : std::fabs(std::remainder(headingOf(dir) - heading, 360.0)) / 300.0;
+    float clearance = 1e9f;
+    for (double t = 0; t <= DODGE_HORIZON_S; t += 0.1) {
+        const double moved = t < turnS ? 40 * t : 40 * turnS + 80 * (t - turnS);
+        const Vec tank = at + dir * static_cast<float>(moved);
+        for (const SeenShell& s : shells)
+            clearance = std::min(clearance, length(s.pos + s.velocity * static_cast<float>(t) - tank));
+    }
+    return clearance;
+}
+
+Vec dodgeDirection(const NavGrid& grid, const std::vector<SeenShell>& shells, Vec at, double heading) {
+    // Of the ways over free ground (and standing still), the one that keeps farthest from every shell
+    // on its way; among those nearly as good, the one the hull needs least turning for.
+    Vec best{};
+    float bestScore = dodgeClearance(shells, at, best, heading);
     for (int a = 0; a < 24; ++a) {
         const Vec dir = headingVector(a * 15.0);
-        if (std::fabs(dir.x * along.y - dir.y * along.x) < 0.6f) continue;
         bool free = true;
         for (float step : {10.0f, 20.0f, 30.0f}) free = free && grid.isFree(grid.nodeAt(at + dir * step));
         if (!free) continue;
-        const double turn = std::fabs(std::remainder(a * 15.0 - heading, 360.0));
-        if (turn < bestTurn) {
-            bestTurn = turn;
+        const float turn = static_cast<float>(std::fabs(std::remainder(a * 15.0 - heading, 360.0)));
+        const float score = std::min(dodgeClearance(shells, at, dir, heading), 45.0f) - turn / 60;
+        if (score > bestScore) {
+            bestScore = score;
             best = dir;
         }
     }
@@ -157,6 +182,10 @@ struct Autoplayer::Impl {
     long dodgeUntil = -1;
     int firingGoal = -1;    // the firing spot being driven to, -1 for none
     int firingTarget = -1;  // the enemy it is for
+    // Drawn from the seed for each level: how much the player minds being seen, and where on their
+    // rings round the enemies it looks for firing spots. Different seeds play a level differently.
+    float caution = 1;
+    double ringTurn = 0;
 
     Impl(app::App& a, unsigned seed) : app(a), rng(seed), driver(a.engine.input()) {}
 
@@ -175,6 +204,8 @@ struct Autoplayer::Impl {
         hideUntilMs = 0;
         replanFrame = 0;
         firingGoal = -1;
+        caution = std::uniform_real_distribution<float>(0.6f, 1.6f)(rng);
+        ringTurn = std::uniform_real_distribution<double>(0, 10)(rng);
         anchor = view.player;
         anchorFrame = 0;
         wanderUntil = 0;
@@ -247,7 +278,8 @@ struct Autoplayer::Impl {
         float cost = 0;
         for (const SeenEnemy& e : view.enemies) {
             if (e.index == except) continue;
-            if (enemySees(blockers, view, e, p)) cost += e.heavy ? HEAVY_EXPOSURE_COST : LIGHT_EXPOSURE_COST;
+            if (enemySees(blockers, view, e, p))
+                cost += (e.heavy ? HEAVY_EXPOSURE_COST : LIGHT_EXPOSURE_COST) * caution;
         }
         return cost;
     }
@@ -323,7 +355,7 @@ struct Autoplayer::Impl {
         for (const SeenEnemy* e : nearest) {
             for (float r : {70.0f, 100.0f, 130.0f, 160.0f, 190.0f}) {
                 for (int a = 0; a < 36; ++a) {
-                    const int n = grid.nodeAt(e->pos + headingVector(a * 10.0) * r);
+                    const int n = grid.nodeAt(e->pos + headingVector(a * 10.0 + ringTurn) * r);
                     const float score = spotScore(view, field, blockers, *e, n, bestScore);
                     if (score >= 0) {
                         bestScore = score;
@@ -431,20 +463,25 @@ struct Autoplayer::Impl {
         Vec drive{};
         float deflection = 0;
         // Shells about to hit come first.
+        std::vector<SeenShell> threats;
         for (const SeenShell& s : view.shells) {
             if (s.mine && !s.bounced) continue;
-            if (!shellThreatens(s, view.player, 24, 1400)) continue;
+            if (!shellThreatens(s, view.player, 24, s.heavy ? 1800 : 1400)) continue;
             if (!flightClear(Blockers{walls, {}}, s.pos, view.player, 2)) continue;
-            // Keep to one side once chosen: turning back and forth gets nowhere.
-            if (frame > dodgeUntil || !grid.isFree(grid.nodeAt(view.player + dodgeDir * 12)))
-                dodgeDir = dodgeDirection(grid, s, view.player, view.playerHeading);
+            threats.push_back(s);
+        }
+        if (!threats.empty()) {
+            // Keep to one way once chosen while it still keeps clear: turning back and forth gets nowhere.
+            if (frame > dodgeUntil || !grid.isFree(grid.nodeAt(view.player + dodgeDir * 12)) ||
+                dodgeClearance(threats, view.player, dodgeDir, view.playerHeading) < 28)
+                dodgeDir = dodgeDirection(grid, threats, view.player, view.playerHeading);
             dodgeUntil = frame + 8;
             drive = dodgeDir;
-            deflection = 1;
-            break;
+            deflection = dodgeDir.x != 0 || dodgeDir.y != 0 ? 1.0f : 0.0f;
+            if (deflection == 0) drive = headingVector(view.playerHeading);
         }
 
-        if (deflection == 0) {
+        if (threats.empty()) {
             if (frame < wanderUntil) {
                 drive = wanderDir;
                 deflection = 1;
@@ -485,18 +522,19 @@ struct Autoplayer::Impl {
             route.clear();
         }
 
+        std::optional<std::pair<ShotPlan, int>> shot;
+        if (view.clockMs >= nextFireMs) shot = shotFromHere(view, blockers);
+        const bool muzzleFree = shot && muzzleClearOfHull(shot->first.aim, view.playerHeading);
+        // Standing with a shot the hull's own corner would stop: swing the hull round to it.
+        if (shot && !muzzleFree && deflection == 0) drive = shot->first.aim;
         driver.drive(view, frame, drive, deflection);
 
-        if (view.clockMs >= nextFireMs) {
-            if (auto shot = shotFromHere(view, blockers)) {
-                if (driver.tapToward(view, frame, shot->first.aim)) {
-                    nextFireMs = view.clockMs + FIRE_INTERVAL_MS;
-                    pending.push_back(
-                        {shot->second, view.clockMs + shot->first.flight / PLAYER_SHELL_SPEED * 1000 + 150});
-                    hideUntilMs = view.clockMs + shot->first.flight / PLAYER_SHELL_SPEED * 1000;
-                    replanFrame = frame;
-                }
-            }
+        if (muzzleFree && driver.tapToward(view, frame, shot->first.aim)) {
+            const double flightMs = shot->first.flight / PLAYER_SHELL_SPEED * 1000;
+            nextFireMs = view.clockMs + FIRE_INTERVAL_MS;
+            pending.push_back({shot->second, view.clockMs + flightMs + 150});
+            hideUntilMs = view.clockMs + flightMs;
+            replanFrame = frame;
         }
     }
 };

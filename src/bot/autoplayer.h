@@ -29,12 +29,21 @@ Blockers shotBlockers(const std::vector<Box>& walls, const WorldView& view, int 
 /// enemies; barrels kept at a distance.
 NavGrid driveGrid(const std::vector<Box>& walls, const WorldView& view);
 
+/// Whether a shell fired in `aim` (unit vector) starts clear of the firing tank's own hull, whose
+/// heading is `hullHeading` degrees: toward the hull's corners it would start touching the hull and
+/// rebound from it.
+bool muzzleClearOfHull(Vec aim, double hullHeading);
+
 /// Whether `shell` will pass within `reach` of `at` in the next `horizonMs`.
 bool shellThreatens(const SeenShell& shell, Vec at, float reach, double horizonMs);
 
-/// The direction that takes a tank at `at`, hull at `heading` degrees, across the line of `shell`
-/// soonest, over free lattice points.
-Vec dodgeDirection(const NavGrid& grid, const SeenShell& shell, Vec at, double heading);
+/// The way to drive (a unit vector, or zero to stand) that keeps a tank at `at`, hull at `heading`
+/// degrees, farthest from every one of `shells` over the next moments, over free lattice points.
+Vec dodgeDirection(const NavGrid& grid, const std::vector<SeenShell>& shells, Vec at, double heading);
+
+/// The nearest any of `shells` comes to a tank driving from `at` in `dir` (zero: standing) over the
+/// next moments, content pixels centre to centre.
+float dodgeClearance(const std::vector<SeenShell>& shells, Vec at, Vec dir, double heading);
 
 class Autoplayer {
   public:

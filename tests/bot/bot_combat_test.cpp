@@ -82,12 +82,13 @@ TEST(BotFootwork, SteppingAsideFromAShellFiredAtTheTankKeepsItsLives) {
         for (int i = 0; i < 90; ++i) {
             const bot::WorldView view = bot::readWorld(a.app);
             const bot::NavGrid grid = bot::driveGrid(a.walls, view);
-            bot::Vec dir{};
+            std::vector<bot::SeenShell> threats;
             for (const auto& shell : view.shells)
-                if (bot::shellThreatens(shell, view.player, 24, 1400)) {
-                    threatened = true;
-                    dir = bot::dodgeDirection(grid, shell, view.player, view.playerHeading);
-                }
+                if (bot::shellThreatens(shell, view.player, 24, 1400)) threats.push_back(shell);
+            threatened = threatened || !threats.empty();
+            const bot::Vec dir = threats.empty()
+                                     ? bot::Vec{}
+                                     : bot::dodgeDirection(grid, threats, view.player, view.playerHeading);
             if (c.dodging)
                 driver.drive(view, a.rig.engine().frame(), dir, dir.x != 0 || dir.y != 0 ? 1.0f : 0.0f);
             a.frames(1);
@@ -115,6 +116,26 @@ TEST(BotFootwork, AShellPassingWideOrFlyingAwayIsNoThreat) {
         s.pos = c.pos;
         s.velocity = c.velocity;
         EXPECT_EQ(bot::shellThreatens(s, {100, 0}, 24, 1400), c.threat) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A shell starts 20 px ahead of the tank's centre: along the hull's axes that is clear of the hull,
+// toward its corners (the body reaches 19.8 px to the front left) the shell would start touching it.
+TEST(BotAim, ShotsTowardTheHullsCornersWaitForTheHullToTurn) {
+    struct Case {
+        double hull;
+        double aim;  // degrees, like the hull
+        bool clear;
+    };
+    for (const Case c : {Case{0, 0, true}, Case{0, 90, true}, Case{0, 180, true}, Case{0, 270, true},
+                         Case{0, 319, false}, Case{0, 36, false}, Case{90, 126, false}, Case{90, 90, true},
+                         Case{270, 229, false}, Case{45, 0, false}, Case{45, 45, true}}) {
+        EXPECT_EQ(bot::muzzleClearOfHull(bot::headingVector(c.aim), c.hull), c.clear)
+            << "hull " << c.hull << " aim " << c.aim;
     }
 }
 

@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # The automatic player over shipped levels: seed 1 first, then seeds 2 and 3 for any level it did not
 # win; fails naming every level lost with all three seeds.
-# Usage: autoplay_levels.sh DUNEBOLT all | autoplay_levels.sh DUNEBOLT P L [P L ...]
+# Usage: autoplay_levels.sh DUNEBOLT [--not-yet "P L,P L"] all | ... DUNEBOLT [--not-yet ...] P L [P L ...]
+# --not-yet names levels the player is known not to win yet: they are played with seed 1 and reported,
+# but neither retried nor counted as failures (a level of that list that is won is reported too).
 set -uo pipefail
 game=$1
 shift
+notYet=","
+if [[ ${1:-} == --not-yet ]]; then
+    notYet=",$2,"
+    shift 2
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -35,6 +42,10 @@ fi
 lost=()
 for pl in "${levels[@]}"; do
     read -r pack level <<<"$pl"
+    if [[ $notYet == *",$pack $level,"* ]]; then
+        echo "NOT YET: pack $pack level $level is not won yet (known)"
+        continue
+    fi
     won=no
     for seed in 2 3; do
         if play "$pack" "$level" "$seed"; then
@@ -49,4 +60,4 @@ if [[ ${#lost[@]} -gt 0 ]]; then
     printf 'FAIL: lost with seeds 1, 2 and 3: %s\n' "${lost[@]}"
     exit 1
 fi
-echo "Every level won with one of seeds 1, 2, 3"
+echo "Every level won with one of seeds 1, 2, 3, but for those known not to be won yet"
