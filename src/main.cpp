@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
+#include "app/console_text.h"
 #include "app/data_dirs.h"
 #include "app/input_script.h"
 #include "app/measure_lines.h"
@@ -159,11 +160,13 @@ int main(int argc, char** argv) {
         std::ifstream in(cl->scriptFile);
         // A folder opens like a file but reads as nothing: it would run with no input at all.
         if (fs::is_directory(cl->scriptFile, ec)) {
-            std::fprintf(stderr, "ERROR: The script %s is a folder, not a file\n", cl->scriptFile.c_str());
+            std::fprintf(stderr, "ERROR: The script %s is a folder, not a file\n",
+                         app::printable(cl->scriptFile).c_str());
             return 2;
         }
         if (!in) {
-            std::fprintf(stderr, "ERROR: Cannot read the script %s\n", cl->scriptFile.c_str());
+            std::fprintf(stderr, "ERROR: Cannot read the script %s\n",
+                         app::printable(cl->scriptFile).c_str());
             return 2;
         }
         std::stringstream text;

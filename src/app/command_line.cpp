@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/console_text.h"
+
 namespace app {
 
 namespace {
@@ -59,7 +61,7 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
         const std::string_view arg = argv[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) {
-                error = "Option " + std::string(arg) + " needs a value";
+                error = "Option " + printable(arg) + " needs a value";
                 return false;
             }
             out = argv[++i];
@@ -98,7 +100,7 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
         } else if (arg == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!parseWhole(v, cl.frames) || cl.frames < 0) {
-                error = "--frames needs a whole number of frames, not \"" + v + "\"";
+                error = "--frames needs a whole number of frames, not \"" + printable(v) + "\"";
                 return std::nullopt;
             }
         } else if (arg == "--window") {
@@ -108,7 +110,7 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             const std::string_view size = v;
             if (x == std::string::npos || !parseWhole(size.substr(0, x), w) ||
                 !parseWhole(size.substr(x + 1), h) || w < 48 || h < 32 || w > 16384 || h > 16384) {
-                error = "--window needs a size like 960x640, not \"" + v + "\"";
+                error = "--window needs a size like 960x640, not \"" + printable(v) + "\"";
                 return std::nullopt;
             }
             cl.windowWidth = w;
@@ -122,7 +124,8 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             int pack = 0, level = 0;
             if (!parseWhole(std::string_view(p), pack) || !parseWhole(std::string_view(l), level) ||
                 pack < 1 || level < 1) {
-                error = "--dump-level needs a pack and a level number, not \"" + p + " " + l + "\"";
+                error = "--dump-level needs a pack and a level number, not \"" + printable(p) + " " +
+                        printable(l) + "\"";
                 return std::nullopt;
             }
             cl.dumpPack = pack;
@@ -142,14 +145,14 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             if (!value(v)) return std::nullopt;
             long seed = 0;
             if (!parseWhole(std::string_view(v), seed) || seed < 0 || seed > 0x7fffffffL) {
-                error = "--seed needs a whole number from 0, not \"" + v + "\"";
+                error = "--seed needs a whole number from 0, not \"" + printable(v) + "\"";
                 return std::nullopt;
             }
             cl.seed = static_cast<unsigned>(seed);
         } else if (arg == "--record") {
             if (!value(cl.recordFile)) return std::nullopt;
         } else {
-            error = "Unknown option \"" + std::string(arg) + "\" (see --help)";
+            error = "Unknown option \"" + printable(arg) + "\" (see --help)";
             return std::nullopt;
         }
     }

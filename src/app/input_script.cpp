@@ -8,6 +8,8 @@
 #include <limits>
 #include <sstream>
 
+#include "app/console_text.h"
+
 namespace app {
 
 namespace {
@@ -77,7 +79,7 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
         for (std::string word; words >> word;) w.push_back(word);
         if (w.empty()) continue;
         auto fail = [&](const std::string& what) {
-            error = "ERROR: " + fileName + ", line " + std::to_string(lineNo) + ": " + what;
+            error = "ERROR: " + printable(fileName) + ", line " + std::to_string(lineNo) + ": " + what;
             return std::nullopt;
         };
         ScriptEvent e;
@@ -147,7 +149,7 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
             if (w.size() != 2) return fail("expected FRAME quit");
             e.kind = ScriptEvent::Kind::Quit;
         } else {
-            return fail("unknown event \"" + kind +
+            return fail("unknown event \"" + printable(kind) +
                         "\" (touch, key, pad, pointer, window, screenshot or quit)");
         }
         events.push_back(e);

@@ -83,7 +83,11 @@ TEST(CommandLine, RejectsBadOptionsWithOneLine) {
                                          {"--level", "1", "x"},
                                          {"--seed", "-2"},
                                          {"--seed"},
-                                         {"--record"}}) {
+                                         {"--record"},
+                                         // What is quoted back keeps the message on one line.
+                                         {"--bogus\nline"},
+                                         {"--frames", "1\r\n2"},
+                                         {"--window", "960\nx640"}}) {
         std::string error;
         EXPECT_FALSE(parse(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
