@@ -17,11 +17,10 @@ std::string trim(const std::string& s) {
     return s.substr(first, last - first + 1);
 }
 
-std::map<std::string, std::string> readSettingsFile(const std::string& path) {
+}  // namespace
+
+std::map<std::string, std::string> readSettingsText(const std::string& text) {
     std::map<std::string, std::string> values;
-    // Missing or unusable (a pipe would block an ordinary read forever): no settings from the file.
-    std::string text, why;
-    if (!readRegularFile(path, text, why)) return values;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
@@ -34,10 +33,11 @@ std::map<std::string, std::string> readSettingsFile(const std::string& path) {
     return values;
 }
 
-}  // namespace
-
 ServiceSettings loadServiceSettings(const std::string& documentsDir, const std::string& platformName) {
-    const auto file = readSettingsFile(documentsDir + "/settings.ini");
+    // Missing or unusable (a pipe would block an ordinary read forever): no settings from the file.
+    std::string text, why;
+    if (!readRegularFile(documentsDir + "/settings.ini", text, why)) text.clear();
+    const auto file = readSettingsText(text);
     auto lookup = [&](const std::string& name, std::string& field) {
         if (const char* env = std::getenv(("DUNEBOLT_" + name).c_str())) {
             field = env;

@@ -3,6 +3,7 @@
 // the environment (DUNEBOLT_<NAME>) or from "settings.ini" (NAME=value lines) in the documents
 // directory, the environment winning. Nothing here is ever printed.
 
+#include <map>
 #include <string>
 
 namespace app {
@@ -20,6 +21,10 @@ struct ServiceSettings {
     std::string APPLE_APP_ID;
     std::string APP_STORE_HOST = "itunes.apple.com";
 };
+
+/// The NAME=value lines of a settings text: blanks around both trimmed, '#' lines and lines without
+/// '=' skipped, a later line winning over an earlier one.
+std::map<std::string, std::string> readSettingsText(const std::string& text);
 
 /// Reads the settings for the named platform ("Android" picks the Android analytics key).
 ServiceSettings loadServiceSettings(const std::string& documentsDir, const std::string& platformName);

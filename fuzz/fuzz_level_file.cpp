@@ -1,0 +1,35 @@
+// A level file as the game reads it: the syntax, the level rules, and for a level that passes them
+// the plan the builder makes (and the level-art capture's plan), as JSON. The grid readers also get
+// the raw text, as if it were a level grid or a route grid.
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string_view>
+
+#include "levels/grid_text.h"
+#include "levels/level_catalogue.h"
+#include "world/level_plan.h"
+#include "world/level_plan_json.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    const levels::LevelReadResult read = levels::readLevelText(text);
+    if (read.desc) {
+        std::ostringstream console;
+        for (bool art : {false, true}) {
+            const world::LevelPlan plan = world::planLevel(*read.desc, 1, 1, console, art);
+            (void)world::levelPlanToJson(plan);
+        }
+    }
+
+    // Small sizes from the first byte keep the grids quick to read.
+    const int width = size > 0 ? 1 + data[0] % 64 : 1;
+    const int height = size > 1 ? 1 + data[1] % 64 : 1;
+    levels::GridCells cells = levels::readLevelGrid(text, width, height);
+    (void)levels::declaredRouteEnemies(cells);
+    (void)levels::countGridRows(text);
+    (void)levels::readRouteGrid(text);
+    return 0;
+}
