@@ -125,7 +125,10 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
                 e.kind = ScriptEvent::Kind::PadAxis;
                 e.keyName = axis;
             } else {
-                return fail("\"" + w[2] + "\" is no pad button or axis that SDL knows");
+                // Built by appending: GCC 12 misreads `"\"" + text` as an overlapping copy (-Wrestrict).
+                std::string what = "\"";
+                what.append(printable(w[2])).append("\" is no pad button or axis that SDL knows");
+                return fail(what);
             }
         } else if (kind == verb::POINTER) {
             if (w.size() != 4 || !toFloat(w[2], e.x) || !toFloat(w[3], e.y))

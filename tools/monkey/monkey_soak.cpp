@@ -2,9 +2,10 @@
 // is given, each reached by preparing the store (every level open, the level to play saved as the
 // current one) and tapping Start. The input: taps, drags, several fingers at once with ids reused
 // while still down or ended twice, points off the screen, bursts in one frame (during the scene
-// changes), back and menu keys down and up, and taps aimed at the middle where popups put their
-// buttons. With --door-script the given winning script of pack 1 level 1 is played with random taps and
-// keys during its door sequence and random input after it, on into the next level.
+// changes), back and menu keys down and up, keyboard keys by SDL's names, pad buttons and axes,
+// pointer moves, window events (focus, minimise, restore, resize), and taps aimed at the middle where
+// popups put their buttons. With --door-script the given winning script of pack 1 level 1 is played with
+// random taps and keys during its door sequence and random input after it, on into the next level.
 //
 // A run fails on an exit status other than 0, a sanitizer report, a timeout (a hang) or a run that
 // stops short of its last frame without a back key to explain it (the back key at the main menu
@@ -94,16 +95,24 @@ class Monkey {
     void play(long from, long to, bool tapsOnly = false) {
         for (long frame = from; frame < to; frame += gap()) {
             const int pick = below(100);
-            if (pick < 35 || (tapsOnly && pick < 85)) {
+            if (pick < 30 || (tapsOnly && pick < 70)) {
                 tap(frame, below(4));
-            } else if (pick < 85 && !tapsOnly) {
+            } else if (pick < 70 && !tapsOnly) {
                 drag(frame, to);
-            } else if (pick < 90) {
+            } else if (pick < 74) {
                 for (int n = 1 + below(4); n > 0; --n) tap(frame, below(4));  // a burst in one frame
-            } else if (pick < 95) {
+            } else if (pick < 78) {
                 strayTouch(frame);
-            } else {
+            } else if (pick < 82) {
                 key(frame);
+            } else if (pick < 89) {
+                keyboard(frame);
+            } else if (pick < 95) {
+                pad(frame);
+            } else if (pick < 98) {
+                pointer(frame);
+            } else {
+                window(frame);
             }
         }
     }
@@ -174,6 +183,71 @@ class Monkey {
         if (how != 1) line(frame + below(3), std::string("key ") + name + " up");
     }
 
+    // Keys by SDL's names, held for a while: the ones the desktop controls use, and others. Escape
+    // and Backspace act as back.
+    void keyboard(long frame) {
+        static constexpr const char* KEYS[] = {"Left",       "Right",  "Up",        "Down",   "W",  "A",
+                                               "S",          "D",      "Space",     "Return", "F1", "Tab",
+                                               "Left Shift", "Escape", "Backspace", "Q"};
+        const std::string name = KEYS[below(16)];
+        if (name == "Escape" || name == "Backspace") {
+            if (below(4) != 0) return;  // as rare as back itself
+            pressedBack_ = true;
+        }
+        line(frame, "key " + name + " down");
+        if (below(8) != 0) line(frame + below(40), "key " + name + " up");
+    }
+
+    void pad(long frame) {
+        static constexpr const char* BUTTONS[] = {
+            "a",     "x", "y",    "dpup", "dpdown", "dpleft", "dpright", "leftshoulder", "rightshoulder",
+            "guide", "b", "start"};
+        static constexpr const char* AXES[] = {"leftx",  "lefty",       "rightx",
+                                               "righty", "lefttrigger", "righttrigger"};
+        if (below(2) == 0) {
+            const int button = below(12);
+            if (button >= 10) pressedBack_ = true;  // b and start act as back and menu
+            const std::string name = BUTTONS[button];
+            line(frame, "pad " + name + " down");
+            line(frame + below(20), "pad " + name + " up");
+        } else {
+            const std::string axis = AXES[below(6)];
+            std::uniform_real_distribution<float> value(-1, 1);
+            for (int i = 0, n = 1 + below(10); i < n; ++i) {
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, "pad %s %.2f", axis.c_str(), value(rng_));
+                line(frame + i * 2, buffer);
+            }
+            line(frame + 20 + below(20), "pad " + axis + " 0");
+        }
+    }
+
+    void pointer(long frame) {
+        for (int i = 0, n = 1 + below(10); i < n; ++i) {
+            const auto p = point();
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "pointer %.2f %.2f", p.first, p.second);
+            line(frame + i, buffer);
+        }
+    }
+
+    void window(long frame) {
+        switch (below(4)) {
+            case 0:
+                line(frame, "window focus-lost");
+                line(frame + below(30), "window focus-gained");
+                break;
+            case 1:
+                line(frame, "window minimized");
+                line(frame + below(30), "window restored");
+                break;
+            default:
+                line(frame, "window resize " + std::to_string(48 + below(2000)) + " " +
+                                std::to_string(32 + below(1400)));
+                break;
+        }
+    }
+
     std::mt19937 rng_;
     std::multimap<long, std::string> lines_;
     bool pressedBack_ = false;
@@ -218,8 +292,8 @@ Outcome runGame(const Options& o, const fs::path& dir, const Monkey& monkey, lon
     fs::create_directories(dir / "data", ec);
     if (fs::exists(dir / "prepared.db")) fs::copy_file(dir / "prepared.db", dir / "data" / "data.db", ec);
     const std::string cmd = "timeout " + std::to_string(o.timeoutSeconds) + " " + shellQuoted(o.game) +
-                            " --headless --data-dir " + shellQuoted(dir / "data") + " --script " + shellQuoted(script) +
-                            " --frames " + std::to_string(lastFrame + 2) + " 2>&1";
+                            " --headless --data-dir " + shellQuoted(dir / "data") + " --script " +
+                            shellQuoted(script) + " --frames " + std::to_string(lastFrame + 2) + " 2>&1";
     std::string output;
     if (std::FILE* pipe = ::popen(cmd.c_str(), "r")) {
         std::array<char, 1024> buffer{};
@@ -261,7 +335,8 @@ Outcome keepIfFailed(const Options& o, const fs::path& dir, const std::string& n
     fs::copy(dir, kept, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     std::ofstream(kept / "README") << "Failed: " << out.why << " (the game's console is in output.txt)\n"
                                    << "Rerun: mkdir -p /tmp/d && rm -f /tmp/d/* && "
-                                   << (fs::exists(kept / "prepared.db") ? "cp prepared.db /tmp/d/data.db && " : "")
+                                   << (fs::exists(kept / "prepared.db") ? "cp prepared.db /tmp/d/data.db && "
+                                                                        : "")
                                    << o.game << " --headless --data-dir /tmp/d --script script.txt\n";
     std::cerr << "FAILED " << name << ": " << out.why << "; kept in " << kept.string() << "\n";
     return out;
@@ -293,8 +368,8 @@ int main(int argc, char** argv) {
         for (int r = 0; r < o.runs; ++r) {
             const unsigned seed = o.seed * 1000003u + static_cast<unsigned>(pack * 100 + level) * 7919u +
                                   static_cast<unsigned>(r);
-            const std::string name =
-                "pack" + std::to_string(pack) + "_level" + std::to_string(level) + "_seed" + std::to_string(seed);
+            const std::string name = "pack" + std::to_string(pack) + "_level" + std::to_string(level) +
+                                     "_seed" + std::to_string(seed);
             const fs::path dir = work / name;
             fs::create_directories(dir);
             Monkey monkey(seed);
@@ -328,8 +403,8 @@ int main(int argc, char** argv) {
                 std::istringstream words(lineText);
                 long frame = 0;
                 std::string rest;
-                if (lineText.empty() || lineText[0] == '#' || !(words >> frame) || !std::getline(words >> std::ws, rest) ||
-                    rest == "quit")
+                if (lineText.empty() || lineText[0] == '#' || !(words >> frame) ||
+                    !std::getline(words >> std::ws, rest) || rest == "quit")
                     continue;
                 monkey.line(frame, rest);
                 lastScripted = std::max(lastScripted, frame);
@@ -343,7 +418,7 @@ int main(int argc, char** argv) {
     }
 
     fs::remove_all(work);
-    std::printf("monkey soak: %d runs, %ld frames scripted, %d ended early by the back key, %d failed\n", runs,
-                frames, quitEarly, failures);
+    std::printf("monkey soak: %d runs, %ld frames scripted, %d ended early by the back key, %d failed\n",
+                runs, frames, quitEarly, failures);
     return failures == 0 ? 0 : 1;
 }
