@@ -21,6 +21,7 @@
 
 #include "allocation_counter.h"
 #include "bench_game.h"
+#include "combat/tank.h"
 #include "combat/tank_ai.h"
 #include "levels/level_desc.h"
 
@@ -99,7 +100,7 @@ void BM_Level23DragFrame_vs_Box2dStep(benchmark::State& state) {
         drag();
         game.engine().step(false);
     }
-    if (!game.app().game.joystick) {
+    if (auto tank = combat::playerTank(game.app()); !tank || !tank->joystick) {
         state.SkipWithError("the drag did not bring up the joystick");
         return;
     }

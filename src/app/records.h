@@ -48,8 +48,6 @@ struct GameRecord {
     bool ended = false;
     bool paused = false;
     bool delayingLevelFailed = false;
-    engine::DisplayPtr joystick;
-    engine::DisplayPtr touchFeedback;
     /// The running level's world group `localGroup` (the arena's ten layers), the one group the camera
     /// moves; set by the level builder, null before the first level.
     engine::GroupPtr localGroup;

@@ -52,7 +52,7 @@ struct JoystickTouchArea : engine::Circle {
 };
 
 /// A joystick on the screen layer; its position is the ring's centre in screen content pixels.
-/// Lives until the level's cleanup removes it (game.joystick).
+/// Owned by the player's tank; lives until the level's cleanup removes it.
 struct Joystick : engine::Group {
     engine::DisplayPtr joystickBackground;  ///< null without a background image
     engine::DisplayPtr joystickOuter;

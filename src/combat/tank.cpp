@@ -106,7 +106,7 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, const PlayerTankOptions& opti
 
     auto marker = app.engine.newImage(&app.engine.screen(), "Target.png", 87, 87);
     marker->alpha = 0;
-    app.game.touchFeedback = marker;
+    tank->touchFeedback = marker;
 
     registerTouchControls(app, tank);
 
@@ -131,9 +131,8 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, const PlayerTankOptions& opti
     joy.joystickAlpha = 0;
     joy.joystickFade = true;
     joy.maxDistanceMult = 2;
-    auto joystick = newJoystick(app, joy);
-    app.game.joystick = joystick;
-    joystickStop(app, *joystick);
+    tank->joystick = newJoystick(app, joy);
+    joystickStop(app, *tank->joystick);
 
     tank->exitTest = app.engine.addEnterFrame([appPtr, weak](const engine::FrameEvent&) {
         if (auto self = weak.lock()) exitTest(*appPtr, *self);
@@ -191,7 +190,7 @@ void destroyTank(app::App& app, PlayerTank& tank, engine::Group& dispGroup) {
         if (appPtr->levelHooks.levelFailed) appPtr->levelHooks.levelFailed();
     });
     app::playSfx(app, app.audio.playerExplosionSfx);
-    if (auto joystick = std::dynamic_pointer_cast<Joystick>(app.game.joystick)) joystickStop(app, *joystick);
+    if (tank.joystick) joystickStop(app, *tank.joystick);
     app::removeLevelFrameListener(app, std::exchange(tank.exitTest, 0));
     tank.removeSelf();
 }

@@ -49,6 +49,10 @@ struct PlayerTank : TankObject {
     engine::ListenerId exitTest = 0;         ///< per-frame exit test; 0 once stopped
     engine::ListenerId touchHandler = 0;     ///< the screen-wide touch handler
     bool drivenByKeys = false;               ///< keys or a pad stick drive it: a press is a tap, never a drag
+    /// The tank's joystick and touch marker on the screen layer; they stay after the tank is destroyed
+    /// until the level's cleanup removes them and drops the handles.
+    std::shared_ptr<Joystick> joystick;
+    engine::DisplayPtr touchFeedback;
 };
 
 /// Builds the player's tank with its body, touch marker, screen-wide touch handler, joystick and exit

@@ -20,7 +20,7 @@ void cancelMarkerFade(app::App& app, PlayerTank& tank) {
 }
 
 void startDrag(app::App& app, PlayerTank& tank, Joystick& joystick, const engine::TouchEvent& touch) {
-    if (auto& marker = app.game.touchFeedback) {
+    if (auto& marker = tank.touchFeedback) {
         cancelMarkerFade(app, tank);
         marker->alpha = 0;
     }
@@ -47,13 +47,13 @@ void registerTouchControls(app::App& app, const std::shared_ptr<PlayerTank>& tan
 bool handleScreenTouch(app::App& app, PlayerTank& tank, const engine::TouchEvent& touch) {
     if (app.game.paused) return true;
     const double now = app.engine.now();
-    auto joystick = std::dynamic_pointer_cast<Joystick>(app.game.joystick);
+    const std::shared_ptr<Joystick>& joystick = tank.joystick;
     const bool startsDrag = joystick && !joystick->enabled && !tank.drivenByKeys &&
                             touch.phase == engine::TouchPhase::Moved &&
                             engine::moreThanElapsed(tank.lastTouchBeganMs, now, DRAG_DELAY_MS);
     if (touch.phase == engine::TouchPhase::Began) tank.lastTouchBeganMs = now;
 
-    auto& marker = app.game.touchFeedback;
+    auto& marker = tank.touchFeedback;
     if (marker && (touch.phase == engine::TouchPhase::Began ||
                    (touch.phase == engine::TouchPhase::Moved && !startsDrag))) {
         cancelMarkerFade(app, tank);

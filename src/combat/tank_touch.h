@@ -23,7 +23,7 @@ inline constexpr double DRAG_DELAY_MS = 100;
 inline constexpr double MARKER_FADE_MS = 500;
 
 /// Registers the handler for touches that nothing on the screen took (recorded in
-/// game.levelListeners); it acts on `tank` and on game.joystick and game.touchFeedback.
+/// game.levelListeners); it acts on `tank`, its joystick and its touch marker.
 void registerTouchControls(app::App& app, const std::shared_ptr<PlayerTank>& tank);
 /// One touch event as the handler sees it; always takes the event.
 bool handleScreenTouch(app::App& app, PlayerTank& tank, const engine::TouchEvent& touch);

@@ -64,7 +64,7 @@ engine::Point reticlePoint(const app::App& app, const combat::PlayerTank& tank, 
 
 void onFrame(app::App& app, DesktopControls& c) {
     auto tank = combat::playerTank(app);
-    auto touchStick = std::dynamic_pointer_cast<combat::Joystick>(app.game.joystick);
+    const std::shared_ptr<combat::Joystick> touchStick = tank ? tank->joystick : nullptr;
     const bool running = tank && !tank->destroyed && !app.game.paused && !app.game.ended;
     const bool fire = std::exchange(c.firePending, false);
     const bool padFire = std::exchange(c.padFirePending, false);

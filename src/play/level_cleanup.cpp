@@ -1,6 +1,7 @@
 #include "play/level_cleanup.h"
 
 #include "app/app.h"
+#include "combat/tank.h"
 #include "play/desktop_controls.h"
 #include "play/hud.h"
 #include "play/level_keys.h"
@@ -54,8 +55,11 @@ void cleanupLevel(LevelSession& session) {
     // the level art, but its banner does).
     removeHud(session.hud);
     if (session.levelIntroGroup) session.levelIntroGroup->removeSelf();
-    removeShown(app.game.joystick);
-    removeShown(app.game.touchFeedback);
+    if (auto tank = combat::playerTank(app)) {
+        if (tank->joystick) tank->joystick->removeSelf();
+        tank->joystick.reset();
+        removeShown(tank->touchFeedback);
+    }
     if (session.desktopControls) removeDesktopControls(*session.desktopControls);
 
     // 3. The explosion frame sets.

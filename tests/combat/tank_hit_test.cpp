@@ -101,7 +101,7 @@ TEST(PlayerHit, LastLifeLostExplodesAndFailsTheLevelOnlyAfterTheExplosion) {
 
 TEST(PlayerHit, DestructionStopsTheJoystickAndTheExitTest) {
     HitArena a;
-    auto& joystick = static_cast<combat::Joystick&>(*a.app.game.joystick);
+    auto& joystick = *a.tank->joystick;
     a.rig.engine().input().queueTouch(1, engine::TouchPhase::Began, 100, 200);
     a.frames(4);
     a.rig.engine().input().queueTouch(1, engine::TouchPhase::Moved, 100, 200);

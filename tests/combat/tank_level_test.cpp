@@ -29,7 +29,7 @@ struct LevelPlay {
         arena.frames(1);
         tank = combat::playerTank(app);
     }
-    combat::Joystick& joystick() { return static_cast<combat::Joystick&>(*app.game.joystick); }
+    combat::Joystick& joystick() { return *tank->joystick; }
     void touch(TouchPhase phase, float x, float y, int id = 1) {
         arena.engine().input().queueTouch(id, phase, x, y);
     }

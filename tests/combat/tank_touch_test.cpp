@@ -13,12 +13,12 @@ using engine::TouchPhase;
 
 struct TouchArena : CombatArena {
     std::shared_ptr<combat::PlayerTank> tank = player(240, 160);
-    combat::Joystick& joystick() { return static_cast<combat::Joystick&>(*app.game.joystick); }
+    combat::Joystick& joystick() { return *tank->joystick; }
     void touch(int id, TouchPhase phase, float x, float y) {
         rig.engine().input().queueTouch(id, phase, x, y);
     }
     int shots() const { return app.levelScore.bulletsShot; }
-    float marker() const { return app.game.touchFeedback->alpha; }
+    float marker() const { return tank->touchFeedback->alpha; }
 };
 
 TEST(PlayerTouch, BeginsWithTheJoystickStoppedAndHidden) {
@@ -102,7 +102,7 @@ TEST(PlayerTouch, TouchHeldStillOrMovedOnlyEarlyIsATapAtItsEnd) {
         a.frames(1);
         a.touch(1, TouchPhase::Moved, 340, 160);  // 33 ms after it began
         a.frames(1);
-        EXPECT_FLOAT_EQ(a.app.game.touchFeedback->x, 340);  // the marker follows
+        EXPECT_FLOAT_EQ(a.tank->touchFeedback->x, 340);  // the marker follows
         EXPECT_FLOAT_EQ(a.marker(), 1);
         a.frames(5);
         a.touch(1, TouchPhase::Ended, 340, 160);
@@ -211,7 +211,7 @@ TEST(PlayerTouch, SecondFingerWhileDrivingAlwaysTaps) {
         a.touch(2, TouchPhase::Moved, 400 - i, 100);
         a.frames(1);
     }
-    EXPECT_FLOAT_EQ(a.app.game.touchFeedback->x, 381);
+    EXPECT_FLOAT_EQ(a.tank->touchFeedback->x, 381);
     a.touch(2, TouchPhase::Ended, 340, 160);
     a.frames(1);
     EXPECT_EQ(a.shots(), 1);

@@ -80,7 +80,7 @@ TEST_F(KeyDriving, TheHullStepsTenDegreesAtHalfSpeedThenDrivesAtFullSpeedAndGlid
         EXPECT_NEAR(velocity().x, frame <= 9 ? 40 : 80, 1e-2) << "the joystick's own speeds";
         EXPECT_FLOAT_EQ(damping(), 0);
     }
-    auto joystick = std::dynamic_pointer_cast<combat::Joystick>(app.game.joystick);
+    auto joystick = tank()->joystick;
     EXPECT_FALSE(joystick->enabled) << "no joystick is shown for key driving";
     EXPECT_FLOAT_EQ(joystick->alpha, 0);
     down("Left");  // opposite keys cancel: released as far as the drive goes
@@ -104,7 +104,7 @@ TEST_F(KeyDriving, AClickFiresWhileTheKeysDriveOnAndAPressNeverBecomesADrag) {
     rig.frames(5);
     rig.touch(engine::TouchPhase::Moved, 410, 110);
     rig.frames(1);
-    auto joystick = std::dynamic_pointer_cast<combat::Joystick>(app.game.joystick);
+    auto joystick = tank()->joystick;
     EXPECT_FALSE(joystick->enabled);
     rig.touch(engine::TouchPhase::Ended, 410, 110);
     rig.frames(1);

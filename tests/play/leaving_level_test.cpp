@@ -50,6 +50,9 @@ TEST_P(LeavingLevel, NothingOfTheLevelActsInTheMenu) {
     const Baseline menu(rig.engine());
     rig.enterLevel(1, 1);  // with tips, so their timer and controls are part of what must go
     rig.runMs(1500);
+    const auto tank = combat::playerTank(rig.app());
+    ASSERT_TRUE(tank && tank->joystick && tank->touchFeedback);
+    const engine::DisplayPtr joystick = tank->joystick, marker = tank->touchFeedback;
     GetParam().leave(rig);
     rig.runMs(400);
     ASSERT_EQ(rig.engine().scenes().currentScene(), screens::SCENE_MENU) << GetParam().name;
@@ -65,8 +68,10 @@ TEST_P(LeavingLevel, NothingOfTheLevelActsInTheMenu) {
     for (const char* name : {play::MENU_BUTTON_NAME, play::TIME_LABEL_NAME, play::SCOREBOARD_NAME,
                              play::TIPS_GROUP_NAME, play::TIPS_ICON_NAME, "levelIntroGroup", "redFlash"})
         EXPECT_FALSE(rig.onScreen(name)) << name;
-    EXPECT_FALSE(app.game.joystick);
-    EXPECT_FALSE(app.game.touchFeedback);
+    EXPECT_FALSE(tank->joystick);
+    EXPECT_FALSE(tank->touchFeedback);
+    EXPECT_TRUE(joystick->isRemoved());
+    EXPECT_TRUE(marker->isRemoved());
     EXPECT_LE(rig.engine().enterFrameCount(), menu.frameListeners);
     EXPECT_LE(rig.engine().input().screenTouchListenerCount(), menu.screenTouch);
     EXPECT_LE(rig.engine().input().keyListenerCount(), menu.keys);

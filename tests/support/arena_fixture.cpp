@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/config.h"
+#include "combat/tank.h"
 
 namespace testing_support {
 
@@ -77,9 +78,11 @@ void ArenaRig::leaveLevel() {
         }
         table->clear();
     }
-    for (auto* shown : {&a.game.joystick, &a.game.touchFeedback}) {
-        if (*shown) (*shown)->removeSelf();
-        shown->reset();
+    if (auto tank = combat::playerTank(a)) {
+        if (tank->joystick) tank->joystick->removeSelf();
+        if (tank->touchFeedback) tank->touchFeedback->removeSelf();
+        tank->joystick.reset();
+        tank->touchFeedback.reset();
     }
     e.scenes().gotoScene("menu", engine::SceneEffect::None);
 }
