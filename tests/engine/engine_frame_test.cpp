@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "support/game_fixture.h"
+#include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -5,12 +5,10 @@
 #include <memory>
 
 #include "app/app.h"
+#include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {
-
-/// The engine configuration every test uses: headless, 480 × 320, the build's assets.
-engine::EngineConfig headlessConfig(const std::string& documentsDir);
 
 /// Folder holding the real level files.
 std::string levelsDir();
