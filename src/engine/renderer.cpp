@@ -12,10 +12,10 @@
 #include <numbers>
 #include <system_error>
 
-#include "engine/render_draw_list.h"
-#include "engine/render_fonts.h"
-#include "engine/render_shapes.h"
-#include "engine/render_textures.h"
+#include "engine/private/render_draw_list.h"
+#include "engine/private/render_fonts.h"
+#include "engine/private/render_shapes.h"
+#include "engine/private/render_textures.h"
 #include "engine/render_transform.h"
 
 namespace engine {

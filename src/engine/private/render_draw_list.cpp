@@ -1,4 +1,4 @@
-#include "engine/render_draw_list.h"
+#include "engine/private/render_draw_list.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include <unordered_set>
 
 #include "engine/geometry.h"
-#include "engine/render_fonts.h"
+#include "engine/private/render_fonts.h"
 #include "engine/renderer.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render_textures.h"
+#include "engine/private/render_textures.h"
 
 #include <SDL_image.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render_shapes.h"
+#include "engine/private/render_shapes.h"
 
 #include <algorithm>
 #include <cmath>

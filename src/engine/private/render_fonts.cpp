@@ -1,4 +1,4 @@
-#include "engine/render_fonts.h"
+#include "engine/private/render_fonts.h"
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
