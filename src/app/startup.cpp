@@ -84,13 +84,13 @@ void showPerformanceReadout(App& app) {
 
 void loadSounds(App& app) {
     auto& audio = app.engine.audio();
-    app.audio.buttonClickSfx = audio.loadSound("buttonClick.mp3");
-    app.audio.playerExplosionSfx = audio.loadSound("playerExp.mp3");
-    app.audio.enemyExplosionSfx = audio.loadSound("enemyExp.mp3");
-    app.audio.nonFatalExplosionSfx = audio.loadSound("nonFatalExplosion.mp3");
-    app.audio.barrelExplosionSfx = audio.loadSound("playerExp.mp3");
-    app.audio.playerFireSfx = audio.loadSound("playerFire.mp3");
-    app.audio.enemyFireSfx = audio.loadSound("enemyFire.mp3");
+    app.audio.buttonClickSfx = audio.loadSoundOnFirstPlay("buttonClick.mp3");
+    app.audio.playerExplosionSfx = audio.loadSoundOnFirstPlay("playerExp.mp3");
+    app.audio.enemyExplosionSfx = audio.loadSoundOnFirstPlay("enemyExp.mp3");
+    app.audio.nonFatalExplosionSfx = audio.loadSoundOnFirstPlay("nonFatalExplosion.mp3");
+    app.audio.barrelExplosionSfx = audio.loadSoundOnFirstPlay("playerExp.mp3");
+    app.audio.playerFireSfx = audio.loadSoundOnFirstPlay("playerFire.mp3");
+    app.audio.enemyFireSfx = audio.loadSoundOnFirstPlay("enemyFire.mp3");
     app.audio.gameMusic = audio.loadStream("music.wav");
 }
 

@@ -27,6 +27,7 @@ struct Audio::Impl {
         std::string file;
         bool stream = false;
         bool ok = false;
+        std::string pendingPath;  ///< an effect found but not decoded yet (decoded on its first play)
         Mix_Chunk* chunk = nullptr;
         Mix_Music* music = nullptr;
     };
@@ -45,7 +46,11 @@ struct Audio::Impl {
         return index < sounds.size() ? &sounds[index] : nullptr;
     }
 
-    SoundId load(const std::string& file, bool stream) {
+    SoundId load(const std::string& file, bool stream, bool deferDecoding = false) {
+        if (deferDecoding)
+            for (std::size_t i = 0; i < sounds.size(); ++i)
+                if (sounds[i].file == file && !sounds[i].stream && sounds[i].ok)
+                    return static_cast<SoundId>(i);
         Sound s;
         s.file = file;
         s.stream = stream;
@@ -54,6 +59,9 @@ struct Audio::Impl {
             std::fprintf(stderr, "WARNING: Sound \"%s\" not found\n", file.c_str());
         } else if (!device) {
             // The mixer cannot decode without an open device; the file exists, so plays are recorded.
+            s.ok = true;
+        } else if (deferDecoding) {
+            s.pendingPath = *path;
             s.ok = true;
         } else if (stream) {
             s.music = Mix_LoadMUS(path->c_str());
@@ -67,6 +75,16 @@ struct Audio::Impl {
         sounds.push_back(s);
         const std::size_t index = sounds.size() - 1;
         return s.ok ? static_cast<SoundId>(index) : failedId(index);
+    }
+
+    // Decodes an effect whose decoding was put off; a broken file gives its one line now and stays silent.
+    void decodePending(Sound& s) {
+        if (s.pendingPath.empty()) return;
+        s.chunk = Mix_LoadWAV(s.pendingPath.c_str());
+        if (!s.chunk)
+            std::fprintf(stderr, "WARNING: Sound \"%s\" cannot be read: %s\n", s.file.c_str(),
+                         Mix_GetError());
+        s.pendingPath.clear();
     }
 
     void applyVolume() const {
@@ -114,6 +132,10 @@ SoundId Audio::loadSound(const std::string& file) {
     return impl_->load(file, false);
 }
 
+SoundId Audio::loadSoundOnFirstPlay(const std::string& file) {
+    return impl_->load(file, false, true);
+}
+
 SoundId Audio::loadStream(const std::string& file) {
     return impl_->load(file, true);
 }
@@ -122,6 +144,7 @@ int Audio::play(SoundId sound, int loops) {
     Impl::Sound* s = impl_->find(sound);
     if (!s) return -1;
     if (loops < -1) loops = -1;
+    impl_->decodePending(*s);
     int channel = -1;
     if (s->music) {
         // SDL_mixer counts plays for music (0 and 1 both mean once) but repeats for effects.

@@ -39,6 +39,11 @@ class Audio {
     /// Loads a whole effect (MP3, WAV, OGG); a missing or broken file gives one console line and an
     /// id < 0. Without a device the file is only looked up, since the mixer cannot decode then.
     SoundId loadSound(const std::string& file);
+    /// Like loadSound, but only looks the file up: it is decoded when first played, so start-up does not
+    /// wait for effects that may never sound. A file that turns out broken gives its one console line
+    /// on that first play, which then plays nothing (and is still recorded). Loading the same file
+    /// again this way gives the same id, so it is decoded once.
+    SoundId loadSoundOnFirstPlay(const std::string& file);
     /// Opens a music stream, with the same failure rules as loadSound.
     SoundId loadStream(const std::string& file);
 

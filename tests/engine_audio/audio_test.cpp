@@ -278,6 +278,44 @@ TEST_F(AudioTest, AMissingOrBrokenFileGivesOneLineAndPlaysNothing) {
     EXPECT_EQ(audio.played().size(), before);
 }
 
+TEST_F(AudioTest, AnEffectDecodedOnFirstPlaySoundsAndIsRecordedLikeOneLoadedWhole) {
+    { std::ofstream(dir / "broken.mp3") << "this is not sound at all, just some words in a file"; }
+    Audio audio(assets);
+    OutputMeter meter;
+    testing::internal::CaptureStderr();
+    const auto beep = audio.loadSoundOnFirstPlay("beep.wav");
+    const auto broken = audio.loadSoundOnFirstPlay("broken.mp3");
+    const auto missing = audio.loadSoundOnFirstPlay("missing.mp3");
+    const std::string atLoad = testing::internal::GetCapturedStderr();
+    EXPECT_GE(beep, 0);
+    EXPECT_GE(broken, 0) << "a broken file is only found out when it is first played";
+    EXPECT_LT(missing, 0);
+    EXPECT_EQ(gameLines(atLoad), 1) << atLoad;
+    EXPECT_NE(atLoad.find("missing.mp3"), std::string::npos) << atLoad;
+    EXPECT_EQ(audio.loadSoundOnFirstPlay("beep.wav"), beep) << "the same file is decoded once";
+
+    audio.setTime(500);
+    const int channel = audio.play(beep);
+    ASSERT_GE(channel, 0);
+    EXPECT_TRUE(waitFor([&] { return meter.peak() > 8000; })) << "peak " << meter.peak();
+    ASSERT_EQ(audio.played().size(), 1u);
+    EXPECT_EQ(audio.played()[0].file, "beep.wav");
+    EXPECT_EQ(audio.played()[0].timeMs, 500);
+    EXPECT_EQ(audio.played()[0].channel, channel);
+
+    for (int round = 0; round < 2; ++round) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(audio.play(broken), -1);
+        const std::string out = testing::internal::GetCapturedStderr();
+        // One line on the first play only; later plays stay silent without repeating it.
+        EXPECT_EQ(gameLines(out), round == 0 ? 1 : 0) << out;
+        EXPECT_EQ(audio.played().back().file, "broken.mp3");
+        EXPECT_EQ(audio.played().back().channel, -1);
+    }
+    EXPECT_TRUE(waitFor([&] { return !audio.isPlaying(channel); }));
+    EXPECT_EQ(levelOver(meter), 0);
+}
+
 TEST_F(AudioTest, WithoutADeviceThePlaysAreStillRecorded) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
     testing::internal::CaptureStderr();
