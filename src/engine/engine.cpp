@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -259,6 +260,12 @@ void Engine::pumpPlatformEvents() {
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                         input_->queueWindow({WindowChange::Restored, 0, 0});
+                        renderer_->invalidate();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        // Uncovered: what lay over the window is gone from it, so draw it again.
+                        renderer_->invalidate();
                         break;
                     default:
                         break;
@@ -433,7 +440,8 @@ void Engine::run(long maxFrames) {
             if (ran > 0) {
                 renderFrame();
             } else {
-                SDL_Delay(1);
+                // Sleep until the next frame is due rather than waking every millisecond.
+                SDL_Delay(static_cast<Uint32>(std::max(1.0, std::floor(FRAME_MS - behindMs))));
             }
         }
     }

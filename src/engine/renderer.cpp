@@ -128,7 +128,10 @@ struct Renderer::Impl {
     AssetLocator assets;
     FontLibrary fonts;
     std::optional<TextureCache> textures;
-    DrawList list;
+    DrawList list;                      // the frame being recorded
+    DrawList shown;                     // the frame on the screen now
+    std::uint64_t shownGeneration = 0;  // the texture cache's generation when `shown` was drawn
+    bool mustDraw = true;               // the window's pixels may differ from `shown`
     ShapeBuffer shapes;
     int pixelWidth = 0, pixelHeight = 0;  // renderer output, window pixels
     float scale = 1;                      // window pixels per content pixel
@@ -348,10 +351,23 @@ void Renderer::render(const Group& root) {
         }
     }
 
+    // Nothing changed since the frame on the screen: it stays there, undrawn.
+    if (!im.mustDraw && im.textures->generation() == im.shownGeneration && im.list.sameAs(im.shown)) {
+        ++restedFrames_;
+        return;
+    }
     SDL_SetRenderDrawColor(im.sdl, 0, 0, 0, 255);
     SDL_RenderClear(im.sdl);
     lastDrawCount_ = im.list.execute(im.sdl);
     SDL_RenderPresent(im.sdl);
+    ++drawnFrames_;
+    std::swap(im.list, im.shown);
+    im.shownGeneration = im.textures->generation();
+    im.mustDraw = false;
+}
+
+void Renderer::invalidate() {
+    impl_->mustDraw = true;
 }
 
 Point Renderer::measure(const std::string& font, float size, const std::string& text) {
@@ -384,7 +400,7 @@ bool Renderer::saveScreenshot(const std::string& path) {
     // again from its recorded commands and read before anything else touches it.
     SDL_SetRenderDrawColor(im.sdl, 0, 0, 0, 255);
     SDL_RenderClear(im.sdl);
-    im.list.execute(im.sdl);
+    im.shown.execute(im.sdl);
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, im.pixelWidth, im.pixelHeight, 24, SDL_PIXELFORMAT_RGB24);
     bool ok = surface && SDL_RenderReadPixels(im.sdl, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels,
@@ -419,6 +435,7 @@ Point Renderer::windowToContent(float px, float py) const {
 }
 
 void Renderer::onWindowResized() {
+    impl_->mustDraw = true;
     impl_->updateLayout();
 }
 

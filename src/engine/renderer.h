@@ -41,7 +41,8 @@ class Renderer : public TextMeasurer {
     Renderer(SDL_Window* window, const AssetLocator& assets, bool software);
     ~Renderer() override;
 
-    /// Clears the window, draws `root` and everything in it, and presents the frame.
+    /// Clears the window, draws `root` and everything in it, and presents the frame; when that frame
+    /// would be exactly the one on the screen, leaves the screen as it is (the tree is still walked).
     void render(const Group& root);
 
     /// Size in content pixels of one line of text (TextMeasurer).
@@ -65,12 +66,19 @@ class Renderer : public TextMeasurer {
 
     /// Number of draw calls issued by the last render (for benchmarks and tests).
     int lastDrawCount() const { return lastDrawCount_; }
+    /// Frames drawn and presented, and frames that changed nothing on the screen and were not drawn.
+    long drawnFrames() const { return drawnFrames_; }
+    long restedFrames() const { return restedFrames_; }
+    /// The next render draws even when nothing changed (the window was uncovered, say).
+    void invalidate();
 
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<std::vector<Point>> debugOutlines_;
     int lastDrawCount_ = 0;
+    long drawnFrames_ = 0;
+    long restedFrames_ = 0;
 };
 
 }  // namespace engine

@@ -330,4 +330,18 @@ TEST(Menu, FocusLossAndMinimisingChangeNothingOnTheMenu) {
     EXPECT_FALSE(rig.app().game.paused);
 }
 
+TEST(Menu, AtRestTheMenuIsDrawnNoMoreWhileItsLogicSteps) {
+    SceneRig rig;
+    rig.start();
+    rig.frames(30, true);
+    const long drawn = rig.engine().renderer().drawnFrames();
+    const double before = rig.engine().now();
+    rig.frames(60, true);
+    EXPECT_EQ(rig.engine().renderer().drawnFrames(), drawn) << "nothing on the menu moves";
+    EXPECT_NEAR(rig.engine().now() - before, 2000, 1) << "the clock still steps";
+    rig.engine().input().queueKey("Down", engine::KeyPhase::Down);  // the focus outline appears
+    rig.frames(2, true);
+    EXPECT_EQ(rig.engine().renderer().drawnFrames(), drawn + 1);
+}
+
 }  // namespace

@@ -1,6 +1,35 @@
 #include "engine/private/render_draw_list.h"
 
+#include <cstring>
+#include <tuple>
+
 namespace engine {
+
+namespace {
+
+template <typename T>
+bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
+
+bool DrawList::sameAs(const DrawList& other) const {
+    if (commands_.size() != other.commands_.size()) return false;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const Command& a = commands_[i];
+        const Command& b = other.commands_[i];
+        const auto fields = [](const Command& c) {
+            return std::tie(c.kind, c.texture, c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.angle, c.flip, c.alpha,
+                            c.first, c.count, c.indexFirst, c.indexCount, c.color.r, c.color.g, c.color.b,
+                            c.color.a, c.opaque, c.clipOn, c.clipRect.x, c.clipRect.y, c.clipRect.w,
+                            c.clipRect.h);
+        };
+        if (fields(a) != fields(b)) return false;
+    }
+    return sameBytes(vertices_, other.vertices_) && sameBytes(indices_, other.indices_) &&
+           sameBytes(points_, other.points_);
+}
 
 void DrawList::clear() {
     commands_.clear();

@@ -35,6 +35,10 @@ class DrawList {
     /// Issues every command to `renderer`; returns the number of SDL draw calls.
     int execute(SDL_Renderer* renderer) const;
 
+    /// The same commands with the same vertices and points: drawing either gives the same pixels
+    /// (as long as the textures they name are unchanged).
+    bool sameAs(const DrawList& other) const;
+
   private:
     enum class Kind { Copy, Geometry, Fill, Clip, Loop };
     struct Command {

@@ -42,6 +42,7 @@ Sprite* TextureCache::load(const std::string& path, const std::string& file) {
         sprite.opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette &&
                         !SDL_HasColorKey(surface);
         sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        ++generation_;
         sprite.width = surface->w;
         sprite.height = surface->h;
         SDL_FreeSurface(surface);
@@ -124,6 +125,7 @@ const Sprite* TextureCache::text(const std::string& font, int pixelSize, const s
     }
     Sprite sprite;
     sprite.lastUsedFrame = frame;
+    ++generation_;
     if (TTF_Font* ttf = fonts_.font(font, pixelSize)) {
         if (SDL_Surface* surface =
                 TTF_RenderUTF8_Blended(ttf, text.c_str(), {color.r, color.g, color.b, 255})) {
@@ -146,6 +148,7 @@ void TextureCache::dropStaleTexts(long frame, long maxAge) {
     std::erase_if(texts_, [&](auto& entry) {
         if (frame - entry.second.lastUsedFrame <= maxAge) return false;
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        ++generation_;
         return true;
     });
 }

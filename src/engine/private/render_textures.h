@@ -47,12 +47,17 @@ class TextureCache {
     /// Drops text textures unused since `frame` - `maxAge`.
     void dropStaleTexts(long frame, long maxAge);
 
+    /// Counts every texture made or destroyed: a recorded frame that names the same texture pointers
+    /// shows the same pixels only while this stays the same (a freed texture's address may return).
+    std::uint64_t generation() const { return generation_; }
+
   private:
     std::optional<std::string> locate(const std::string& file);
     Sprite* load(const std::string& path, const std::string& file);
     void warnOnce(const std::string& file, const char* what);
 
     SDL_Renderer* renderer_;
+    std::uint64_t generation_ = 0;
     const AssetLocator& assets_;
     FontLibrary& fonts_;
     bool smoothScaling_;
