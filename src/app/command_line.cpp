@@ -36,7 +36,14 @@ std::string usageText() {
            "  --script FILE       play input from FILE, one event a line ('#' starts a comment):\n"
            "                        FRAME touch ID began|moved|ended|cancelled X Y   (content pixels, 480 x "
            "320)\n"
-           "                        FRAME key back|menu down|up\n"
+           "                        FRAME key NAME down|up      (SDL's key names: W, Left, Space, Escape, "
+           "F1;\n"
+           "                                                     back and menu are the two hardware keys)\n"
+           "                        FRAME pad BUTTON down|up    (a, b, back, start, dpup, dpdown, ...)\n"
+           "                        FRAME pad AXIS VALUE        (leftx, lefty, rightx, righty, triggerright; "
+           "-1 to 1)\n"
+           "                        FRAME pointer X Y           (the mouse moved, no button held)\n"
+           "                        FRAME window focus-lost|focus-gained|minimized|restored|resize W H\n"
            "                        FRAME screenshot FILE\n"
            "                        FRAME quit\n"
            "  --screenshot FILE   save the screen as PNG when quitting\n"
@@ -52,7 +59,17 @@ std::string usageText() {
            "  --measure           print 'measure first-present NS' once the first frame is shown, then\n"
            "                      at the end 'measure peak-rss-kb KB' and 'measure shutdown NS'\n"
            "                      (steady clock in nanoseconds, peak resident memory in kilobytes)\n"
-           "  --help              show this text\n";
+           "  --help              show this text\n"
+           "\n"
+           "Controls      touch               mouse               keyboard             gamepad\n"
+           "  drive       drag anywhere       left-button drag    W A S D or arrows    left stick\n"
+           "  fire        tap the target      click the target    click, or Space at   right stick aims,\n"
+           "                                                      the pointer          trigger or A fires\n"
+           "  pause       pause button        pause button        Escape, P or F1      Start\n"
+           "  resume      Resume              Resume              Escape, P or F1      A on Resume\n"
+           "  back        back key            -                   Backspace            B or Back\n"
+           "  menus       tap a button        click a button      arrows, Return       D-pad, A\n"
+           "  full screen -                   -                   F11                  -\n";
 }
 
 std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, std::string& error) {

@@ -127,6 +127,10 @@ TEST(GameRun, HelpListsTheOptions) {
     for (const char* option :
          {"--data-dir", "--assets", "--headless", "--frames", "--script", "--screenshot", "--measure"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
+    // The controls of every device, and the script lines that play them.
+    for (const char* controls :
+         {"touch", "mouse", "keyboard", "gamepad", "W A S D", "F11", "FRAME pad", "FRAME window"})
+        EXPECT_NE(r.output.find(controls), std::string::npos) << controls;
 }
 
 TEST(GameRun, VersionPrintsTheProjectVersionAndHelpBeginsWithIt) {
