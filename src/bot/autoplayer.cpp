@@ -28,6 +28,9 @@ constexpr long REPLAN_FRAMES = 12;
 constexpr double DODGE_HORIZON_S = 1.5;
 // Farthest a moving enemy is led, content pixels.
 constexpr float MAX_LEAD = 45;
+// After a shot the player keeps to cover until its shell has landed and a while after: in the
+// dense levels standing in the open to watch it is what gets a tank caught in the crossfire.
+constexpr double COVER_AFTER_SHOT_MS = 1500;
 // Drive cost (content pixels) by which a new firing spot must beat the one already chosen.
 constexpr float GOAL_KEEPING_BONUS = 120;
 
@@ -533,7 +536,7 @@ struct Autoplayer::Impl {
             const double flightMs = shot->first.flight / PLAYER_SHELL_SPEED * 1000;
             nextFireMs = view.clockMs + FIRE_INTERVAL_MS;
             pending.push_back({shot->second, view.clockMs + flightMs + 150});
-            hideUntilMs = view.clockMs + flightMs;
+            hideUntilMs = view.clockMs + flightMs + COVER_AFTER_SHOT_MS;
             replanFrame = frame;
         }
     }
