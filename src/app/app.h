@@ -27,7 +27,7 @@ struct LevelSceneHooks {
 };
 
 struct App {
-    /// Creates the records with their initial values (start-up step 7 fills the per-pack tables).
+    /// Creates the records with their initial values (start-up's createRecords fills the per-pack tables).
     App(engine::Engine& engine, DevFlags flags = {});
     ~App();
     App(const App&) = delete;

@@ -33,7 +33,7 @@ void createRecords(App& app) {
 
 namespace {
 
-// Step 8: every level module of both packs; a descriptor is only built when its level starts.
+// Every level module of both packs; a descriptor is only built when its level starts.
 void loadLevelModules(App& app, const std::string& levelsDir) {
     std::vector<int> perPack;
     for (int pack = 1; pack <= app.game.numlevelpacks; ++pack) perPack.push_back(app.game.numlevels[pack]);
@@ -94,76 +94,76 @@ void loadSounds(App& app) {
     app.audio.gameMusic = audio.loadStream("music.wav");
 }
 
-void startUp(App& app, const StartupOptions& options) {
-    engine::Engine& engine = app.engine;
+namespace {
 
-    // 1. Platform settings: banner ads only on Android.
+/// Banner ads only on Android; the service settings come from the documents folder.
+void readPlatformSettings(App& app) {
+    engine::Engine& engine = app.engine;
     app.platformName = engine.platform().name();
     app.SHOW_ADS = app.platformName == "Android";
     app.settings = loadServiceSettings(engine.platform().documentsDirectory(), app.platformName);
+}
 
-    // 2. There is no status bar to hide on the desktop.
+/// The physics world at 10 px per metre without gravity (the engine always takes several touches).
+void startPhysics(App& app) {
+    app.engine.physics().setGravity(0, 0);
+    app.engine.physics().start();
+}
 
-    // 3. Leaderboard.
-    app.services.leaderboard.init("openfeint", app.settings.OF_PRODUCT_KEY, app.settings.OF_PRODUCT_SECRET,
-                                  app.settings.OF_TITLE, app.settings.OF_APP_ID);
-
-    // 4.–6. The modules are linked in; physics world at 10 px per metre, no gravity; the engine
-    // always takes several touches at once.
-    engine.physics().setGravity(0, 0);
-    engine.physics().start();
-
-    // 7. Records.
-    createRecords(app);
-
-    // 8. Level modules.
-    loadLevelModules(app, options.levelsDir);
-
-    // 9. Scenes live in the engine's scene view; the screen layer above it holds HUD and popups.
-    if (options.defineScenes) options.defineScenes(app);
-
-    // 10. Ads.
-    if (app.SHOW_ADS) {
-        if (engine.platform().environment() == "simulator") {
-            auto rect = engine.newRect(&engine.screen(), 320, 48);
-            rect->anchorX = 0;
-            rect->anchorY = 0;
-            rect->x = 80;
-            rect->y = 272;
-            rect->fill = {0, 0, 0, 255};
-            app.adRect = rect;
-        } else {
-            app.services.ads.init("inneractive", app.settings.INNERACTIVE_APP_ID);
-        }
-        util::showAd(app);
+/// The simulator shows a black placeholder where the banner would be; a device asks the ad network.
+void showBannerAd(App& app) {
+    engine::Engine& engine = app.engine;
+    if (engine.platform().environment() == "simulator") {
+        auto rect = engine.newRect(&engine.screen(), 320, 48);
+        rect->anchorX = 0;
+        rect->anchorY = 0;
+        rect->x = 80;
+        rect->y = 272;
+        rect->fill = {0, 0, 0, 255};
+        app.adRect = rect;
+    } else {
+        app.services.ads.init("inneractive", app.settings.INNERACTIVE_APP_ID);
     }
+    util::showAd(app);
+}
 
-    // 11. Analytics.
-    app.services.analytics.init(app.settings.FLURRY_APP_KEY);
-
-    // 12. Progress store.
+/// Opens the store, reads the saved progress and closes the store when the application exits.
+void openStoreForTheRun(App& app) {
     openProgressStore(app);
     if (!app.flags.FLAG_DRAW_LEVEL) loadSavedProgress(app);
+    app.engine.addExitListener([&app] { closeProgressStore(app); });
+}
 
-    // 13. The store closes when the application exits.
-    engine.addExitListener([&app] { closeProgressStore(app); });
-
-    // 14. Sounds.
-    loadSounds(app);
-
-    // 15. Developer switches.
+void applyDeveloperSwitches(App& app) {
     if (app.flags.FLAG_MEASURE_PERFORMANCE) showPerformanceReadout(app);
-    if (app.flags.FLAG_DRAW_HYBRID_MODE) engine.physics().drawOutlines = true;
+    if (app.flags.FLAG_DRAW_HYBRID_MODE) app.engine.physics().drawOutlines = true;
     if (app.flags.FLAG_UNLOCK_ALL_LEVELS) {
         for (int pack = 1; pack <= app.game.numlevelpacks; ++pack)
             app.game.numLevelsUnlocked[pack] = app.game.numlevels[pack];
         app.game.curlevelpack = app.game.numlevelpacks;
         app.game.curlevel = app.game.numlevels[app.game.curlevelpack];
     }
-    if (app.flags.FLAG_MUTE_AUDIO) engine.audio().setVolume(0);
+    if (app.flags.FLAG_MUTE_AUDIO) app.engine.audio().setVolume(0);
+}
 
-    // 16. The first scene, without transition.
-    engine.scenes().gotoScene("menu", engine::SceneEffect::None);
+}  // namespace
+
+void startUp(App& app, const StartupOptions& options) {
+    readPlatformSettings(app);
+    // There is no status bar to hide on the desktop.
+    app.services.leaderboard.init("openfeint", app.settings.OF_PRODUCT_KEY, app.settings.OF_PRODUCT_SECRET,
+                                  app.settings.OF_TITLE, app.settings.OF_APP_ID);
+    startPhysics(app);
+    createRecords(app);
+    loadLevelModules(app, options.levelsDir);
+    // Scenes live in the engine's scene view; the screen layer above it holds HUD and popups.
+    if (options.defineScenes) options.defineScenes(app);
+    if (app.SHOW_ADS) showBannerAd(app);
+    app.services.analytics.init(app.settings.FLURRY_APP_KEY);
+    openStoreForTheRun(app);
+    loadSounds(app);
+    applyDeveloperSwitches(app);
+    app.engine.scenes().gotoScene("menu", engine::SceneEffect::None);
 }
 
 }  // namespace app

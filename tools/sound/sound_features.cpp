@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "spectrum.h"
+#include "short_time_fft.h"
 
 namespace sound {
 

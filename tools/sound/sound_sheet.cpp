@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "spectrum.h"
+#include "short_time_fft.h"
 
 namespace sound {
 

@@ -1,4 +1,4 @@
-#include "spectrum.h"
+#include "short_time_fft.h"
 
 #include <cmath>
 #include <utility>
