@@ -34,6 +34,11 @@ struct Case {
     std::vector<Outcome> expected;  // per route, in order
 };
 
+// Test listings show the case's name, not its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 /// A walled arena with the player at row 16, column 5, the door on the right, and the case's props
 /// and patrols.
 levels::LevelDesc arena(const Case& c) {
