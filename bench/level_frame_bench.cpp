@@ -24,6 +24,7 @@
 #include "combat/tank.h"
 #include "combat/tank_ai.h"
 #include "levels/level_desc.h"
+#include "levels/level_file.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ levels::LevelDesc heavyCombatArena() {
     desc.diagramWidth = W;
     desc.diagramHeight = H;
     desc.targetTime = 60;
+    levels::readGrids(desc);
     return desc;
 }
 

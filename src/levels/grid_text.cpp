@@ -1,8 +1,13 @@
 #include "levels/grid_text.h"
 
+#include <atomic>
+
 namespace levels {
 
 namespace {
+
+// Counts readings only; nothing in the game reads it.
+std::atomic<long> gridReads{0};
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -25,6 +30,7 @@ void GridCells::set(int row, int column, char c) {
 }
 
 GridCells readLevelGrid(std::string_view text, int width, int height) {
+    gridReads.fetch_add(1, std::memory_order_relaxed);
     GridCells cells;
     cells.width = width < 0 ? 0 : width;
     cells.height = height < 0 ? 0 : height;
@@ -41,6 +47,10 @@ GridCells readLevelGrid(std::string_view text, int width, int height) {
         start = end + 1;
     }
     return cells;
+}
+
+long levelGridReads() {
+    return gridReads.load(std::memory_order_relaxed);
 }
 
 int countGridRows(std::string_view text) {

@@ -30,6 +30,10 @@ struct GridCells {
 /// missing cells blank, and only rows 1 to `height` are read. Missing rows read as blank rows.
 GridCells readLevelGrid(std::string_view text, int width, int height);
 
+/// How many level grids `readLevelGrid` has read since the process started. Only for tests that check
+/// a level's grid is read once on its way from the file to a built arena (they compare two readings).
+long levelGridReads();
+
 /// Number of rows a grid text holds: its line-feed-terminated rows, plus a final row without a line feed if
 /// there is one. The empty remainder after the last line feed is no row.
 int countGridRows(std::string_view text);
@@ -54,10 +58,11 @@ int takeRouteEnemyId(GridCells& cells, int row, int column);
 /// A route enemy declared in the level grid.
 struct DeclaredRouteEnemy {
     int id = 0;
+    /// The cell of the id's first (or only) digit.
     GridSpot spot;
 };
 
-/// Every route enemy the level grid declares, in reading order (reads a copy; `cells` is untouched).
+/// Every route enemy the level grid declares, in reading order (scans a copy; `cells` is untouched).
 std::vector<DeclaredRouteEnemy> declaredRouteEnemies(const GridCells& cells);
 
 }  // namespace levels

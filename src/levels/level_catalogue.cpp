@@ -14,6 +14,10 @@ std::string levelFileName(int pack, int level) {
 
 LevelReadResult readLevelText(std::string_view text) {
     ParsedLevelFile file = parseLevelFile(text);
+    if (std::optional<LevelFileError> error = checkGridSize(file)) {
+        return {std::nullopt, std::move(error)};
+    }
+    readGrids(file.desc);
     if (std::optional<LevelFileError> error = checkLevelRules(file)) {
         return {std::nullopt, std::move(error)};
     }

@@ -1,10 +1,13 @@
 #pragma once
-// The level descriptor: what a level file describes, plus the lists the level builder fills in.
+// The level descriptor: what a level file describes, its grids as read, plus the lists the level builder
+// fills in.
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "levels/grid_text.h"
 
 namespace engine {
 class DisplayObject;
@@ -22,10 +25,17 @@ struct LevelDesc {
     int diagramWidth = 0;
     /// H, number of rows (at least 32).
     int diagramHeight = 0;
-    /// Arena width in content pixels: 0 in the file, 10 × W once the builder has run.
+    /// Arena width in content pixels: 10 × W once the grids are read.
     float levelWidth = 0;
-    /// Arena height in content pixels: 0 in the file, 10 × H once the builder has run.
+    /// Arena height in content pixels: 10 × H once the grids are read.
     float levelHeight = 0;
+    /// The W × H cells of the level grid, read once with the file (`readGrids`); the builder's plan and
+    /// every later start of the level use these, never the text again.
+    GridCells cells;
+    /// The route enemies the level grid declares, in reading order.
+    std::vector<DeclaredRouteEnemy> routeEnemies;
+    /// The waypoints of each route grid, by enemy id and then by waypoint number.
+    std::map<int, std::map<int, GridSpot>> routes;
     /// Wall bodies in build order (filled by the builder).
     std::vector<std::shared_ptr<engine::DisplayObject>> walls;
     /// The player tank (filled by the builder); the first entry is the one every module uses.

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include "levels/grid_text.h"
+
 namespace levels {
 
 namespace {
@@ -184,6 +186,15 @@ class Parser {
 
 ParsedLevelFile parseLevelFile(std::string_view text) {
     return Parser(text).run();
+}
+
+void readGrids(LevelDesc& desc) {
+    desc.cells = readLevelGrid(desc.diagram, desc.diagramWidth, desc.diagramHeight);
+    desc.routeEnemies = declaredRouteEnemies(desc.cells);
+    desc.routes.clear();
+    for (const auto& [id, text] : desc.enemyDesc) desc.routes[id] = readRouteGrid(text);
+    desc.levelWidth = static_cast<float>(CELL_SIZE * desc.cells.width);
+    desc.levelHeight = static_cast<float>(CELL_SIZE * desc.cells.height);
 }
 
 }  // namespace levels

@@ -57,4 +57,9 @@ struct ParsedLevelFile {
 /// closed grids, the required entries present); the level rules are checked by `checkLevelRules`.
 ParsedLevelFile parseLevelFile(std::string_view text);
 
+/// Reads the grids `desc` holds as text into its cells, route enemies and routes, and sets the arena
+/// size from W and H (10 content pixels a cell). The one reading of the level grid: a level file is read
+/// so once its size entries are sound; a descriptor made by hand (tests, tools) is read so before use.
+void readGrids(LevelDesc& desc);
+
 }  // namespace levels

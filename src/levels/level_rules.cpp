@@ -47,7 +47,7 @@ std::optional<LevelFileError> checkRoute(const ParsedLevelFile& file, int id, in
         return LevelFileError{line, who + " has " + std::to_string(rows) + " rows, the level grid " +
                                         std::to_string(levelRows) + " (all grids of a level have one size)"};
     }
-    std::map<int, GridSpot> waypoints = readRouteGrid(text);
+    const std::map<int, GridSpot>& waypoints = desc.routes.at(id);
     if (!waypoints.contains(1)) {
         return LevelFileError{line, who + " has no waypoint 1 (the enemy starts there)"};
     }
@@ -71,7 +71,7 @@ std::optional<LevelFileError> checkRoute(const ParsedLevelFile& file, int id, in
 
 }  // namespace
 
-std::optional<LevelFileError> checkLevelRules(const ParsedLevelFile& file) {
+std::optional<LevelFileError> checkGridSize(const ParsedLevelFile& file) {
     if (file.error) {
         return file.error;
     }
@@ -99,7 +99,13 @@ std::optional<LevelFileError> checkLevelRules(const ParsedLevelFile& file) {
                                                  " rows; diagramHeight is " +
                                                  std::to_string(desc.diagramHeight)};
     }
-    GridCells cells = readLevelGrid(desc.diagram, desc.diagramWidth, desc.diagramHeight);
+    return std::nullopt;
+}
+
+std::optional<LevelFileError> checkLevelRules(const ParsedLevelFile& file) {
+    const LevelDesc& desc = file.desc;
+    const LevelFileLines& lines = file.lines;
+    const GridCells& cells = desc.cells;
     if (auto e = exactlyOne(cells, lines, 'p', "player start")) {
         return e;
     }
@@ -107,7 +113,7 @@ std::optional<LevelFileError> checkLevelRules(const ParsedLevelFile& file) {
         return e;
     }
     std::set<int> ids;
-    for (const DeclaredRouteEnemy& enemy : declaredRouteEnemies(cells)) {
+    for (const DeclaredRouteEnemy& enemy : desc.routeEnemies) {
         int line = lines.diagram + enemy.spot.row;
         std::string who = "route enemy " + std::to_string(enemy.id);
         if (!ids.insert(enemy.id).second) {
@@ -126,6 +132,7 @@ std::optional<LevelFileError> checkLevelRules(const ParsedLevelFile& file) {
         }
         ++expected;
     }
+    const int levelRows = countGridRows(desc.diagram);
     for (int id : ids) {
         if (auto e = checkRoute(file, id, levelRows)) {
             return e;

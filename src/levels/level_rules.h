@@ -15,10 +15,15 @@ inline constexpr int MIN_DIAGRAM_HEIGHT = 32;
 inline constexpr int MAX_DIAGRAM_WIDTH = 1000;
 inline constexpr int MAX_DIAGRAM_HEIGHT = 1000;
 
-/// Checks a parsed level file against the rules the builder relies on: 48 ≤ W ≤ 1000 and 32 ≤ H ≤ 1000; a
-/// level grid of at least H rows; exactly one "p" and one "d"; route enemy ids 1 to N, each once; a route
-/// grid for each of them, as many rows as the level grid, with waypoints 1 to n (no gaps) inside the W × H
-/// cells. Returns the first rule broken, with the line it concerns, or nothing when the level is sound.
+/// Checks the syntax and the size entries of a parsed level file: no syntax error, 48 ≤ W ≤ 1000 and
+/// 32 ≤ H ≤ 1000, a level grid of at least H rows. Only a file that passes has its grids read.
+std::optional<LevelFileError> checkGridSize(const ParsedLevelFile& file);
+
+/// Checks the grids of a file that passed `checkGridSize`, as `readGrids` read them into `file.desc`,
+/// against the rules the builder relies on: exactly one "p" and one "d"; route enemy ids 1 to N, each
+/// once; a route grid for each of them, as many rows as the level grid, with waypoints 1 to n (no gaps)
+/// inside the W × H cells. Returns the first rule broken, with the line it concerns, or nothing when the
+/// level is sound.
 std::optional<LevelFileError> checkLevelRules(const ParsedLevelFile& file);
 
 }  // namespace levels

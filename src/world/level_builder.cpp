@@ -1,14 +1,10 @@
 #include "world/level_builder.h"
 
 #include <algorithm>
-#include <cmath>
-#include <deque>
-#include <map>
 #include <ostream>
 #include <string>
 
 #include "app/app.h"
-#include "levels/grid_text.h"
 #include "world/wall.h"
 
 namespace world {
@@ -20,60 +16,6 @@ constexpr int TANK_EXPLOSION_FRAMES = 9;
 constexpr float TANK_EXPLOSION_SIZE = 64;
 constexpr int BARREL_EXPLOSION_FRAMES = 10;
 constexpr float BARREL_EXPLOSION_SIZE = 95;
-
-/// The 1-based cell holding an arena point.
-levels::GridSpot cellOf(float x, float y) {
-    return {static_cast<int>(std::floor(y / levels::CELL_SIZE)) + 1,
-            static_cast<int>(std::floor(x / levels::CELL_SIZE)) + 1};
-}
-
-/// One thing the scan makes, at the cell where the scan meets it.
-struct ScanItem {
-    enum class Kind { wall, door, prop, player, enemy };
-    levels::GridSpot cell;
-    Kind kind;
-    std::size_t index;  // into the plan's list of its kind
-};
-
-/// The plan lists each kind in scan order; merging them by cell gives back the order in which the
-/// scan meets them, so bodies, listeners and timers are created as a cell-by-cell scan creates them.
-/// Route enemies are met at the digit that declares them, not at their first waypoint.
-std::vector<ScanItem> scanOrder(const LevelPlan& plan) {
-    std::vector<ScanItem> items;
-    using Kind = ScanItem::Kind;
-    for (std::size_t i = 0; i < plan.wallPieces.size(); ++i) {
-        items.push_back({cellOf(plan.wallPieces[i].left, plan.wallPieces[i].top), Kind::wall, i});
-    }
-    for (std::size_t i = 0; i < plan.doors.size(); ++i) {
-        items.push_back({cellOf(plan.doors[i].x, plan.doors[i].y), Kind::door, i});
-    }
-    for (std::size_t i = 0; i < plan.props.size(); ++i) {
-        items.push_back({cellOf(plan.props[i].x, plan.props[i].y), Kind::prop, i});
-    }
-    for (std::size_t i = 0; i < plan.players.size(); ++i) {
-        items.push_back({cellOf(plan.players[i].x, plan.players[i].y), Kind::player, i});
-    }
-    const levels::GridCells cells =
-        levels::readLevelGrid(plan.diagram, plan.diagramWidth, plan.diagramHeight);
-    std::map<int, std::deque<levels::GridSpot>> declared;
-    for (const levels::DeclaredRouteEnemy& d : levels::declaredRouteEnemies(cells))
-        declared[d.id].push_back(d.spot);
-    for (std::size_t i = 0; i < plan.enemies.size(); ++i) {
-        const EnemyPlan& enemy = plan.enemies[i];
-        levels::GridSpot cell{0, 0};
-        if (enemy.tankNum && !declared[*enemy.tankNum].empty()) {
-            cell = declared[*enemy.tankNum].front();
-            declared[*enemy.tankNum].pop_front();
-        } else if (!enemy.locs.empty()) {
-            cell = cellOf(enemy.locs.front().x, enemy.locs.front().y);
-        }
-        items.push_back({cell, Kind::enemy, i});
-    }
-    std::stable_sort(items.begin(), items.end(), [](const ScanItem& a, const ScanItem& b) {
-        return a.cell.row != b.cell.row ? a.cell.row < b.cell.row : a.cell.column < b.cell.column;
-    });
-    return items;
-}
 
 engine::Group* propGroup(const LevelWorld& world, PropKind kind) {
     switch (kind) {
@@ -128,14 +70,10 @@ LevelWorld newLevelWorld(app::App& app, engine::Group& parent) {
 }
 
 void layFloor(app::App& app, LevelWorld& world, std::ostream& console) {
-    levels::LevelDesc& desc = *app.game.curlevelDesc;
+    const levels::LevelDesc& desc = *app.game.curlevelDesc;
     const int pack = app.game.curlevelpack;
     const bool drawingArt = app.flags.FLAG_DRAW_LEVEL;
     world.plan = planLevel(desc, pack, app.game.curlevel, console, drawingArt);
-
-    // 1. Arena size.
-    desc.levelWidth = world.plan.levelWidth;
-    desc.levelHeight = world.plan.levelHeight;
 
     // 2. Floor tiles, row by row.
     const std::string background = pack == 1 ? "LevelCreate/GameBackground.png"
@@ -159,25 +97,25 @@ void buildArena(app::App& app, LevelWorld& world, const ArenaFactories& factorie
                      BARREL_EXPLOSION_SIZE);
 
     // 4. and 5. The scan, in grid reading order.
-    for (const ScanItem& item : scanOrder(plan)) {
+    for (const PlanItem& item : plan.buildOrder) {
         switch (item.kind) {
-            case ScanItem::Kind::wall: {
+            case PlanItemKind::wall: {
                 const WallPiecePlan& piece = plan.wallPieces[item.index];
                 desc.walls.push_back(newImageWall(app, *world.wallGroup, piece.left, piece.top, piece.width,
                                                   piece.height, piece.imageColumn, piece.imageRow,
                                                   piece.edges));
                 break;
             }
-            case ScanItem::Kind::door:
+            case PlanItemKind::door:
                 buildDoor(app, world, factories, plan.doors[item.index]);
                 break;
-            case ScanItem::Kind::prop:
+            case PlanItemKind::prop:
                 if (factories.newProp) {
                     const PropPlan& prop = plan.props[item.index];
                     factories.newProp(prop.kind, {propGroup(world, prop.kind), prop.x, prop.y});
                 }
                 break;
-            case ScanItem::Kind::player:
+            case PlanItemKind::player:
                 if (factories.newPlayer) {
                     const PlanPoint& at = plan.players[item.index];
                     if (auto tank = factories.newPlayer({world.playerGroup.get(), at.x, at.y})) {
@@ -185,7 +123,7 @@ void buildArena(app::App& app, LevelWorld& world, const ArenaFactories& factorie
                     }
                 }
                 break;
-            case ScanItem::Kind::enemy:
+            case PlanItemKind::enemy:
                 if (factories.newEnemy) {
                     const EnemyPlan& enemy = plan.enemies[item.index];
                     BuiltEnemy built = factories.newEnemy(

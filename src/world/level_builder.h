@@ -90,8 +90,8 @@ struct LevelWorld {
 /// game.localGroup for the camera.
 LevelWorld newLevelWorld(app::App& app, engine::Group& parent);
 
-/// Builder steps 1 and 2: reads game.curlevelDesc of pack game.curlevelpack, level game.curlevel into
-/// `world.plan`, sets the descriptor's levelWidth and levelHeight (10 pixels per cell) and lays the floor
+/// Builder steps 1 and 2: plans game.curlevelDesc of pack game.curlevelpack, level game.curlevel into
+/// `world.plan` (from the grids read with the level; the descriptor is left as it is) and lays the floor
 /// tiles "pack_{P}_level_{L}_{i}_{j}.jpg" (480 × 320 each) into floorGroup; when drawing the level art
 /// the slots show "LevelCreate/GameBackground.png" (pack 1) or "LevelCreate/GameBackground{P}.png".
 /// A door cell on no edge prints "ERROR: Door must be on the edge of the level" on `console`.
@@ -100,8 +100,8 @@ void layFloor(app::App& app, LevelWorld& world, std::ostream& console);
 
 /// Builder steps 3 to 6, after layFloor: the hidden explosion frame sets (level.explosionTable: 9 images
 /// "explode{i}.png" 64 × 64; level.barrelExplosionTable: 10 images "barrelExplode{i}.png" 95 × 95; on the
-/// screen layer, outside the world group, removed by the level's cleanup), then in grid reading order the
-/// wall pieces (game.curlevelDesc.walls), the door (level.topDoor, level.bottomDoor), the props, the
+/// screen layer, outside the world group, removed by the level's cleanup), then in the plan's build order
+/// the wall pieces (game.curlevelDesc.walls), the door (level.topDoor, level.bottomDoor), the props, the
 /// player (players) and the enemies (enemies); finally the level counters numEnemiesTotal,
 /// numEnemiesAlive and, outside the level-art mode, numHitsRequired (added to the values the level
 /// scene reset).

@@ -67,9 +67,9 @@ EnemyPlan routeEnemy(const levels::LevelDesc& desc, int id) {
     auto type = desc.enemyType.find(id);
     enemy.tankType = type == desc.enemyType.end() ? 2 : type->second;
     enemy.lives = enemyLives(enemy.tankType);
-    auto route = desc.enemyDesc.find(id);
-    if (route != desc.enemyDesc.end()) {
-        for (const auto& [number, spot] : levels::readRouteGrid(route->second)) {
+    auto route = desc.routes.find(id);
+    if (route != desc.routes.end()) {
+        for (const auto& [number, spot] : route->second) {
             enemy.locs.push_back(cellCorner(spot.row, spot.column));
         }
     }
@@ -107,15 +107,28 @@ LevelPlan planLevel(const levels::LevelDesc& desc, int pack, int level, std::ost
     plan.level = level;
     plan.diagramWidth = desc.diagramWidth;
     plan.diagramHeight = desc.diagramHeight;
-    plan.levelWidth = static_cast<float>(CELL_SIZE * desc.diagramWidth);
-    plan.levelHeight = static_cast<float>(CELL_SIZE * desc.diagramHeight);
+    plan.levelWidth = desc.levelWidth;
+    plan.levelHeight = desc.levelHeight;
     plan.targetTime = desc.targetTime;
     plan.diagram = desc.diagram;
     plan.floorTiles = floorTiles(pack, level, plan.levelWidth, plan.levelHeight);
 
-    GridCells cells = levels::readLevelGrid(desc.diagram, desc.diagramWidth, desc.diagramHeight);
-    const GridCells original = cells;  // edge flags look at the walls as drawn, not at the scan's table
-    WallMerger merger(original);
+    const GridCells& cells = desc.cells;
+    WallMerger merger(cells);
+    // Appends `item` to its list and notes it in the build order.
+    auto add = [&plan](PlanItemKind kind, auto& list, auto item) {
+        plan.buildOrder.push_back({kind, list.size()});
+        list.push_back(std::move(item));
+    };
+    // Route enemies come in reading order, so the next one to meet is always the one at the front.
+    std::size_t nextRouteEnemy = 0;
+    auto routeEnemyAt = [&desc, &nextRouteEnemy](int r, int c) {
+        if (nextRouteEnemy == desc.routeEnemies.size()) return 0;
+        const levels::DeclaredRouteEnemy& next = desc.routeEnemies[nextRouteEnemy];
+        if (next.spot.row != r || next.spot.column != c) return 0;
+        ++nextRouteEnemy;
+        return next.id;
+    };
     int imageRow = 1;
     for (int r = 1; r <= cells.height; ++r) {
         int imageColumn = 1;
@@ -132,8 +145,8 @@ LevelPlan planLevel(const levels::LevelDesc& desc, int pack, int level, std::ost
                                         static_cast<float>(rect.height * CELL_SIZE),
                                         imageColumn,
                                         imageRow,
-                                        drawingLevelArt ? edgesOf(original, r, c) : WallEdges{}};
-                    plan.wallPieces.push_back(piece);
+                                        drawingLevelArt ? edgesOf(cells, r, c) : WallEdges{}};
+                    add(PlanItemKind::wall, plan.wallPieces, piece);
                     imageColumn = nextImageIndex(imageColumn);
                 }
             } else if (ch == 'd') {
@@ -143,28 +156,30 @@ LevelPlan planLevel(const levels::LevelDesc& desc, int pack, int level, std::ost
                 }
                 if (!drawingLevelArt) {
                     PlanPoint centre = cellCentre(r, c);
-                    plan.doors.push_back({side.side, side.orientation, centre.x, centre.y});
+                    add(PlanItemKind::door, plan.doors,
+                        DoorPlan{side.side, side.orientation, centre.x, centre.y});
                 }
             } else if (std::optional<PropKind> kind = propOf(ch)) {
                 bool drawn = *kind == PropKind::tree || *kind == PropKind::bigTree || *kind == PropKind::rock;
                 if (!drawingLevelArt || drawn) {
                     PlanPoint centre = cellCentre(r, c);
-                    plan.props.push_back({*kind, centre.x, centre.y});
+                    add(PlanItemKind::prop, plan.props, PropPlan{*kind, centre.x, centre.y});
                 }
             } else if (ch == 'p') {
                 if (!drawingLevelArt) {
-                    plan.players.push_back(cellCorner(r, c));
+                    add(PlanItemKind::player, plan.players, cellCorner(r, c));
                 }
             } else if (ch == 'e' || ch == 'E') {
                 ++plan.numEnemiesTotal;
                 if (!drawingLevelArt) {
                     int type = ch == 'e' ? 1 : 3;
-                    plan.enemies.push_back({type, enemyLives(type), std::nullopt, {cellCorner(r, c)}});
+                    add(PlanItemKind::enemy, plan.enemies,
+                        EnemyPlan{type, enemyLives(type), std::nullopt, {cellCorner(r, c)}});
                 }
-            } else if (int id = levels::takeRouteEnemyId(cells, r, c); id != 0) {
+            } else if (int id = routeEnemyAt(r, c); id != 0) {
                 ++plan.numEnemiesTotal;
                 if (!drawingLevelArt) {
-                    plan.enemies.push_back(routeEnemy(desc, id));
+                    add(PlanItemKind::enemy, plan.enemies, routeEnemy(desc, id));
                 }
             }
         }

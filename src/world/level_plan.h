@@ -79,6 +79,15 @@ struct EnemyPlan {
     std::vector<PlanPoint> locs;
 };
 
+/// The kinds of thing the builder makes, one list of the plan each.
+enum class PlanItemKind { wall, door, prop, player, enemy };
+
+/// One thing to build: its kind and its place in the plan's list of that kind.
+struct PlanItem {
+    PlanItemKind kind = PlanItemKind::wall;
+    std::size_t index = 0;
+};
+
 /// Everything the builder makes of one level, in build order.
 struct LevelPlan {
     int pack = 0;
@@ -107,6 +116,10 @@ struct LevelPlan {
     std::vector<EnemyPlan> enemies;
     /// Props in grid reading order.
     std::vector<PropPlan> props;
+    /// Every wall piece, door, prop, player and enemy above, in the order the scan meets them (cell by
+    /// cell, row by row; a route enemy at the digit that declares it): bodies, listeners and timers are
+    /// created in this order.
+    std::vector<PlanItem> buildOrder;
     /// Enemies declared in the grid ("e", "E" and route enemy ids).
     int numEnemiesTotal = 0;
     /// Sum of the enemies' lives: the player hits that destroy every enemy (0 when drawing the level art).
@@ -116,7 +129,8 @@ struct LevelPlan {
 /// Lives of an enemy tank of `tankType`: 2 for types 3 and 4, 1 for anything else.
 int enemyLives(int tankType);
 
-/// Plans the arena of `desc` (pack `pack`, level `level`): sizes it, lists the floor tiles, merges the wall
+/// Plans the arena of `desc` (pack `pack`, level `level`) from its grids as read (`levels::readGrids`; the
+/// grid text is not read again): sizes it, lists the floor tiles, merges the wall
 /// cells, finds the door's side and places the props, the player and the enemies in scan order. A door cell
 /// on no edge prints "ERROR: Door must be on the edge of the level" on `console` and becomes a top door.
 /// With `drawingLevelArt` the plan is the one of the level-art capture mode: one piece per wall cell with its

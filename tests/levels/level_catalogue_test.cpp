@@ -88,13 +88,15 @@ TEST(LevelCatalogue, LoadReturnsAnIndependentDescriptorEveryCall) {
     first->walls.push_back(nullptr);
     first->players.push_back(nullptr);
     first->enemies.push_back(nullptr);
-    first->levelWidth = 480;
+    first->levelWidth = 0;
     first->diagram.clear();
+    first->cells.set(1, 1, 'p');
     std::optional<LevelDesc> second = catalogue.load(1, 1);
     ASSERT_TRUE(second);
     EXPECT_TRUE(second->walls.empty() && second->players.empty() && second->enemies.empty());
-    EXPECT_EQ(second->levelWidth, 0);
+    EXPECT_EQ(second->levelWidth, 480);
     EXPECT_EQ(second->diagram, test_levels::soundGrid().text());
+    EXPECT_EQ(second->cells.at(1, 1), 'x');
 }
 
 TEST(LevelCatalogue, EveryShippedLevelReadsCleanly) {

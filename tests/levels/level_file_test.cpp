@@ -30,7 +30,14 @@ TEST(LevelFile, ReadsASoundLevel) {
     EXPECT_EQ(desc.diagram, grid.text());  // the grid keeps its stored form, backslashes and all
     EXPECT_EQ(desc.enemyDesc.at(1), route1.text());
     EXPECT_EQ(desc.enemyType, (std::map<int, int>{{1, 4}}));
-    EXPECT_EQ(desc.levelWidth, 0);
+    EXPECT_EQ(desc.levelWidth, 480);
+    EXPECT_EQ(desc.levelHeight, 320);
+    EXPECT_EQ(desc.cells.rows, readLevelGrid(grid.text(), 48, 32).rows);
+    ASSERT_EQ(desc.routeEnemies.size(), 2u);
+    EXPECT_EQ(desc.routeEnemies[0].id, 1);
+    EXPECT_EQ(desc.routeEnemies[1].spot.column, 30);
+    EXPECT_EQ(desc.routes.at(1).at(2).column, 20);
+    EXPECT_EQ(desc.routes.at(2).size(), 1u);
     EXPECT_TRUE(desc.walls.empty() && desc.players.empty() && desc.enemies.empty());
 }
 

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/config.h"
 #include "combat/tank.h"
+#include "levels/level_file.h"
 
 namespace testing_support {
 
@@ -93,6 +94,7 @@ levels::LevelDesc descFromGrid(const std::string& diagram, int width, int height
     desc.diagramWidth = width;
     desc.diagramHeight = height;
     desc.targetTime = targetTime;
+    levels::readGrids(desc);
     return desc;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "levels/level_desc.h"
+#include "levels/level_file.h"
 #include "tools/level_checker/design_metrics.h"
 #include "tools/level_checker/pack_summary.h"
 #include "world/level_plan.h"
@@ -53,6 +54,7 @@ struct Arena {
             }
             d.enemyDesc[id] = text(grid);
         }
+        levels::readGrids(d);
         return d;
     }
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/level_file.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -70,6 +71,7 @@ levels::LevelDesc arena(const Case& c) {
         d.enemyDesc[r.id] = text(grid);
     }
     d.diagram = text(rows);
+    levels::readGrids(d);
     return d;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "levels/level_file.h"
 #include "levels/level_text_fixture.h"
 #include "support/arena_fixture.h"
 #include "world/door.h"
@@ -23,6 +24,7 @@ levels::LevelDesc descOf(const GridFixture& grid, const std::map<int, std::strin
     levels::LevelDesc desc = descFromGrid(grid.text(), grid.width(), grid.height());
     desc.enemyDesc = routes;
     desc.enemyType = types;
+    levels::readGrids(desc);  // again, now with the route grids
     return desc;
 }
 

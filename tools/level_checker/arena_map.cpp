@@ -13,7 +13,7 @@ ArenaMap::ArenaMap(const levels::LevelDesc& desc, const world::LevelPlan& plan)
     mapHeight_ = height_ + 2 * MARGIN;
     tankBlock_.assign(static_cast<std::size_t>(mapWidth_) * mapHeight_, 0);
     shellBlock_.assign(tankBlock_.size(), 0);
-    levels::GridCells cells = levels::readLevelGrid(desc.diagram, desc.diagramWidth, desc.diagramHeight);
+    const levels::GridCells& cells = desc.cells;
     for (int r = 1; r <= cells.height; ++r) {
         for (int c = 1; c <= cells.width; ++c) {
             if (cells.at(r, c) == 'x') {

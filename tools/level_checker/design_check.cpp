@@ -75,7 +75,7 @@ std::string enemyName(const world::EnemyPlan& e, std::size_t index) {
 }
 
 void checkRing(const levels::LevelDesc& desc, DesignReport& report) {
-    levels::GridCells cells = levels::readLevelGrid(desc.diagram, desc.diagramWidth, desc.diagramHeight);
+    const levels::GridCells& cells = desc.cells;
     int w = cells.width;
     int h = cells.height;
     std::vector<levels::GridSpot> open;
@@ -191,7 +191,7 @@ void checkFairStart(const world::LevelPlan& plan, const ArenaMap& map, DesignRep
 }
 
 void checkProps(const world::LevelPlan& plan, const levels::LevelDesc& desc, DesignReport& report) {
-    levels::GridCells cells = levels::readLevelGrid(desc.diagram, desc.diagramWidth, desc.diagramHeight);
+    const levels::GridCells& cells = desc.cells;
     for (const world::PropPlan& p : plan.props) {
         // Props reach into the neighbouring cells (a big tree two cells); none may reach into a wall.
         int reach = p.kind == world::PropKind::bigTree ? 2 : 1;

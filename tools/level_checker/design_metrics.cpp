@@ -150,7 +150,7 @@ LevelMetrics measureDesign(const levels::LevelDesc& desc, const world::LevelPlan
 
     std::vector<world::PlanPoint> route = reach.routeToDoor();
     m.routeLength = route.empty() ? 0 : static_cast<double>(route.size() - 1) * ReachMap::STEP;
-    levels::GridCells cells = levels::readLevelGrid(desc.diagram, desc.diagramWidth, desc.diagramHeight);
+    const levels::GridCells& cells = desc.cells;
     // Cells whose centre lies within reach of the drive.
     std::vector<std::uint8_t> nearRoute(static_cast<std::size_t>(cells.width) * cells.height, 0);
     auto cellIndex = [&](int r, int c) { return static_cast<std::size_t>(r - 1) * cells.width + (c - 1); };
