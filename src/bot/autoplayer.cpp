@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "bot/patrol_forecast.h"
 #include "combat/tank.h"
 
 namespace bot {
@@ -13,7 +14,6 @@ namespace bot {
 namespace {
 
 constexpr double FRAME_MS = 1000.0 / 30.0;
-constexpr float PLAYER_SHELL_SPEED = 100;
 // The player's shots need 400 ms between them; a frame more keeps taps from being wasted.
 constexpr double FIRE_INTERVAL_MS = 400 + FRAME_MS;
 // A shell keeps flying only while it is on screen: targets must be inside the view around the tank.
@@ -26,8 +26,6 @@ constexpr float LIGHT_EXPOSURE_COST = 250, HEAVY_EXPOSURE_COST = 700;
 constexpr long REPLAN_FRAMES = 12;
 // How far ahead a dodge looks, seconds.
 constexpr double DODGE_HORIZON_S = 1.5;
-// Farthest a moving enemy is led, content pixels.
-constexpr float MAX_LEAD = 45;
 // After a shot the player keeps to cover until its shell has landed and a while after: in the
 // dense levels standing in the open to watch it is what gets a tank caught in the crossfire.
 constexpr double COVER_AFTER_SHOT_MS = 1500;
@@ -166,8 +164,8 @@ struct Autoplayer::Impl {
     const void* levelTank = nullptr;  // the tank of the level being played, to notice a new level
     std::vector<Box> walls;
     world::DoorPlan door;
-    std::map<int, Vec> lastSeen;  // enemy index -> position in the previous frame
-    std::map<int, Vec> velocity;  // enemy index -> px/s
+    std::map<int, Vec> lastSeen;     // enemy index -> position in the previous frame
+    std::map<int, int> stillFrames;  // enemy index -> frames in a row it has not moved
     double nextFireMs = 0;
     struct Pending {
         int target;
@@ -200,7 +198,7 @@ struct Autoplayer::Impl {
         door = plan.doors.empty() ? world::DoorPlan{"top", "horizontal", view.levelWidth / 2, 5}
                                   : plan.doors.front();
         lastSeen.clear();
-        velocity.clear();
+        stillFrames.clear();
         pending.clear();
         route.clear();
         nextFireMs = 0;
@@ -219,7 +217,8 @@ struct Autoplayer::Impl {
         for (const SeenEnemy& e : view.enemies) {
             seen[e.index] = e.pos;
             auto it = lastSeen.find(e.index);
-            velocity[e.index] = it == lastSeen.end() ? Vec{} : (e.pos - it->second) * 30.0f;
+            const bool still = it != lastSeen.end() && length(e.pos - it->second) < 0.15f;
+            stillFrames[e.index] = still ? stillFrames[e.index] + 1 : 0;
         }
         lastSeen = std::move(seen);
         std::erase_if(pending, [&](const Pending& p) { return p.arriveMs < view.clockMs; });
@@ -230,16 +229,24 @@ struct Autoplayer::Impl {
                                               [&](const Pending& p) { return p.target == target; }));
     }
 
-    // Where a moving enemy will be when a shell fired now from `from` reaches it.
-    Vec leadPoint(const SeenEnemy& e, Vec from) const {
-        const auto it = velocity.find(e.index);
-        const Vec v = it == velocity.end() ? Vec{} : it->second;
-        Vec p = e.pos;
-        for (int i = 0; i < 4; ++i) {
-            const float t = std::max(0.0f, length(p - from) - SHELL_START) / PLAYER_SHELL_SPEED;
-            p = e.pos + v * t;
+    PatrolState patrol(const SeenEnemy& e) const {
+        const auto still = stillFrames.find(e.index);
+        return patrolOf(e, still == stillFrames.end() ? 0 : still->second);
+    }
+
+    // A bank shot at `e`, aimed where its patrol takes it by the time the shell arrives.
+    std::optional<ShotPlan> bankShot(const Blockers& others, const SeenEnemy& e, Vec from) const {
+        const PatrolState s = patrol(e);
+        Vec target = e.pos;
+        std::optional<ShotPlan> shot;
+        for (int i = 0; i < 3; ++i) {
+            shot = ricochetShot(others, walls, from, target, enemyRadius(e) - 3, 260);
+            if (!shot || s.standing) return shot;
+            const Vec next = forecastPosition(s, shot->flight / PLAYER_SHELL_SPEED);
+            if (length(next - target) < 4) return shot;
+            target = next;
         }
-        return p;
+        return std::nullopt;
     }
 
     // A shot to fire from where the tank stands now, and the target it is for (barrels first, when
@@ -262,15 +269,13 @@ struct Autoplayer::Impl {
         std::optional<std::pair<ShotPlan, int>> bounced;
         for (const SeenEnemy& e : view.enemies) {
             if (pendingAt(e.index) >= e.lives) continue;
-            const Vec aimAt = leadPoint(e, view.player);
-            if (!inside(seenBox, aimAt, -5) || !inside(seenBox, e.pos, -5)) continue;
-            // A patroller turns at its waypoints: leading it far ahead is guesswork.
-            if (length(aimAt - e.pos) > MAX_LEAD) continue;
+            const std::optional<Vec> aimAt = leadPoint(patrol(e), view.player, enemyRadius(e) - 3);
+            if (!aimAt || !inside(seenBox, *aimAt, -5) || !inside(seenBox, e.pos, -5)) continue;
             Blockers others = shotBlockers(walls, view, e.index);
-            if (auto shot = directShot(others, view.player, aimAt, enemyRadius(e) - 2))
+            if (auto shot = directShot(others, view.player, *aimAt, enemyRadius(e) - 2))
                 return std::make_pair(*shot, e.index);
-            if (!bounced && (!e.patrols || e.stopped))
-                if (auto shot = ricochetShot(others, walls, view.player, e.pos, enemyRadius(e) - 3, 260))
+            if (!bounced)
+                if (auto shot = bankShot(others, e, view.player))
                     if (inside(seenBox, *shot->bounce, -3)) bounced = std::make_pair(*shot, e.index);
         }
         (void)blockers;

@@ -1,9 +1,10 @@
 #pragma once
 // The automatic player: plays the running level through the player's own touches. Each frame it
 // looks at the arena (a read-only view), steps aside from shells that would hit it, fires when a
-// shell of its own can reach an enemy (directly or off one wall), and drives toward the cheapest
-// firing spot that few other enemies can see, to a health kit when hurt, and after the last kill
-// out through the door. Seeded: the same seed and build play the same game.
+// shell of its own can reach an enemy (directly or off one wall, ahead of a patroller where its
+// route takes it), and drives toward the cheapest firing spot that few other enemies can see, to a
+// health kit when hurt, and after the last kill out through the door. Seeded: the same seed and
+// build play the same game.
 
 #include <memory>
 #include <optional>

@@ -75,6 +75,9 @@ std::optional<ShotPlan> ricochetShot(const Blockers& blockers, const std::vector
                                      Vec target, float targetRadius, float reach) {
     constexpr float SHELL_RADIUS = 3;
     constexpr float LEG_RADIUS = 4;
+    // After its ricochet a shell hurts its own firer, which may have driven on a little by then: the
+    // way back keeps this far from where it fired (its hull reaches 18 content pixels from its centre).
+    constexpr float FIRER_CLEARANCE = 30;
     std::optional<ShotPlan> best;
     for (const Box& wall : walls) {
         if (wall.right < target.x - reach || wall.left > target.x + reach || wall.bottom < target.y - reach ||
@@ -109,9 +112,9 @@ std::optional<ShotPlan> ricochetShot(const Blockers& blockers, const std::vector
             const Vec aim = leg1 * (1 / l1), out = leg2 * (1 / l2);
             // Both legs lie on the face's own side, so the piece bounced off cannot be in their way.
             if (!flightClearSkipping(blockers, from + aim * SHELL_START, bounce, LEG_RADIUS, &wall)) continue;
-            if (!flightClearSkipping(blockers, bounce, target - out * (targetRadius + LEG_RADIUS + 1),
-                                     LEG_RADIUS, &wall))
-                continue;
+            const Vec legEnd = target - out * (targetRadius + LEG_RADIUS + 1);
+            if (!flightClearSkipping(blockers, bounce, legEnd, LEG_RADIUS, &wall)) continue;
+            if (segmentPointDistance(bounce, legEnd, from) < FIRER_CLEARANCE) continue;
             best = ShotPlan{aim, bounce, flight};
         }
     }

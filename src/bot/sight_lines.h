@@ -27,6 +27,8 @@ struct Blockers {
 inline constexpr float PROBE_RADIUS = 5;
 /// Shells start this far ahead of the firing tank's centre.
 inline constexpr float SHELL_START = 20;
+/// Speed of the player's shells, content pixels per second.
+inline constexpr float PLAYER_SHELL_SPEED = 100;
 
 /// Whether a circle of `radius` moving from `a` to `b` touches none of `blockers`.
 bool flightClear(const Blockers& blockers, Vec a, Vec b, float radius);

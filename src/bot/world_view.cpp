@@ -119,6 +119,10 @@ WorldView readWorld(const app::App& app) {
         e.heavy = tank->settings.type >= 3;
         e.patrols = tank->settings.patrols;
         e.stopped = tank->stopMoving;
+        if (e.patrols) {
+            for (const auto& loc : tank->locs) e.route.push_back({loc.x, loc.y});
+            e.routeTarget = tank->targetIndex - 1;
+        }
         view.enemies.push_back(e);
     }
 

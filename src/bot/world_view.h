@@ -50,6 +50,10 @@ struct SeenEnemy {
     bool heavy = false;
     bool patrols = false;
     bool stopped = false;  ///< hit once: stands for good
+    /// A patroller's waypoints in driving order and the index of the one it is heading for: what a
+    /// player learns by watching the patrol.
+    std::vector<Vec> route;
+    int routeTarget = 0;
 };
 
 enum class PropSeen { crate, tree, rock, barrel, healthKit };

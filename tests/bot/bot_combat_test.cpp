@@ -1,9 +1,12 @@
 // The automatic player's aim and footwork against the real engine: a banked shot solved around a wall
-// destroys the enemy behind it, and stepping aside from a shell fired at the tank keeps its lives.
+// destroys the enemy behind it, the forecast of a patrol follows the real patroller through its turns
+// and a shell aimed ahead along it destroys the patroller, and stepping aside from a shell fired at
+// the tank keeps its lives.
 
 #include <gtest/gtest.h>
 
 #include "bot/autoplayer.h"
+#include "bot/patrol_forecast.h"
 #include "bot/touch_driver.h"
 #include "combat/bullet.h"
 #include "combat/combat_arena.h"
@@ -63,6 +66,99 @@ TEST(BotAim, ABankedShotSolvedAroundAWallDestroysTheEnemyBehindIt) {
         EXPECT_TRUE(a.framesUntil([&] { return enemy->destroyed; }, 150)) << c.what;
         EXPECT_EQ(a.app.levelScore.bulletsShot, 1) << c.what;
         EXPECT_EQ(a.app.level.lives, 3) << c.what;
+    }
+}
+
+// A patrol as the player sees it, frame by frame: the enemy's view with how long it has stood still.
+struct PatrolWatch {
+    std::optional<bot::Vec> last;
+    int still = 0;
+    bot::PatrolState see(const bot::WorldView& view) {
+        const bot::SeenEnemy& e = view.enemies.front();
+        still = last && bot::length(e.pos - *last) < 0.15f ? still + 1 : 0;
+        last = e.pos;
+        return bot::patrolOf(e, still);
+    }
+};
+
+struct PatrolCase {
+    const char* what;
+    int type;
+    std::vector<engine::Point> route;
+};
+
+const PatrolCase PATROLS[] = {
+    {"light, back and forth", 2, {{100, 100}, {300, 100}}},
+    {"light, round a triangle", 2, {{100, 100}, {300, 100}, {300, 250}}},
+    {"heavy, round a triangle", 4, {{100, 100}, {300, 100}, {300, 250}}},
+};
+
+TEST(PatrolForecast, FollowsTheRealPatrollerThroughItsWaypointTurns) {
+    for (const auto& c : PATROLS) {
+        for (int start : {2, 25, 50, 80, 110}) {
+            BotArena a(harmlessEnemies());
+            a.player(420, 280);
+            auto enemy = a.enemy(c.route, c.type, 1);
+            PatrolWatch watch;
+            bot::PatrolState seen;
+            for (int f = 0; f < start; ++f) {
+                a.frames(1);
+                seen = watch.see(bot::readWorld(a.app));
+            }
+            int done = 0;
+            for (int ahead : {15, 30, 45, 60, 90}) {
+                a.frames(ahead - done);
+                done = ahead;
+                const bot::Vec forecast = bot::forecastPosition(seen, ahead / 30.0);
+                EXPECT_LT(bot::length(forecast - bot::Vec{enemy->x, enemy->y}), 5)
+                    << c.what << ", seen at frame " << start << ", " << ahead << " frames ahead: forecast ("
+                    << forecast.x << ", " << forecast.y << "), real (" << enemy->x << ", " << enemy->y << ")";
+            }
+        }
+    }
+}
+
+TEST(PatrolForecast, TheInterceptIsWhereTheShellsFlightMeetsTheForecast) {
+    bot::PatrolState s;
+    s.pos = {100, 100};
+    s.heading = 90;
+    s.route = {{100, 100}, {300, 100}};
+    s.target = 1;
+    const bot::Vec from{200, 250};
+    const double t = bot::interceptTime(s, from, bot::SHELL_START, bot::PLAYER_SHELL_SPEED, 3);
+    ASSERT_GT(t, 0);
+    const float along = bot::length(bot::forecastPosition(s, t) - from);
+    EXPECT_NEAR(along, bot::SHELL_START + bot::PLAYER_SHELL_SPEED * t, 0.5);
+    EXPECT_LT(bot::interceptTime(s, from, bot::SHELL_START, bot::PLAYER_SHELL_SPEED, t - 0.1), 0);
+}
+
+TEST(BotAim, AShellLedAlongThePatrolHitsTheMovingPatroller) {
+    // The player's tank stands below the patrol, in plain view of all of it; the first shell that
+    // the lead allows is the only one fired, and it hits (a heavy keeps one of its two lives).
+    for (const auto& c : PATROLS) {
+        for (int start : {2, 25, 50, 80, 110}) {
+            BotArena a(harmlessEnemies());
+            a.player(200, 290);
+            auto enemy = a.enemy(c.route, c.type, 1);
+            PatrolWatch watch;
+            bot::TouchDriver driver(a.rig.engine().input());
+            int frame = 0;
+            for (int fired = 0; !fired && frame < start + 150; ++frame) {
+                const bot::WorldView view = bot::readWorld(a.app);
+                const bot::PatrolState seen = watch.see(view);
+                if (frame >= start)
+                    if (const auto aim = bot::leadPoint(seen, view.player, 11)) {
+                        ASSERT_TRUE(driver.tapToward(
+                            view, frame, (*aim - view.player) * (1 / bot::length(*aim - view.player))));
+                        fired = 1;
+                    }
+                a.frames(1);
+            }
+            const int shotAt = frame;
+            EXPECT_TRUE(a.framesUntil([&] { return enemy->lives < combat::enemyType(c.type).lives; }, 120))
+                << c.what << ", from frame " << start << ", fired at " << shotAt;
+            EXPECT_EQ(a.app.levelScore.bulletsShot, 1) << c.what << ", from frame " << start;
+        }
     }
 }
 

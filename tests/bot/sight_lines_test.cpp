@@ -79,4 +79,22 @@ TEST(RicochetShot, NoBankWhenTheFaceIsTooShortOrTheWayToItIsBlocked) {
     EXPECT_FALSE(bot::ricochetShot(blocked, blocked.boxes, {100, 200}, {300, 200}, 14, 300));
 }
 
+// After its ricochet a shell hurts its own firer: a bank off the floor just below the tank comes back
+// up past the hull, one from higher up passes well clear of it.
+TEST(RicochetShot, NoBankWhoseWayBackPassesCloseByTheFiringTank) {
+    Blockers floor;
+    floor.boxes = {{0, 300, 400, 320}};
+    const Vec target{160, 100};
+    struct Case {
+        const char* what;
+        Vec tank;
+        bool bank;
+    };
+    for (const Case c : {Case{"30 px above the floor", {100, 270}, false},
+                         Case{"100 px above the floor", {100, 200}, true}}) {
+        const auto shot = bot::ricochetShot(floor, floor.boxes, c.tank, target, 14, 300);
+        EXPECT_EQ(shot.has_value(), c.bank) << c.what;
+    }
+}
+
 }  // namespace
