@@ -9,6 +9,10 @@
 // - Heavy combat: a one-screen arena with 40 enemies in view and the player tapping to fire every
 //   3 frames, so shells, ricochets and explosions fill the screen.
 //
+// The level 23 cases also set the frame against real time: "x_real_time" is how many frames run in
+// the 33.3 ms that one frame lasts in play (1000/30 ms over the measured frame), and "vs_1000x" that
+// multiple over the headless goal of 1000 times real time (1 or more meets it).
+//
 // Frames are not drawn (the frame's logic; drawing has benchmarks of its own). Each repetition
 // starts a fresh game.
 
@@ -31,6 +35,16 @@ namespace {
 constexpr int WARM_UP_FRAMES = 30;
 constexpr int REPETITIONS = 5;
 constexpr int PLENTY_OF_LIVES = 1000;
+constexpr double FRAME_OF_PLAY_US = 1e6 / 30;
+constexpr double HEADLESS_GOAL_X_REAL_TIME = 1000;
+
+/// The measured frame against the frame of play and the headless goal.
+void setAgainstRealTime(benchmark::State& state) {
+    const double frameUs = state.counters["frame_us"];
+    if (frameUs <= 0) return;
+    state.counters["x_real_time"] = FRAME_OF_PLAY_US / frameUs;
+    state.counters["vs_1000x"] = FRAME_OF_PLAY_US / frameUs / HEADLESS_GOAL_X_REAL_TIME;
+}
 
 /// Frames run one by one as the benchmark's iterations, with the in-frame Box2D time and the
 /// allocations summed alongside; `beforeFrame` runs ahead of each frame, outside the timed step.
@@ -71,6 +85,7 @@ void BM_Level23Frame_vs_Box2dStep(benchmark::State& state) {
     }
     game.frames(WARM_UP_FRAMES, false);
     measureFrames(state, game, [] {});
+    setAgainstRealTime(state);
 }
 // 20 seconds of play: the patrols are under way, well before the unmoving tank is found and shot.
 BENCHMARK(BM_Level23Frame_vs_Box2dStep)
@@ -106,6 +121,7 @@ void BM_Level23DragFrame_vs_Box2dStep(benchmark::State& state) {
         return;
     }
     measureFrames(state, game, drag);
+    setAgainstRealTime(state);
 }
 BENCHMARK(BM_Level23DragFrame_vs_Box2dStep)
     ->Unit(benchmark::kMicrosecond)

@@ -87,12 +87,20 @@ Blockers shotBlockers(const std::vector<Box>& walls, const WorldView& view, int 
     return b;
 }
 
-NavGrid driveGrid(const std::vector<Box>& walls, const WorldView& view) {
-    NavGrid grid(view.levelWidth, view.levelHeight);
+NavGrid wallGrid(const std::vector<Box>& walls, float width, float height) {
+    NavGrid grid(width, height);
     for (const Box& w : walls) {
         grid.blockBox(w);
         grid.surchargeBox(w, TANK_CLEARANCE + 8, 2);
     }
+    return grid;
+}
+
+NavGrid driveGrid(const std::vector<Box>& walls, const WorldView& view) {
+    return driveGrid(wallGrid(walls, view.levelWidth, view.levelHeight), view);
+}
+
+NavGrid driveGrid(NavGrid grid, const WorldView& view) {
     if (!view.exitOpen)
         for (const Box& leaf : view.doorLeaves) grid.blockBox(leaf);
     for (const SeenProp& p : view.props) {
@@ -163,6 +171,7 @@ struct Autoplayer::Impl {
     TouchDriver driver;
     const void* levelTank = nullptr;  // the tank of the level being played, to notice a new level
     std::vector<Box> walls;
+    NavGrid wallsOnly{0, 0};  // where the tank can drive past the walls alone, built once a level
     world::DoorPlan door;
     std::map<int, Vec> lastSeen;     // enemy index -> position in the previous frame
     std::map<int, int> stillFrames;  // enemy index -> frames in a row it has not moved
@@ -195,6 +204,7 @@ struct Autoplayer::Impl {
         const auto plan =
             world::planLevel(*app.game.curlevelDesc, app.game.curlevelpack, app.game.curlevel, quiet);
         walls = wallBoxes(plan);
+        wallsOnly = wallGrid(walls, view.levelWidth, view.levelHeight);
         door = plan.doors.empty() ? world::DoorPlan{"top", "horizontal", view.levelWidth / 2, 5}
                                   : plan.doors.front();
         lastSeen.clear();
@@ -466,7 +476,7 @@ struct Autoplayer::Impl {
         if (view.paused) return;
 
         const Blockers blockers = shotBlockers(walls, view, -1);
-        const NavGrid grid = driveGrid(walls, view);
+        const NavGrid grid = driveGrid(wallsOnly, view);
 
         Vec drive{};
         float deflection = 0;

@@ -26,8 +26,13 @@ namespace bot {
 /// barrels and the enemies except `skipEnemy` (an index in the level's list, or -1).
 Blockers shotBlockers(const std::vector<Box>& walls, const WorldView& view, int skipEnemy);
 
-/// Where the tank can drive in `view`: walls, door leaves until the door is open, props, standing
-/// enemies; barrels kept at a distance.
+/// Where the tank can drive in an arena of `width` × `height` content pixels with only its `walls`.
+NavGrid wallGrid(const std::vector<Box>& walls, float width, float height);
+
+/// Where the tank can drive in `view`: the walls of `wallsOnly` (a wallGrid of the level), door
+/// leaves until the door is open, props, standing enemies; barrels kept at a distance.
+NavGrid driveGrid(NavGrid wallsOnly, const WorldView& view);
+/// The same from the wall pieces.
 NavGrid driveGrid(const std::vector<Box>& walls, const WorldView& view);
 
 /// Whether a shell fired in `aim` (unit vector) starts clear of the firing tank's own hull, whose
