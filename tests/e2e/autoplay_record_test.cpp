@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "support/sqlite_peek.h"
@@ -25,6 +26,18 @@ int runGame(const std::string& args, std::string& output) {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
+// The shots column of the run's table line ("pack level won time/target lives shots ..."); -1 without
+// a won line.
+int shotsInTable(const std::string& out) {
+    const auto at = out.find(" won ");
+    if (at == std::string::npos) return -1;
+    std::istringstream line(out.substr(at + 5));
+    std::string time;
+    int lives = 0, shots = -1;
+    line >> time >> lives >> shots;
+    return shots;
+}
+
 TEST(AutoplayRecord, ARecordedRunPlayedAgainEndsTheSameWithTheSameStoreAndLogs) {
     struct Case {
         const char* level;
@@ -37,7 +50,10 @@ TEST(AutoplayRecord, ARecordedRunPlayedAgainEndsTheSameWithTheSameStoreAndLogs) 
         const int status = runGame(std::string("--headless --autoplay ") + c.level + " --seed " + c.seed +
                                        " --record " + recording + " --data-dir " + played.str(),
                                    out);
-        ASSERT_TRUE(status == 0 || status == 3 || status == 4) << out;
+        // Both levels are won with shots fired, so the replay has taps to reproduce and a score
+        // (accuracy included) to match.
+        ASSERT_EQ(status, 0) << out;
+        EXPECT_GE(shotsInTable(out), 1) << out;
         const std::string script = testing_support::readFile(recording);
         EXPECT_NE(script.find(" touch 1 began "), std::string::npos) << c.level;
         EXPECT_NE(script.find(" touch 2 ended "), std::string::npos) << c.level;
@@ -58,10 +74,7 @@ TEST(AutoplayRecord, ARecordedRunPlayedAgainEndsTheSameWithTheSameStoreAndLogs) 
         EXPECT_EQ(testing_support::readFile(played / "leaderboard.log"),
                   testing_support::readFile(replayed / "leaderboard.log"))
             << c.level;
-        if (status == 0) {
-            EXPECT_NE(analytics.find("completed"), std::string::npos) << c.level;
-            EXPECT_NE(out.find(" won "), std::string::npos) << out;
-        }
+        EXPECT_NE(analytics.find("completed"), std::string::npos) << c.level;
     }
 }
 
