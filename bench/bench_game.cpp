@@ -9,7 +9,7 @@
 #include "app/startup.h"
 #include "combat/tank.h"
 #include "combat/tank_ai.h"
-#include "play/level_scene.h"
+#include "play/level_session.h"
 #include "screens/popup_menu.h"
 #include "screens/preloader.h"
 #include "screens/scenes.h"
@@ -64,9 +64,9 @@ BenchGame::BenchGame(int width, int height, app::DevFlags flags, const std::stri
       docs_(ownsDocs_ ? freshDocs("game") : docs),
       engine_(std::make_unique<engine::Engine>(config(docs_, width, height))),
       app_(std::make_unique<app::App>(*engine_, flags)) {
-    app::startUp(*app_, {std::string(DUNEBOLT_SOURCE_DIR) + "/levels", [](app::App& a) {
+    app::startUp(*app_, {std::string(DUNEBOLT_SOURCE_DIR) + "/levels", [this](app::App& a) {
                              screens::defineScenes(a);
-                             play::defineLevelScene(a);
+                             currentLevel_ = play::defineLevelScene(a);
                          }});
     engine_->step(true);
 }
@@ -100,28 +100,28 @@ bool BenchGame::enterFromMenu(int pack, int level, bool draw) {
 
 bool BenchGame::winLevel(bool draw) {
     app::App& a = *app_;
-    if (!a.game.curlevelDesc) return false;
-    for (auto& object : a.game.curlevelDesc->enemies) {
-        auto enemy = std::dynamic_pointer_cast<combat::EnemyTank>(object);
-        if (!enemy || enemy->destroyed) continue;
-        if (auto group = enemy->dispGroup.lock()) combat::destroyTank(a, *enemy, *group);
+    play::LevelSession* s = session();
+    if (!s) return false;
+    for (const auto& enemy : s->combat.enemies) {
+        if (enemy->destroyed) continue;
+        if (auto group = enemy->dispGroup.lock()) combat::destroyTank(a, s->combat, *enemy, *group);
     }
     for (int i = 0; i < SETTLE_FRAMES && a.game.paused; ++i) engine_->step(draw);
-    auto tank = combat::playerTank(a);
-    const auto top = a.level.topDoor, bottom = a.level.bottomDoor;
+    const auto& tank = s->combat.player;
+    const auto top = s->world.door.top, bottom = s->world.door.bottom;
     if (!tank || !top || !bottom) return false;
     // Just outside the middle of the opened door, on the arena's side it lies on.
-    const auto& desc = *a.game.curlevelDesc;
+    const world::LevelPlan& arena = s->world.plan;
     const float cx = (top->x + bottom->x) / 2, cy = (top->y + bottom->y) / 2;
     float x = cx, y = cy;
     if (cx < 10)
         x = -40;
-    else if (cx > desc.levelWidth - 10)
-        x = desc.levelWidth + 40;
+    else if (cx > arena.levelWidth - 10)
+        x = arena.levelWidth + 40;
     else if (cy < 10)
         y = -40;
     else
-        y = desc.levelHeight + 40;
+        y = arena.levelHeight + 40;
     tank->x = x;
     tank->y = y;
     frames(SETTLE_FRAMES / 4, draw);

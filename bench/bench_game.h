@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "play/level_scene.h"
 
 namespace bench {
 
@@ -25,6 +26,8 @@ class BenchGame {
 
     engine::Engine& engine() { return *engine_; }
     app::App& app() { return *app_; }
+    /// The level scene's session: null before the first level.
+    play::LevelSession* session() const { return currentLevel_->session.get(); }
 
     /// Runs `n` frames, drawn or not.
     void frames(int n, bool draw);
@@ -43,6 +46,7 @@ class BenchGame {
     std::string docs_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<app::App> app_;
+    std::shared_ptr<const play::CurrentLevel> currentLevel_;
 };
 
 /// Saves in the store of documents folder `docs` that pack `pack`, level `level` is the player's

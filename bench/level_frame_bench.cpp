@@ -29,6 +29,7 @@
 #include "combat/tank_ai.h"
 #include "levels/level_desc.h"
 #include "levels/level_file.h"
+#include "play/level_session.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void BM_Level23DragFrame_vs_Box2dStep(benchmark::State& state) {
         drag();
         game.engine().step(false);
     }
-    if (auto tank = combat::playerTank(game.app()); !tank || !tank->joystick) {
+    if (auto tank = game.session() ? game.session()->combat.player : nullptr; !tank || !tank->joystick) {
         state.SkipWithError("the drag did not bring up the joystick");
         return;
     }
@@ -171,14 +172,13 @@ void BM_HeavyCombatFrame_vs_Box2dStep(benchmark::State& state) {
     // goes on with every shell still flying and hitting. The life icons show the first three.
     long frame = 0;
     std::size_t target = 0;
-    auto& enemies = game.app().game.curlevelDesc->enemies;
+    const auto& enemies = game.session()->combat.enemies;
     auto fight = [&] {
         game.app().level.lives = PLENTY_OF_LIVES;
         if (frame++ % 3 != 0) return;
         for (std::size_t tried = 0; tried < enemies.size(); ++tried) {
             const auto& enemy = enemies[target++ % enemies.size()];
-            auto tank = std::dynamic_pointer_cast<combat::EnemyTank>(enemy);
-            if (!tank || tank->destroyed) continue;
+            if (enemy->destroyed) continue;
             game.queueTap(enemy->x, enemy->y);
             break;
         }

@@ -68,9 +68,10 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
 
     engine::Engine engine(config);
     app::App game(engine);
-    app::startUp(game, {data.levels, [](app::App& a) {
+    std::shared_ptr<const play::CurrentLevel> currentLevel;
+    app::startUp(game, {data.levels, [&currentLevel](app::App& a) {
                             screens::defineScenes(a);
-                            play::defineLevelScene(a);
+                            currentLevel = play::defineLevelScene(a);
                         }});
     const int startPack = autoplayed ? cl.autoplayPack : cl.startPack;
     const int startLevel = autoplayed ? cl.autoplayLevel : cl.startLevel;
@@ -95,7 +96,7 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
 
     app::ScriptPlayer player(engine, std::move(script));
     std::unique_ptr<bot::AutoplayRun> autoplay;
-    if (autoplayed) autoplay = std::make_unique<bot::AutoplayRun>(game, cl.seed);
+    if (autoplayed) autoplay = std::make_unique<bot::AutoplayRun>(game, *currentLevel, cl.seed);
     long lastFrame = -1;
     engine.setBeforeFrame([&](long frame) {
         player.beforeFrame(frame);

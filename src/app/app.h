@@ -2,7 +2,6 @@
 // The application context: the engine, the shared records, the progress store and the services.
 // Every game module reaches shared state through it; there is no other global state.
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,16 +14,6 @@
 namespace app {
 
 class ProgressStore;
-
-/// The level scene's entry points that the combat modules call. The level scene sets them when it is
-/// built; until then they do nothing.
-struct LevelSceneHooks {
-    std::function<void()> levelCompleted;
-    std::function<void()> levelFailed;
-    std::function<void()> flashRed;
-    /// level.lives changed: the HUD shows the lives left.
-    std::function<void()> livesChanged;
-};
 
 struct App {
     /// Creates the records with their initial values (start-up's createRecords fills the per-pack tables).
@@ -50,7 +39,6 @@ struct App {
     Services services;
     /// The banner's stand-in in the simulator, when ads are shown; null otherwise.
     engine::DisplayPtr adRect;
-    LevelSceneHooks levelHooks;
     /// The frame-rate read-out, when measured.
     engine::DisplayPtr performanceReadout;
 };

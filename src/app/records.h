@@ -1,18 +1,16 @@
 #pragma once
 // The shared records that every module reads and writes: game (app-wide state), level (the running
-// level), levelScore (its score parts), scores (best score per level) and audio (loaded sounds).
+// level's counters, which the score and the store read), levelScore (its score parts), scores (best
+// score per level) and audio (loaded sounds). What else one level holds is its session's (play).
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/config.h"
 #include "app/one_based.h"
-#include "app/time_keeper.h"
 #include "engine/audio.h"
-#include "engine/display_object.h"
 #include "engine/listener_list.h"
 #include "engine/timers.h"
 #include "levels/level_desc.h"
@@ -41,17 +39,12 @@ struct GameRecord {
     int curlevelpack = 1;
     int curlevel = 1;
     int tmplevelpack = 1;
-    /// The running level's descriptor, set when a level is built.
-    std::optional<levels::LevelDesc> curlevelDesc;
     std::vector<LevelListener> levelListeners;
     std::vector<engine::TimerId> levelTimers;
     bool ended = false;
     bool paused = false;
     bool delayingLevelFailed = false;
-    /// The running level's world group `localGroup` (the arena's ten layers), the one group the camera
-    /// moves; set by the level builder, null before the first level.
-    engine::GroupPtr localGroup;
-    /// Camera offset: the world group's position, never above 0.
+    /// Camera offset: the running level's world group's position, never above 0.
     float x = 0;
     float y = 0;
     double globalScore = 0;
@@ -67,13 +60,8 @@ struct LevelRecord {
     int numEnemiesTotal = 0;
     int numEnemiesAlive = 0;
     int numHitsRequired = 0;
-    std::unique_ptr<TimeKeeper> timeKeeper;
-    engine::DisplayPtr topDoor;
-    engine::DisplayPtr bottomDoor;
     bool allEnemiesKilled = false;
     int lives = 0;
-    std::vector<engine::DisplayPtr> explosionTable;
-    std::vector<engine::DisplayPtr> barrelExplosionTable;
 };
 
 struct LevelScoreRecord {

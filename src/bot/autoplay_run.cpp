@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "combat/tank.h"
+#include "play/level_session.h"
 
 namespace bot {
 
@@ -50,7 +51,8 @@ std::string tableLine(const LevelRun& r) {
     return line;
 }
 
-AutoplayRun::AutoplayRun(app::App& app, unsigned seed) : app_(app), seed_(seed), player_(app, seed) {}
+AutoplayRun::AutoplayRun(app::App& app, const play::CurrentLevel& level, unsigned seed)
+    : app_(app), level_(level), seed_(seed), player_(app, level, seed) {}
 
 void AutoplayRun::beforeFrame(long frame) {
     if (!result_) player_.beforeFrame(frame);
@@ -62,24 +64,26 @@ void AutoplayRun::afterFrame(long frame) {
         return;
     }
     const auto& game = app_.game;
-    if (!game.curlevelDesc || !combat::playerTank(app_)) return;
+    const play::LevelSession* session = level_.session.get();
+    if (!session || !session->combat.player) return;
+    const world::LevelWorld& world = session->world;
     ++levelFrames_;
     const bool popupUp = game.ended && !app_.engine.physics().isRunning();
-    const bool outOfTime = levelFrames_ * FRAME_MS > 10.0 * 1000.0 * game.curlevelDesc->targetTime;
+    const bool outOfTime = levelFrames_ * FRAME_MS > 10.0 * 1000.0 * world.desc.targetTime;
     if (!popupUp && !outOfTime) return;
 
     LevelRun r;
     r.pack = game.curlevelpack;
     r.level = game.curlevel;
     r.seed = seed_;
-    r.targetTime = game.curlevelDesc->targetTime;
+    r.targetTime = world.desc.targetTime;
     r.lives = app_.level.lives;
     r.shots = app_.levelScore.bulletsShot;
     r.hitsRequired = app_.level.numHitsRequired;
     const bool won =
         popupUp && app_.level.allEnemiesKilled && app_.level.lives > 0 && !game.delayingLevelFailed;
     r.outcome = won ? Outcome::won : popupUp ? Outcome::lost : Outcome::outOfTime;
-    r.seconds = app_.level.timeKeeper ? app_.level.timeKeeper->getTimeSeconds() : 0;
+    r.seconds = world.timeKeeper ? world.timeKeeper->getTimeSeconds() : 0;
     if (r.outcome == Outcome::outOfTime) r.seconds = levelFrames_ * FRAME_MS / 1000.0;
     r.score = won ? app_.levelScore.total : 0;
     r.stars = r.score / 15000.0 * 5.0;

@@ -41,7 +41,8 @@ std::string tableLine(const LevelRun& run);
 /// Lets the automatic player play the level that is (or is about to be) running, and ends the run.
 class AutoplayRun {
   public:
-    AutoplayRun(app::App& app, unsigned seed);
+    /// Watches the levels that `level` (the level scene's) runs in `app`; both must outlive it.
+    AutoplayRun(app::App& app, const play::CurrentLevel& level, unsigned seed);
     /// Before each frame's input phase: the player's touches.
     void beforeFrame(long frame);
     /// After each frame: notices the end and asks the engine to quit two seconds later.
@@ -51,6 +52,7 @@ class AutoplayRun {
 
   private:
     app::App& app_;
+    const play::CurrentLevel& level_;
     unsigned seed_;
     Autoplayer player_;
     long levelFrames_ = 0;  // frames since the level's scene was built

@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "bot/patrol_forecast.h"
 #include "combat/tank.h"
+#include "play/level_session.h"
 
 namespace bot {
 
@@ -167,6 +168,7 @@ Vec dodgeDirection(const NavGrid& grid, const std::vector<SeenShell>& shells, Ve
 
 struct Autoplayer::Impl {
     app::App& app;
+    const play::CurrentLevel& level;
     std::mt19937 rng;
     TouchDriver driver;
     const void* levelTank = nullptr;  // the tank of the level being played, to notice a new level
@@ -197,12 +199,11 @@ struct Autoplayer::Impl {
     float caution = 1;
     double ringTurn = 0;
 
-    Impl(app::App& a, unsigned seed) : app(a), rng(seed), driver(a.engine.input()) {}
+    Impl(app::App& a, const play::CurrentLevel& l, unsigned seed)
+        : app(a), level(l), rng(seed), driver(a.engine.input()) {}
 
     void startLevel(const WorldView& view) {
-        std::ostringstream quiet;
-        const auto plan =
-            world::planLevel(*app.game.curlevelDesc, app.game.curlevelpack, app.game.curlevel, quiet);
+        const world::LevelPlan& plan = level.session->world.plan;
         walls = wallBoxes(plan);
         wallsOnly = wallGrid(walls, view.levelWidth, view.levelHeight);
         door = plan.doors.empty() ? world::DoorPlan{"top", "horizontal", view.levelWidth / 2, 5}
@@ -461,9 +462,9 @@ struct Autoplayer::Impl {
     }
 
     void play(long frame) {
-        const WorldView view = readWorld(app);
+        const WorldView view = readWorld(app, level.session ? &level.session->combat : nullptr);
         if (!view.inLevel) return;
-        const void* tank = combat::playerTank(app).get();
+        const void* tank = level.session->combat.player.get();
         if (tank != levelTank) {
             levelTank = tank;
             startLevel(view);
@@ -557,7 +558,8 @@ struct Autoplayer::Impl {
     }
 };
 
-Autoplayer::Autoplayer(app::App& app, unsigned seed) : impl_(std::make_unique<Impl>(app, seed)) {}
+Autoplayer::Autoplayer(app::App& app, const play::CurrentLevel& level, unsigned seed)
+    : impl_(std::make_unique<Impl>(app, level, seed)) {}
 Autoplayer::~Autoplayer() = default;
 
 void Autoplayer::beforeFrame(long frame) {

@@ -14,6 +14,7 @@
 #include "bot/nav_grid.h"
 #include "bot/touch_driver.h"
 #include "bot/world_view.h"
+#include "play/level_scene.h"
 #include "world/level_plan.h"
 
 namespace app {
@@ -53,7 +54,8 @@ float dodgeClearance(const std::vector<SeenShell>& shells, Vec at, Vec dir, doub
 
 class Autoplayer {
   public:
-    Autoplayer(app::App& app, unsigned seed);
+    /// Plays the levels that `level` (the level scene's) runs in `app`; both must outlive it.
+    Autoplayer(app::App& app, const play::CurrentLevel& level, unsigned seed);
     ~Autoplayer();
 
     /// Looks at the world and queues this frame's touches. Call before each frame's input phase.

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "combat/bullet.h"
+#include "combat/level_combat.h"
 #include "combat/tank.h"
 #include "combat/tank_ai.h"
 
@@ -88,17 +89,19 @@ std::vector<Box> wallBoxes(const world::LevelPlan& plan) {
     return boxes;
 }
 
-WorldView readWorld(const app::App& app) {
+WorldView readWorld(const app::App& app, const combat::LevelCombat* level) {
     WorldView view;
     const auto& game = app.game;
-    if (!game.curlevelDesc || !game.localGroup || game.localGroup->isRemoved()) return view;
-    const auto player = combat::playerTank(app);
+    if (!level) return view;
+    const world::LevelWorld& world = level->world;
+    if (!world.localGroup || world.localGroup->isRemoved()) return view;
+    const auto& player = level->player;
     if (!player || player->isRemoved() || player->destroyed) return view;
     view.inLevel = true;
     view.paused = game.paused;
     view.ended = game.ended;
-    view.levelWidth = game.curlevelDesc->levelWidth;
-    view.levelHeight = game.curlevelDesc->levelHeight;
+    view.levelWidth = world.plan.levelWidth;
+    view.levelHeight = world.plan.levelHeight;
     view.camera = {game.x, game.y};
     view.player = {player->x, player->y};
     view.playerHeading = player->rotation;
@@ -106,9 +109,9 @@ WorldView readWorld(const app::App& app) {
     view.clockMs = app.engine.now();
     view.exitOpen = app.level.allEnemiesKilled && !game.paused;
 
-    const auto& enemies = game.curlevelDesc->enemies;
+    const auto& enemies = level->enemies;
     for (std::size_t i = 0; i < enemies.size(); ++i) {
-        const auto* tank = dynamic_cast<const combat::EnemyTank*>(enemies[i].get());
+        const combat::EnemyTank* tank = enemies[i].get();
         if (!tank || tank->destroyed || tank->isRemoved()) continue;
         SeenEnemy e;
         e.index = static_cast<int>(i);
@@ -126,7 +129,7 @@ WorldView readWorld(const app::App& app) {
         view.enemies.push_back(e);
     }
 
-    for (const auto& layer : game.localGroup->children()) {
+    for (const auto& layer : world.localGroup->children()) {
         const auto* group = dynamic_cast<const engine::Group*>(layer.get());
         if (!group) continue;
         for (const auto& child : group->children()) {
@@ -136,7 +139,7 @@ WorldView readWorld(const app::App& app) {
         }
         readShells(*group, view);
     }
-    for (const auto& leaf : {app.level.topDoor, app.level.bottomDoor})
+    for (const auto& leaf : {world.door.top, world.door.bottom})
         if (leaf && !leaf->isRemoved()) view.doorLeaves.push_back(leafBox(*leaf));
     return view;
 }

@@ -12,6 +12,10 @@ namespace app {
 struct App;
 }
 
+namespace combat {
+struct LevelCombat;
+}
+
 namespace bot {
 
 /// A point or direction in arena content pixels.
@@ -89,8 +93,9 @@ struct WorldView {
     double clockMs = 0;
 };
 
-/// Reads the running level of `app`; `inLevel` false when no level is being played.
-WorldView readWorld(const app::App& app);
+/// Reads the running level `level` of `app` (null: none); `inLevel` false when no level is being
+/// played.
+WorldView readWorld(const app::App& app, const combat::LevelCombat* level);
 
 /// The wall pieces of the level being played, as boxes (from the level grid as the builder reads it).
 std::vector<Box> wallBoxes(const world::LevelPlan& plan);

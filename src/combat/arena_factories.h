@@ -10,8 +10,10 @@ struct App;
 
 namespace combat {
 
-/// Factories that build the real props and tanks; the door is the world's own. `app` must outlive
-/// the returned callbacks (it lives for the whole run).
-world::ArenaFactories combatFactories(app::App& app);
+struct LevelCombat;
+
+/// Factories that build the real props and tanks of `level`, which keeps the tanks; the door is the
+/// world's own. `app` and `level` must outlive the returned callbacks.
+world::ArenaFactories combatFactories(app::App& app, LevelCombat& level);
 
 }  // namespace combat

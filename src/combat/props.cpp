@@ -7,6 +7,7 @@
 #include "app/sound.h"
 #include "combat/bullet.h"
 #include "combat/explosion.h"
+#include "combat/level_combat.h"
 #include "combat/tank.h"
 #include "combat/tank_ai.h"
 #include "engine/geometry.h"
@@ -63,27 +64,26 @@ bool inBlast(const engine::DisplayObject& tank, engine::Point centre) {
     return engine::absDistance(tank, centre) <= BARREL_BLAST_RADIUS;
 }
 
-void blast(app::App& app, engine::Point centre, engine::Group& layer) {
-    if (auto player = playerTank(app);
+void blast(app::App& app, LevelCombat& level, engine::Point centre, engine::Group& layer) {
+    if (auto player = level.player;
         player && !player->destroyed && !player->isRemoved() && inBlast(*player, centre)) {
-        destroyTank(app, *player, layer);
+        destroyTank(app, level, *player, layer);
         app.level.lives = 0;
-        if (app.levelHooks.livesChanged) app.levelHooks.livesChanged();
+        callHook(level.hooks.livesChanged);
     }
-    if (!app.game.curlevelDesc) return;
     // Copy: a kill may change what the level holds.
-    const std::vector<engine::DisplayPtr> enemies = app.game.curlevelDesc->enemies;
+    const std::vector<std::shared_ptr<EnemyTank>> enemies = level.enemies;
     const int count = std::min<int>(app.level.numEnemiesTotal, static_cast<int>(enemies.size()));
     for (int i = 0; i < count; ++i) {
-        auto enemy = std::dynamic_pointer_cast<EnemyTank>(enemies[static_cast<std::size_t>(i)]);
+        const auto& enemy = enemies[static_cast<std::size_t>(i)];
         if (!enemy || enemy->destroyed || enemy->isRemoved()) continue;
         if (!inBlast(*enemy, centre)) continue;
-        destroyTank(app, *enemy, layer);
+        destroyTank(app, level, *enemy, layer);
         enemy->lives = 0;
     }
 }
 
-void onBarrelCollision(app::App& app, Barrel& barrel, const engine::CollisionEvent& e) {
+void onBarrelCollision(app::App& app, LevelCombat& level, Barrel& barrel, const engine::CollisionEvent& e) {
     if (barrel.exploded || barrel.isRemoved() || !e.other || e.other->name != "bullet") return;
     barrel.exploded = true;
     destroyBullet(app, e.other);
@@ -92,16 +92,17 @@ void onBarrelCollision(app::App& app, Barrel& barrel, const engine::CollisionEve
         newBarrelExplosion(app, *layer, barrel.x, barrel.y, 1);
         app::playSfx(app, app.audio.barrelExplosionSfx);
         // Contact events come after the frame's sub-steps, by when the shell has nudged the barrel on.
-        blast(app, e.selfAt, *layer);
+        blast(app, level, e.selfAt, *layer);
     }
     barrel.removeSelf();
 }
 
-void onHealthKitCollision(app::App& app, HealthKit& kit, const engine::CollisionEvent& e) {
+void onHealthKitCollision(app::App& app, LevelCombat& level, HealthKit& kit,
+                          const engine::CollisionEvent& e) {
     if (kit.isRemoved() || !e.other || e.other->name != "tank") return;
     if (app.level.lives >= app::NUM_LIVES) return;
     app.level.lives += 1;
-    if (app.levelHooks.livesChanged) app.levelHooks.livesChanged();
+    callHook(level.hooks.livesChanged);
     kit.removeSelf();
 }
 
@@ -127,28 +128,30 @@ void newRock(app::App& app, const PropOptions& options) {
           circleShape(12, 20, 20));
 }
 
-void newBarrel(app::App& app, const PropOptions& options) {
+void newBarrel(app::App& app, LevelCombat& level, const PropOptions& options) {
     auto barrel = std::make_shared<Barrel>();
     auto body =
         place(app, barrel, options, "barrel", engine::BodyType::Dynamic, circleShape(10, 20, 20), 0.9f);
     if (!body) return;
     app::App* appPtr = &app;
+    LevelCombat* levelPtr = &level;
     std::weak_ptr<Barrel> weak = barrel;
-    body->addCollisionListener([appPtr, weak](const engine::CollisionEvent& e) {
-        if (auto self = weak.lock()) onBarrelCollision(*appPtr, *self, e);
+    body->addCollisionListener([appPtr, levelPtr, weak](const engine::CollisionEvent& e) {
+        if (auto self = weak.lock()) onBarrelCollision(*appPtr, *levelPtr, *self, e);
     });
 }
 
-void newHealthKit(app::App& app, const PropOptions& options) {
+void newHealthKit(app::App& app, LevelCombat& level, const PropOptions& options) {
     auto kit = std::make_shared<HealthKit>();
     engine::ShapeDef shape = squareShape(6, 5, 20, 20);
     shape.isSensor = true;
     auto body = place(app, kit, options, "healthKit", engine::BodyType::Static, shape);
     if (!body) return;
     app::App* appPtr = &app;
+    LevelCombat* levelPtr = &level;
     std::weak_ptr<HealthKit> weak = kit;
-    body->addCollisionListener([appPtr, weak](const engine::CollisionEvent& e) {
-        if (auto self = weak.lock()) onHealthKitCollision(*appPtr, *self, e);
+    body->addCollisionListener([appPtr, levelPtr, weak](const engine::CollisionEvent& e) {
+        if (auto self = weak.lock()) onHealthKitCollision(*appPtr, *levelPtr, *self, e);
     });
 }
 

@@ -10,6 +10,8 @@ struct App;
 
 namespace combat {
 
+struct LevelCombat;
+
 /// Distance from a barrel's centre to a tank's centre within which its blast destroys the tank,
 /// content pixels (inclusive).
 inline constexpr double BARREL_BLAST_RADIUS = 55;
@@ -40,9 +42,9 @@ void newTree(app::App& app, const PropOptions& options);
 void newBigTree(app::App& app, const PropOptions& options);
 /// A rock (name "rock"), invisible in play; its image in capture mode.
 void newRock(app::App& app, const PropOptions& options);
-/// An explosive barrel.
-void newBarrel(app::App& app, const PropOptions& options);
-/// A health kit.
-void newHealthKit(app::App& app, const PropOptions& options);
+/// An explosive barrel of `level`: its blast reaches `level`'s tanks.
+void newBarrel(app::App& app, LevelCombat& level, const PropOptions& options);
+/// A health kit of `level`.
+void newHealthKit(app::App& app, LevelCombat& level, const PropOptions& options);
 
 }  // namespace combat

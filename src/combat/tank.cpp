@@ -9,6 +9,7 @@
 #include "app/level_listeners.h"
 #include "app/sound.h"
 #include "combat/explosion.h"
+#include "combat/level_combat.h"
 #include "combat/tank_touch.h"
 #include "engine/clock.h"
 #include "engine/geometry.h"
@@ -24,10 +25,10 @@ bool isOwnFreshShell(const Bullet& shell) {
     return shell.parentTankName == "tank" && !shell.parentTankNum && shell.collided == 0;
 }
 
-void takeHit(app::App& app, PlayerTank& tank, const std::shared_ptr<Bullet>& shell) {
+void takeHit(app::App& app, LevelCombat& level, PlayerTank& tank, const std::shared_ptr<Bullet>& shell) {
     app.level.lives = std::max(0, app.level.lives - shell->damage);
-    if (app.levelHooks.livesChanged) app.levelHooks.livesChanged();
-    if (app.levelHooks.flashRed) app.levelHooks.flashRed();
+    callHook(level.hooks.livesChanged);
+    callHook(level.hooks.flashRed);
 
     const float sx = shell->x, sy = shell->y;
     engine::Group* shellGroup = shell->parent();
@@ -35,24 +36,24 @@ void takeHit(app::App& app, PlayerTank& tank, const std::shared_ptr<Bullet>& she
     if (shellGroup) bulletExplosion(app, *shellGroup, sx, sy, 2);
 
     if (app.level.lives == 0) {
-        if (auto group = tank.dispGroup.lock()) destroyTank(app, tank, *group);
+        if (auto group = tank.dispGroup.lock()) destroyTank(app, level, tank, *group);
     } else {
         app::playSfx(app, app.audio.nonFatalExplosionSfx);
     }
 }
 
-void onCollision(app::App& app, PlayerTank& tank, const engine::CollisionEvent& e) {
+void onCollision(app::App& app, LevelCombat& level, PlayerTank& tank, const engine::CollisionEvent& e) {
     if (tank.destroyed || !e.other || e.other->name != "bullet") return;
     auto shell = std::dynamic_pointer_cast<Bullet>(e.other);
     if (!shell || shell->isRemoved() || isOwnFreshShell(*shell)) return;
-    takeHit(app, tank, shell);
+    takeHit(app, level, tank, shell);
 }
 
-void exitTest(app::App& app, PlayerTank& tank) {
+void exitTest(app::App& app, LevelCombat& level, PlayerTank& tank) {
     if (!app.level.allEnemiesKilled || app.game.paused) return;
     if (world::isObjectInCameraView(app, tank.x, tank.y, 0)) return;
     app::removeLevelFrameListener(app, std::exchange(tank.exitTest, 0));
-    if (app.levelHooks.levelCompleted) app.levelHooks.levelCompleted();
+    callHook(level.hooks.levelCompleted);
 }
 
 void fire(app::App& app, PlayerTank& tank) {
@@ -69,7 +70,7 @@ void fire(app::App& app, PlayerTank& tank) {
 
 }  // namespace
 
-std::shared_ptr<PlayerTank> newTank(app::App& app, const PlayerTankOptions& options) {
+std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const PlayerTankOptions& options) {
     auto tank = std::make_shared<PlayerTank>();
     // Hull and turret: the turret turns about a pivot 8 px below its image's centre, at (−1, 0).
     tank->hull = std::make_shared<engine::Image>("tankP.png", 30, 32);
@@ -111,10 +112,11 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, const PlayerTankOptions& opti
     registerTouchControls(app, tank);
 
     app::App* appPtr = &app;
+    LevelCombat* levelPtr = &level;
     std::weak_ptr<PlayerTank> weak = tank;
     if (body) {
-        body->addCollisionListener([appPtr, weak](const engine::CollisionEvent& e) {
-            if (auto self = weak.lock()) onCollision(*appPtr, *self, e);
+        body->addCollisionListener([appPtr, levelPtr, weak](const engine::CollisionEvent& e) {
+            if (auto self = weak.lock()) onCollision(*appPtr, *levelPtr, *self, e);
         });
     }
 
@@ -134,10 +136,11 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, const PlayerTankOptions& opti
     tank->joystick = newJoystick(app, joy);
     joystickStop(app, *tank->joystick);
 
-    tank->exitTest = app.engine.addEnterFrame([appPtr, weak](const engine::FrameEvent&) {
-        if (auto self = weak.lock()) exitTest(*appPtr, *self);
+    tank->exitTest = app.engine.addEnterFrame([appPtr, levelPtr, weak](const engine::FrameEvent&) {
+        if (auto self = weak.lock()) exitTest(*appPtr, *levelPtr, *self);
     });
     app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, tank->exitTest});
+    if (!level.player) level.player = tank;
     return tank;
 }
 
@@ -178,26 +181,19 @@ void rotateTurret(app::App& app, PlayerTank& tank, float screenX, float screenY)
     fire(app, tank);
 }
 
-void destroyTank(app::App& app, PlayerTank& tank, engine::Group& dispGroup) {
+void destroyTank(app::App& app, LevelCombat& level, PlayerTank& tank, engine::Group& dispGroup) {
     if (tank.destroyed || tank.isRemoved()) return;
     tank.destroyed = true;
     app.game.ended = true;
     app.game.paused = true;
     app.game.delayingLevelFailed = true;
 
-    app::App* appPtr = &app;
-    newExplosion(app, dispGroup, tank.x, tank.y, 1, [appPtr] {
-        if (appPtr->levelHooks.levelFailed) appPtr->levelHooks.levelFailed();
-    });
+    LevelCombat* levelPtr = &level;
+    newExplosion(app, dispGroup, tank.x, tank.y, 1, [levelPtr] { callHook(levelPtr->hooks.levelFailed); });
     app::playSfx(app, app.audio.playerExplosionSfx);
     if (tank.joystick) joystickStop(app, *tank.joystick);
     app::removeLevelFrameListener(app, std::exchange(tank.exitTest, 0));
     tank.removeSelf();
-}
-
-std::shared_ptr<PlayerTank> playerTank(const app::App& app) {
-    if (!app.game.curlevelDesc || app.game.curlevelDesc->players.empty()) return nullptr;
-    return std::dynamic_pointer_cast<PlayerTank>(app.game.curlevelDesc->players.front());
 }
 
 }  // namespace combat

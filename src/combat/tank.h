@@ -18,6 +18,8 @@ struct App;
 
 namespace combat {
 
+struct LevelCombat;
+
 /// Shortest interval between two shots of the player, milliseconds.
 inline constexpr double PLAYER_FIRE_INTERVAL_MS = 400;
 /// Driving speed at full joystick deflection, content pixels per second.
@@ -55,9 +57,10 @@ struct PlayerTank : TankObject {
     engine::DisplayPtr touchFeedback;
 };
 
-/// Builds the player's tank with its body, touch marker, screen-wide touch handler, joystick and exit
-/// test; listeners are recorded in game.levelListeners.
-std::shared_ptr<PlayerTank> newTank(app::App& app, const PlayerTankOptions& options);
+/// Builds the player's tank of `level` with its body, touch marker, screen-wide touch handler, joystick
+/// and exit test; listeners are recorded in game.levelListeners. `level` keeps it as its player unless
+/// it has one already.
+std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const PlayerTankOptions& options);
 /// The drive rule, called by the joystick on every frame while it runs and once when it stops.
 void tankMove(app::App& app, PlayerTank& tank, const Joystick& joystick);
 /// Turns the turret toward the screen point (content pixels) at once and fires if 400 ms have passed
@@ -65,9 +68,6 @@ void tankMove(app::App& app, PlayerTank& tank, const Joystick& joystick);
 void rotateTurret(app::App& app, PlayerTank& tank, float screenX, float screenY);
 /// Destroys the player's tank: the level ends, the explosion plays in `dispGroup` and the level fails
 /// when it is over. Does nothing for a tank already destroyed.
-void destroyTank(app::App& app, PlayerTank& tank, engine::Group& dispGroup);
-
-/// The player's tank of the running level (game.curlevelDesc.players entry 1), or null.
-std::shared_ptr<PlayerTank> playerTank(const app::App& app);
+void destroyTank(app::App& app, LevelCombat& level, PlayerTank& tank, engine::Group& dispGroup);
 
 }  // namespace combat

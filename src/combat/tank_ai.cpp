@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/sound.h"
 #include "combat/explosion.h"
+#include "combat/level_combat.h"
 #include "combat/tank.h"
 #include "engine/geometry.h"
 #include "world/camera.h"
@@ -48,8 +49,8 @@ bool inView(const app::App& app, const EnemyTank& tank) {
     return world::isObjectInCameraView(app, tank.x, tank.y, ENEMY_VIEW_MARGIN);
 }
 
-std::shared_ptr<PlayerTank> livePlayer(const app::App& app) {
-    auto player = playerTank(app);
+std::shared_ptr<PlayerTank> livePlayer(const LevelCombat& level) {
+    const auto& player = level.player;
     return player && !player->destroyed && !player->isRemoved() ? player : nullptr;
 }
 
@@ -136,7 +137,7 @@ bool isOwnFreshShell(const EnemyTank& tank, const Bullet& shell) {
     return shell.parentTankName == "tankAI" && shell.parentTankNum == tank.tankNum && shell.collided == 0;
 }
 
-void takeHit(app::App& app, EnemyTank& tank, const std::shared_ptr<Bullet>& shell) {
+void takeHit(app::App& app, LevelCombat& level, EnemyTank& tank, const std::shared_ptr<Bullet>& shell) {
     brake(app, tank);
     tank.stopMoving = true;
     tank.lives = std::max(0, tank.lives - shell->damage);
@@ -147,26 +148,26 @@ void takeHit(app::App& app, EnemyTank& tank, const std::shared_ptr<Bullet>& shel
     if (shellGroup) bulletExplosion(app, *shellGroup, sx, sy, 2);
 
     if (tank.lives == 0) {
-        if (auto group = tank.dispGroup.lock()) destroyTank(app, tank, *group);
+        if (auto group = tank.dispGroup.lock()) destroyTank(app, level, tank, *group);
     } else {
         app::playSfx(app, app.audio.nonFatalExplosionSfx);
     }
 }
 
-void onCollision(app::App& app, EnemyTank& tank, const engine::CollisionEvent& e) {
+void onCollision(app::App& app, LevelCombat& level, EnemyTank& tank, const engine::CollisionEvent& e) {
     if (isGone(tank) || !e.other) return;
     const std::string& other = e.other->name;
     if (other == "tank" || other == "crate" || other == "tankAI" || other == "barrel") {
         brake(app, tank);
     } else if (other == "bullet") {
         auto shell = std::dynamic_pointer_cast<Bullet>(e.other);
-        if (shell && !shell->isRemoved() && !isOwnFreshShell(tank, *shell)) takeHit(app, tank, shell);
+        if (shell && !shell->isRemoved() && !isOwnFreshShell(tank, *shell)) takeHit(app, level, tank, shell);
     }
 }
 
-void sightTest(app::App& app, EnemyTank& tank) {
+void sightTest(app::App& app, const LevelCombat& level, EnemyTank& tank) {
     if (app.game.ended || isGone(tank) || app.game.paused || !inView(app, tank)) return;
-    auto player = livePlayer(app);
+    auto player = livePlayer(level);
     auto group = tank.dispGroup.lock();
     if (!player || !group) return;
     const double theta = engine::relAngle(tank.x, tank.y, player->x, player->y);
@@ -197,7 +198,7 @@ const EnemyType& enemyType(int tankType) {
     return tankType >= 1 && tankType <= 4 ? TYPES[tankType - 1] : TYPES[0];
 }
 
-std::shared_ptr<EnemyTank> newTank(app::App& app, const EnemyTankOptions& options) {
+std::shared_ptr<EnemyTank> newTank(app::App& app, LevelCombat& level, const EnemyTankOptions& options) {
     auto tank = std::make_shared<EnemyTank>();
     tank->settings = enemyType(options.tankType);
     const EnemyType& type = tank->settings;
@@ -237,10 +238,11 @@ std::shared_ptr<EnemyTank> newTank(app::App& app, const EnemyTankOptions& option
     def.angularDamping = 1;
     def.linearDamping = 0;
     app::App* appPtr = &app;
+    LevelCombat* levelPtr = &level;
     std::weak_ptr<EnemyTank> weak = tank;
     if (auto body = app.engine.physics().addBody(tank, def)) {
-        body->addCollisionListener([appPtr, weak](const engine::CollisionEvent& e) {
-            if (auto self = weak.lock()) onCollision(*appPtr, *self, e);
+        body->addCollisionListener([appPtr, levelPtr, weak](const engine::CollisionEvent& e) {
+            if (auto self = weak.lock()) onCollision(*appPtr, *levelPtr, *self, e);
         });
     }
 
@@ -248,14 +250,14 @@ std::shared_ptr<EnemyTank> newTank(app::App& app, const EnemyTankOptions& option
 
     tank->sightTimerId = app.engine.performWithDelay(
         SIGHT_TEST_PERIOD_MS,
-        [appPtr, weak] {
-            if (auto self = weak.lock()) sightTest(*appPtr, *self);
+        [appPtr, levelPtr, weak] {
+            if (auto self = weak.lock()) sightTest(*appPtr, *levelPtr, *self);
         },
         0);
     tank->fireTimerId = app.engine.performWithDelay(
         type.turretPeriodMs,
-        [appPtr, weak] {
-            if (auto self = weak.lock()) rotateTurret(*appPtr, *self);
+        [appPtr, levelPtr, weak] {
+            if (auto self = weak.lock()) rotateTurret(*appPtr, *levelPtr, *self);
         },
         0);
     app.game.levelTimers.push_back(tank->sightTimerId);
@@ -266,12 +268,13 @@ std::shared_ptr<EnemyTank> newTank(app::App& app, const EnemyTankOptions& option
         setDamping(app, *tank, ENEMY_BRAKE_DAMPING);
         turnTowardTarget(app, *tank);
     }
+    level.enemies.push_back(tank);
     return tank;
 }
 
-void rotateTurret(app::App& app, EnemyTank& tank) {
+void rotateTurret(app::App& app, const LevelCombat& level, EnemyTank& tank) {
     if (app.game.ended || isGone(tank) || app.game.paused || !tank.targetVisible) return;
-    auto player = livePlayer(app);
+    auto player = livePlayer(level);
     if (!player) return;
     const double theta = engine::relAngle(tank.x, tank.y, player->x, player->y);
     const float aim = static_cast<float>(theta - tank.rotation);
@@ -299,7 +302,7 @@ void rotateTurret(app::App& app, EnemyTank& tank) {
     tank.turretTween = app.engine.tweenTo(tank.turret, turret, sweep);
 }
 
-void destroyTank(app::App& app, EnemyTank& tank, engine::Group& dispGroup) {
+void destroyTank(app::App& app, LevelCombat& level, EnemyTank& tank, engine::Group& dispGroup) {
     if (isGone(tank)) return;
     tank.destroyed = true;
     app.engine.cancelTimer(tank.fireTimerId);
@@ -308,7 +311,7 @@ void destroyTank(app::App& app, EnemyTank& tank, engine::Group& dispGroup) {
     app.level.numEnemiesAlive -= 1;
     if (app.level.numEnemiesAlive == 0) {
         app.level.allEnemiesKilled = true;
-        world::openDoor(app);
+        world::openDoor(app, level.world, level.player);
     }
     tank.removeSelf();
 }

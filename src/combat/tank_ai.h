@@ -21,6 +21,8 @@ struct App;
 
 namespace combat {
 
+struct LevelCombat;
+
 /// Linear and angular damping with which an enemy brakes (on touching a tank, crate or barrel, at a
 /// waypoint, and when hit).
 inline constexpr float ENEMY_BRAKE_DAMPING = 15;
@@ -84,13 +86,13 @@ struct WaypointSensor : engine::RectShape {
     std::optional<int> parentTankNum;  ///< the owner's tankNum
 };
 
-/// Builds an enemy with its waypoint sensors and its two repeating timers (recorded in
-/// game.levelTimers); a patroller starts turning toward waypoint 2.
-std::shared_ptr<EnemyTank> newTank(app::App& app, const EnemyTankOptions& options);
-/// The turret timer's callback: aims at the player and fires, if the latest probe saw the player.
-void rotateTurret(app::App& app, EnemyTank& tank);
+/// Builds an enemy of `level` (appended to its enemies) with its waypoint sensors and its two repeating
+/// timers (recorded in game.levelTimers); a patroller starts turning toward waypoint 2.
+std::shared_ptr<EnemyTank> newTank(app::App& app, LevelCombat& level, const EnemyTankOptions& options);
+/// The turret timer's callback: aims at `level`'s player and fires, if the latest probe saw the player.
+void rotateTurret(app::App& app, const LevelCombat& level, EnemyTank& tank);
 /// Destroys an enemy: explosion in `dispGroup`, one fewer enemy alive, and on the last one the door
-/// opens. Does nothing for an enemy already destroyed.
-void destroyTank(app::App& app, EnemyTank& tank, engine::Group& dispGroup);
+/// of `level`'s world opens. Does nothing for an enemy already destroyed.
+void destroyTank(app::App& app, LevelCombat& level, EnemyTank& tank, engine::Group& dispGroup);
 
 }  // namespace combat

@@ -1,23 +1,16 @@
 #pragma once
-// The level descriptor: what a level file describes, its grids as read, plus the lists the level builder
-// fills in.
+// The level descriptor: what a level file describes, and its grids as read.
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "levels/grid_text.h"
 
-namespace engine {
-class DisplayObject;
-}
-
 namespace levels {
 
-/// A level as its file describes it. The catalogue hands out a fresh copy on every `load`, so the lists that
-/// the builder fills (`walls`, `players`, `enemies`) always start empty. Owned by whoever called `load`; it
-/// lives until the next level start replaces it.
+/// A level as its file describes it: plain data. The catalogue hands out a fresh copy on every `load`,
+/// owned by whoever called it; a running level's is kept in its world.
 struct LevelDesc {
     /// The level grid in its stored text form: one character per cell, rows ended by line feeds.
     std::string diagram;
@@ -36,12 +29,6 @@ struct LevelDesc {
     std::vector<DeclaredRouteEnemy> routeEnemies;
     /// The waypoints of each route grid, by enemy id and then by waypoint number.
     std::map<int, std::map<int, GridSpot>> routes;
-    /// Wall bodies in build order (filled by the builder).
-    std::vector<std::shared_ptr<engine::DisplayObject>> walls;
-    /// The player tank (filled by the builder); the first entry is the one every module uses.
-    std::vector<std::shared_ptr<engine::DisplayObject>> players;
-    /// Enemy tanks in grid reading order (filled by the builder).
-    std::vector<std::shared_ptr<engine::DisplayObject>> enemies;
     /// Route grid of each route enemy, by enemy id (1, 2, ...), in the stored text form.
     std::map<int, std::string> enemyDesc;
     /// Enemy type of route enemies, by enemy id; an id without an entry is type 2.

@@ -62,8 +62,8 @@ engine::Point reticlePoint(const app::App& app, const combat::PlayerTank& tank, 
             centre.y - static_cast<float>(std::cos(radians) * RETICLE_DISTANCE)};
 }
 
-void onFrame(app::App& app, DesktopControls& c) {
-    auto tank = combat::playerTank(app);
+void onFrame(app::App& app, const combat::LevelCombat& level, DesktopControls& c) {
+    const std::shared_ptr<combat::PlayerTank>& tank = level.player;
     const std::shared_ptr<combat::Joystick> touchStick = tank ? tank->joystick : nullptr;
     const bool running = tank && !tank->destroyed && !app.game.paused && !app.game.ended;
     const bool fire = std::exchange(c.firePending, false);
@@ -121,7 +121,7 @@ std::optional<Deflection> stickDeflection(double x, double y) {
     return Deflection{std::min(1.0, (lean - PAD_DEAD_ZONE) / (1 - PAD_DEAD_ZONE)), headingOf(x, y)};
 }
 
-std::shared_ptr<DesktopControls> installDesktopControls(app::App& app) {
+std::shared_ptr<DesktopControls> installDesktopControls(app::App& app, const combat::LevelCombat& level) {
     auto c = std::make_shared<DesktopControls>();
     c->drive = std::make_shared<combat::Joystick>();
     // The game's own target mark, small: the reticle of the pad's aim.
@@ -140,8 +140,9 @@ std::shared_ptr<DesktopControls> installDesktopControls(app::App& app) {
     });
     app.game.levelListeners.push_back({app::ListenerKind::Key, c->keyListener});
     app::App* appPtr = &app;
-    c->frameListener = app.engine.addEnterFrame([appPtr, weak](const engine::FrameEvent&) {
-        if (auto self = weak.lock()) onFrame(*appPtr, *self);
+    const combat::LevelCombat* levelPtr = &level;
+    c->frameListener = app.engine.addEnterFrame([appPtr, levelPtr, weak](const engine::FrameEvent&) {
+        if (auto self = weak.lock()) onFrame(*appPtr, *levelPtr, *self);
     });
     app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, c->frameListener});
     return c;

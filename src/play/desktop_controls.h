@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "combat/joystick.h"
+#include "combat/level_combat.h"
 #include "engine/display_object.h"
 
 namespace app {
@@ -59,10 +60,10 @@ struct DesktopControls {
     engine::ListenerId frameListener = 0;
 };
 
-/// Registers the controls for the running level (listeners recorded in game.levelListeners) and
-/// puts the hidden reticle on the screen layer. Call before the level's own key handling, so the
-/// controls see every key first.
-std::shared_ptr<DesktopControls> installDesktopControls(app::App& app);
+/// Registers the controls for the player's tank of `level` (listeners recorded in game.levelListeners,
+/// so `level` outlives them) and puts the hidden reticle on the screen layer. Call before the level's
+/// own key handling, so the controls see every key first.
+std::shared_ptr<DesktopControls> installDesktopControls(app::App& app, const combat::LevelCombat& level);
 /// Removes the reticle; the listeners go with the level's. Safe twice.
 void removeDesktopControls(DesktopControls& controls);
 

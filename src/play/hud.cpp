@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/config.h"
+#include "app/time_keeper.h"
 
 namespace play {
 
@@ -71,9 +72,9 @@ void updateLifeLabels(Hud& hud, int lives) {
     }
 }
 
-void updateTime(app::App& app, Hud& hud) {
-    if (!hud.timeLabel || hud.timeLabel->isRemoved() || !app.level.timeKeeper) return;
-    hud.timeLabel->setText(screens::LabelText(app.level.timeKeeper->getUpdatedTimeString()));
+void updateTime(Hud& hud, const app::TimeKeeper& timeKeeper) {
+    if (!hud.timeLabel || hud.timeLabel->isRemoved()) return;
+    hud.timeLabel->setText(screens::LabelText(timeKeeper.getUpdatedTimeString()));
 }
 
 void removeHud(Hud& hud) {

@@ -13,7 +13,8 @@
 
 namespace app {
 struct App;
-}
+class TimeKeeper;
+}  // namespace app
 
 namespace play {
 
@@ -53,8 +54,8 @@ Hud newHud(app::App& app, std::function<bool(const engine::TouchEvent&)> onPause
 /// Shows life icons 1 … `lives` and hides the rest.
 void updateLifeLabels(Hud& hud, int lives);
 
-/// Writes the stopwatch's current time ("mm:ss") into the time label; nothing without either.
-void updateTime(app::App& app, Hud& hud);
+/// Writes the stopwatch's current time ("mm:ss") into the time label; nothing without the label.
+void updateTime(Hud& hud, const app::TimeKeeper& timeKeeper);
 
 /// Removes the pause button, the time label, the scoreboard and the life icons; safe twice.
 void removeHud(Hud& hud);

@@ -90,10 +90,8 @@ std::shared_ptr<LevelArtCapture> startLevelArtCapture(app::App& app, const world
     auto state = std::make_shared<LevelArtCapture>();
     state->pack = app.game.curlevelpack;
     state->level = app.game.curlevel;
-    if (app.game.curlevelDesc) {
-        state->levelWidth = app.game.curlevelDesc->levelWidth;
-        state->levelHeight = app.game.curlevelDesc->levelHeight;
-    }
+    state->levelWidth = world.plan.levelWidth;
+    state->levelHeight = world.plan.levelHeight;
     auto ctx = std::make_shared<CaptureContext>(
         CaptureContext{app, world.localGroup, std::move(goToNextLevel), console, state});
 

@@ -43,7 +43,7 @@ struct LevelArtCapture {
 /// "pack_{P}_level_{L}_{row}_{col}.jpg".
 std::string floorTileFileName(int pack, int level, int row, int column);
 
-/// Starts the capture of the level in `world` (game.curlevelpack, game.curlevel, game.curlevelDesc with its
+/// Starts the capture of the level in `world` (game.curlevelpack, game.curlevel, with its plan's
 /// levelWidth and levelHeight set), at the end of the level scene's construction:
 /// 1. camera offset game.x, game.y = (0, 0) with the world group placed there, tile 1_1;
 /// 2. the tile is saved: "Saving image = {file name}" on `console` and a JPEG of the whole screen under

@@ -49,13 +49,13 @@ void cleanupLevel(LevelSession& session) {
     app::App& app = session.app;
 
     // 1. The stopwatch, and with it its updater.
-    app.level.timeKeeper.reset();
+    session.world.timeKeeper.reset();
 
     // 2. The HUD, the banner, the joystick and the touch marker (none of the HUD exists when drawing
     // the level art, but its banner does).
     removeHud(session.hud);
     if (session.levelIntroGroup) session.levelIntroGroup->removeSelf();
-    if (auto tank = combat::playerTank(app)) {
+    if (const auto& tank = session.combat.player) {
         if (tank->joystick) tank->joystick->removeSelf();
         tank->joystick.reset();
         removeShown(tank->touchFeedback);
@@ -63,7 +63,7 @@ void cleanupLevel(LevelSession& session) {
     if (session.desktopControls) removeDesktopControls(*session.desktopControls);
 
     // 3. The explosion frame sets.
-    for (auto* table : {&app.level.explosionTable, &app.level.barrelExplosionTable}) {
+    for (auto* table : {&session.world.explosionTable, &session.world.barrelExplosionTable}) {
         for (auto& frame : *table) removeShown(frame);
         table->clear();
     }
@@ -83,7 +83,7 @@ void cleanupLevel(LevelSession& session) {
     removeKeyHandling(session);
 
     // Nothing the combat code still holds calls into this level any more.
-    app.levelHooks = {};
+    session.combat.hooks = {};
 }
 
 }  // namespace play

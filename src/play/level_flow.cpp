@@ -36,8 +36,8 @@ bool isRetry(const ButtonId& row) {
     return s && *s == screens::POPUP_RETRY_ID;
 }
 
-void stopStopwatch(app::App& app) {
-    if (app.level.timeKeeper) app.level.timeKeeper->stop();
+void stopStopwatch(LevelSession& session) {
+    if (session.world.timeKeeper) session.world.timeKeeper->stop();
 }
 
 void pausePlay(app::App& app) {
@@ -74,7 +74,7 @@ void openPause(LevelSession& session) {
     if (app.game.paused || app.game.ended) return;
     app::playSfx(app, app.audio.buttonClickSfx);
     pausePlay(app);
-    if (app.level.timeKeeper) app.level.timeKeeper->pause();
+    if (session.world.timeKeeper) session.world.timeKeeper->pause();
     auto options = inGamePopup("Game Paused", {"Resume", "Retry", "Back to Menu"});
     options.buttonHandler = handlerFor(session, inGameMenuHandler);
     screens::newPopupMenu(app, options);
@@ -118,16 +118,16 @@ void inGameMenuHandler(LevelSession& session, const ButtonId& row) {
     app::App& app = session.app;
     switch (rowOf(row)) {
         case 1:
-            if (app.level.timeKeeper) app.level.timeKeeper->resume();
+            if (session.world.timeKeeper) session.world.timeKeeper->resume();
             break;
         case 2:
             app.game.ended = true;
-            stopStopwatch(app);
+            stopStopwatch(session);
             retryLevel(session);
             break;
         case 3:
             app.game.ended = true;
-            stopStopwatch(app);
+            stopStopwatch(session);
             returnToMenu(session);
             break;
         default:
@@ -142,7 +142,7 @@ void levelFailed(LevelSession& session) {
     if (app.game.ended && !app.game.delayingLevelFailed) return;
     pausePlay(app);
     app.game.ended = true;
-    stopStopwatch(app);
+    stopStopwatch(session);
     app::util::logAnalyticsEvent(app, levelText(app) + " failed");
     auto options = inGamePopup("Level Failed", {"Back to Menu", "Retry"});
     options.buttonHandler = handlerFor(session, levelFailedMenuHandler);
@@ -168,7 +168,7 @@ void levelCompleted(LevelSession& session) {
     if (session.cleanedUp || app.flags.FLAG_DONT_END_LEVEL || app.game.ended) return;
     pausePlay(app);
     app.game.ended = true;
-    stopStopwatch(app);
+    stopStopwatch(session);
 
     const int pack = app.game.curlevelpack;
     const bool lastOfAll = pack == app.game.numlevelpacks && app.game.curlevel == app.game.numlevels[pack];
@@ -177,7 +177,9 @@ void levelCompleted(LevelSession& session) {
         // reach the store together: the global score is read back at start-up, never recomputed, so
         // a kill between these saves would lose points for good.
         app::SaveBatch completion(app);
-        scoring::calcAndStoreScore(app);
+        const app::TimeKeeper* stopwatch = session.world.timeKeeper.get();
+        scoring::calcAndStoreScore(app, {stopwatch ? stopwatch->getTimeSeconds() : 0.0,
+                                         static_cast<double>(session.world.desc.targetTime)});
         app::util::logAnalyticsEvent(app, levelText(app) + " completed");
         if (app.game.userHasntWon) {
             app.game.userHasntWon = false;
@@ -262,7 +264,7 @@ void leaveForMenuByBackKey(LevelSession& session) {
     app::App& app = session.app;
     if (session.cleanedUp) return;
     app.game.ended = true;
-    stopStopwatch(app);
+    stopStopwatch(session);
     // An open popup goes with the level (the cleanup closes it); the door's pans and slides and the
     // player's explosion end with the level's groups and listeners, so none of their completions runs.
     returnToMenu(session);

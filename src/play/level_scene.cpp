@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "app/app.h"
 #include "app/outside_services.h"
+#include "app/time_keeper.h"
 #include "combat/arena_factories.h"
+#include "combat/tank.h"
 #include "play/desktop_controls.h"
 #include "play/hit_flash.h"
 #include "play/level_art_capture.h"
@@ -20,8 +23,6 @@
 
 namespace play {
 
-namespace {
-
 void resetLevelState(app::App& app) {
     app.game.levelListeners.clear();
     app.game.levelTimers.clear();
@@ -33,23 +34,25 @@ void resetLevelState(app::App& app) {
     app.level = app::LevelRecord{};
     app.level.lives = app::NUM_LIVES;
     app.levelScore = app::LevelScoreRecord{};
-    // A level always starts running, whatever the way out of the last one left the world in.
     if (!app.engine.physics().isRunning()) app.engine.physics().resume();
 }
+
+namespace {
 
 /// The hooks the combat code calls, bound to this session only.
 void connectHooks(LevelSession& session) {
     std::weak_ptr<LevelSession> weak = session.weak_from_this();
-    session.app.levelHooks.levelCompleted = [weak] {
+    combat::LevelHooks& hooks = session.combat.hooks;
+    hooks.levelCompleted = [weak] {
         if (auto s = weak.lock()) levelCompleted(*s);
     };
-    session.app.levelHooks.levelFailed = [weak] {
+    hooks.levelFailed = [weak] {
         if (auto s = weak.lock()) levelFailed(*s);
     };
-    session.app.levelHooks.flashRed = [weak] {
+    hooks.flashRed = [weak] {
         if (auto s = weak.lock(); s && !s->cleanedUp) flashRed(s->app, s->redFlash);
     };
-    session.app.levelHooks.livesChanged = [weak] {
+    hooks.livesChanged = [weak] {
         if (auto s = weak.lock(); s && !s->cleanedUp) updateLifeLabels(s->hud, s->app.level.lives);
     };
 }
@@ -68,7 +71,7 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
 
     // 2. The scene's group, holding the world group and its ten layers.
     auto sceneGroup = std::make_shared<engine::Group>();
-    s.world = world::newLevelWorld(app, *sceneGroup);
+    world::addWorldGroups(app, s.world, *sceneGroup);
 
     // 3. Fresh level records.
     resetLevelState(app);
@@ -76,11 +79,11 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
     // 4. A fresh descriptor of the current level.
     const int pack = app.game.curlevelpack;
     const int level = app.game.curlevel;
-    app.game.curlevelDesc.reset();
+    std::optional<levels::LevelDesc> desc;
     if (app.game.levels.has(pack) && app.game.levels[pack].has(level) && app.game.levels[pack][level].load) {
-        app.game.curlevelDesc = app.game.levels[pack][level].load();
+        desc = app.game.levels[pack][level].load();
     }
-    if (!app.game.curlevelDesc) {
+    if (!desc) {
         std::fprintf(stderr, "ERROR: Level %d in level pack %d cannot be played; back to the menu\n", level,
                      pack);
         s.cleanedUp = true;
@@ -88,6 +91,7 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
         engine.scenes().gotoScene(screens::SCENE_MENU, engine::SceneEffect::SlideFromLeft);
         return sceneGroup;
     }
+    s.world.desc = std::move(*desc);
 
     // 5. and 6.
     if (pack == 1 && level == 1) app.game.showTutorial = true;
@@ -107,7 +111,7 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
 
     // 9. and 10. Explosion frames, walls, door, props, the player and the enemies, with the level's
     // counters (the builder sets the enemy totals and the hits required).
-    world::buildArena(app, s.world, combat::combatFactories(app));
+    world::buildArena(app, s.world, combat::combatFactories(app, s.combat));
     app.level.numEnemiesAlive = app.level.numEnemiesTotal;
     updateLifeLabels(s.hud, app.level.lives);
 
@@ -115,7 +119,7 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
     s.levelIntroGroup = newLevelIntro(app);
 
     // 12. Keys, with the keyboard's and pads' controls seeing them first.
-    s.desktopControls = installDesktopControls(app);
+    s.desktopControls = installDesktopControls(app, s.combat);
     installKeyHandling(s);
 
     // 13. The tutorial tips.
@@ -128,7 +132,7 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
 
     // 15. The camera follows the player (level-art capture sets the camera itself).
     if (!app.flags.FLAG_DRAW_LEVEL) {
-        world::startFollowingPlayer(app);
+        world::startFollowingPlayer(app, s.world, s.combat.player);
     } else {
         // Level-art capture: saves the arena tile by tile on taps, then walks on to the next level.
         startLevelArtCapture(
@@ -140,12 +144,13 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
     }
 
     // 16. The stopwatch, with the time label's updater.
-    app.level.timeKeeper = std::make_unique<app::TimeKeeper>(engine);
-    app.level.timeKeeper->start();
-    app.level.timeKeeper->registerTimeUpdater(
+    s.world.timeKeeper = std::make_unique<app::TimeKeeper>(engine);
+    s.world.timeKeeper->start();
+    s.world.timeKeeper->registerTimeUpdater(
         [weak] {
-            if (auto live = weak.lock(); live && !live->cleanedUp && !live->app.flags.FLAG_DRAW_LEVEL)
-                updateTime(live->app, live->hud);
+            if (auto live = weak.lock();
+                live && !live->cleanedUp && !live->app.flags.FLAG_DRAW_LEVEL && live->world.timeKeeper)
+                updateTime(live->hud, *live->world.timeKeeper);
         },
         TIME_LABEL_PERIOD_MS);
 
@@ -154,10 +159,11 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
     return sceneGroup;
 }
 
-void defineLevelScene(app::App& app) {
-    auto current = std::make_shared<std::shared_ptr<LevelSession>>();
+std::shared_ptr<const CurrentLevel> defineLevelScene(app::App& app) {
+    auto current = std::make_shared<CurrentLevel>();
     app.engine.scenes().define(screens::SCENE_LEVEL,
-                               [&app, current] { return newLevelScene(app, *current); });
+                               [&app, current] { return newLevelScene(app, current->session); });
+    return current;
 }
 
 }  // namespace play

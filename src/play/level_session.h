@@ -1,10 +1,12 @@
 #pragma once
-// What one running level keeps besides the shared records: its world, the screen objects it put
-// outside the world group, its key handling and its tips. One session per level start; the level's
-// cleanup empties it, after which nothing of it acts.
+// What one running level keeps besides the shared records: its world (descriptor, arena, door,
+// stopwatch), its combat state (typed tanks, the hooks), the screen objects it put outside the world
+// group, its key handling and its tips. One session per level start; the level's cleanup empties it,
+// after which nothing of it acts.
 
 #include <memory>
 
+#include "combat/level_combat.h"
 #include "engine/display_object.h"
 #include "engine/listener_list.h"
 #include "play/hud.h"
@@ -29,6 +31,8 @@ struct LevelSession : std::enable_shared_from_this<LevelSession> {
     app::App& app;
     /// The arena; its groups go with the scene group.
     world::LevelWorld world;
+    /// The tanks and the hooks into this session, handed to the combat code by reference.
+    combat::LevelCombat combat{world};
     /// Pause button, scoreboard, time label and life icons; empty in level-art capture mode.
     Hud hud;
     /// The intro banner `levelIntroGroup`: pack name and level number, faded out after a second.

@@ -20,9 +20,9 @@ double accuracyPart(const app::App& app) {
     return std::min(MAX_PART_SCORE, static_cast<double>(app.level.numHitsRequired) / shots * MAX_PART_SCORE);
 }
 
-double speedPart(const app::App& app) {
-    const double t = app.level.timeKeeper ? app.level.timeKeeper->getTimeSeconds() : 0.0;
-    const double target = app.game.curlevelDesc ? app.game.curlevelDesc->targetTime : 0.0;
+double speedPart(LevelTime time) {
+    const double t = time.seconds;
+    const double target = time.targetTime;
     double factor = 0;
     if (t <= target) {
         factor = 1;
@@ -60,14 +60,14 @@ std::string signedRoundedText(double value) {
 
 }  // namespace
 
-void calcAndStoreScore(app::App& app) {
+void calcAndStoreScore(app::App& app, LevelTime time) {
     auto& ls = app.levelScore;
     auto& game = app.game;
     const int pack = game.curlevelpack;
     const int level = game.curlevel;
 
     ls.accuracy = accuracyPart(app);
-    ls.speed = speedPart(app);
+    ls.speed = speedPart(time);
     ls.health = healthPart(app);
     ls.total = ls.accuracy + ls.speed + ls.health;
 

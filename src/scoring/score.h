@@ -19,12 +19,18 @@ using app::MAX_LEVEL_SCORE;
 /// The most each of the three parts (accuracy, speed, health) can give.
 inline constexpr double MAX_PART_SCORE = 5000;
 
-/// Scores the level just finished (game.curlevelpack / game.curlevel) into levelScore. Call once per
-/// completed level, after its stopwatch has stopped and before the next level is unlocked: the unlock
-/// bonus is decided against game.numLevelsUnlocked as it was before this finish. A total above the
-/// level's best becomes the new best and raises the global score; both are saved and the global score
-/// is submitted to the leaderboard. Scores keep their fractions.
-void calcAndStoreScore(app::App& app);
+/// How fast a level was finished: its stopwatch's time and the level's target time, seconds.
+struct LevelTime {
+    double seconds = 0;
+    double targetTime = 0;
+};
+
+/// Scores the level just finished (game.curlevelpack / game.curlevel) in `time` into levelScore. Call
+/// once per completed level, after its stopwatch has stopped and before the next level is unlocked:
+/// the unlock bonus is decided against game.numLevelsUnlocked as it was before this finish. A total
+/// above the level's best becomes the new best and raises the global score; both are saved and the
+/// global score is submitted to the leaderboard. Scores keep their fractions.
+void calcAndStoreScore(app::App& app, LevelTime time);
 
 /// The parts of the level last scored, unrounded (0 … 5000 each; total 0 … 15000; bonus 0 or 10000).
 double getAccuracy(const app::App& app);

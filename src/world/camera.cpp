@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "world/level_builder.h"
 
 namespace world {
 
@@ -14,16 +15,13 @@ bool isObjectInCameraView(const app::App& app, double x, double y, double margin
              sy > engine::CONTENT_HEIGHT + margin);
 }
 
-void moveCamera(app::App& app, engine::Point target, bool animate, std::function<void()> onComplete) {
+void moveCamera(app::App& app, const LevelWorld& level, engine::Point target, bool animate,
+                std::function<void()> onComplete) {
     app::GameRecord& game = app.game;
     if (game.ended) return;
 
-    float levelWidth = engine::CONTENT_WIDTH;
-    float levelHeight = engine::CONTENT_HEIGHT;
-    if (game.curlevelDesc) {
-        levelWidth = game.curlevelDesc->levelWidth;
-        levelHeight = game.curlevelDesc->levelHeight;
-    }
+    const float levelWidth = level.plan.levelWidth;
+    const float levelHeight = level.plan.levelHeight;
     float x = engine::CONTENT_WIDTH / 2 - target.x;
     float y = engine::CONTENT_HEIGHT / 2 - target.y;
     // The order matters for an arena narrower than the screen, which content never has: the far
@@ -35,7 +33,7 @@ void moveCamera(app::App& app, engine::Point target, bool animate, std::function
     game.x = x;
     game.y = y;
 
-    const engine::GroupPtr& world = game.localGroup;
+    const engine::GroupPtr& world = level.localGroup;
     if (!world || world->isRemoved()) {
         // Nothing to slide: the view is where it should be.
         if (animate && onComplete) onComplete();
@@ -60,23 +58,21 @@ void moveCamera(app::App& app, engine::Point target, bool animate, std::function
     app.engine.tweenTo(world, to, std::move(options));
 }
 
-void moveCamera(app::App& app, const engine::DisplayObject& target, bool animate,
+void moveCamera(app::App& app, const LevelWorld& world, const engine::DisplayObject& target, bool animate,
                 std::function<void()> onComplete) {
-    moveCamera(app, engine::Point{target.x, target.y}, animate, std::move(onComplete));
+    moveCamera(app, world, engine::Point{target.x, target.y}, animate, std::move(onComplete));
 }
 
-void followPlayer(app::App& app) {
+void followPlayer(app::App& app, const LevelWorld& world, const engine::DisplayObject& tank) {
     const app::GameRecord& game = app.game;
-    if (game.ended || game.paused) return;
-    if (!game.curlevelDesc || game.curlevelDesc->players.empty()) return;
-    const auto& tank = game.curlevelDesc->players.front();
-    if (!tank || tank->isRemoved()) return;
-    moveCamera(app, *tank);
+    if (game.ended || game.paused || tank.isRemoved()) return;
+    moveCamera(app, world, tank);
 }
 
-engine::ListenerId startFollowingPlayer(app::App& app) {
-    const engine::ListenerId id =
-        app.engine.addEnterFrame([&app](const engine::FrameEvent&) { followPlayer(app); });
+engine::ListenerId startFollowingPlayer(app::App& app, const LevelWorld& world, engine::DisplayPtr tank) {
+    const engine::ListenerId id = app.engine.addEnterFrame([&app, &world, tank](const engine::FrameEvent&) {
+        if (tank) followPlayer(app, world, *tank);
+    });
     app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, id});
     return id;
 }

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "world/camera.h"
+#include "world/level_builder.h"
 
 namespace world {
 
@@ -79,56 +80,52 @@ void slideLeaf(app::App& app, const engine::DisplayPtr& leaf, std::function<void
 }  // namespace
 
 DoorLeaves newDoor(app::App& app, const DoorOptions& options) {
-    float w = engine::CONTENT_WIDTH;
-    float h = engine::CONTENT_HEIGHT;
-    if (app.game.curlevelDesc) {
-        w = app.game.curlevelDesc->levelWidth;
-        h = app.game.curlevelDesc->levelHeight;
-    }
     DoorLeaves leaves;
     if (!options.dispGroup) return leaves;
-    const SidePlacement at = placementFor(options.side, options.x, options.y, w, h);
+    const SidePlacement at =
+        placementFor(options.side, options.x, options.y, options.levelWidth, options.levelHeight);
     leaves.top = newLeaf(app, *options.dispGroup, "DoorTop.png", at.rotation, at.top);
     leaves.bottom = newLeaf(app, *options.dispGroup, "DoorBottom.png", at.rotation, at.bottom);
     return leaves;
 }
 
-void openDoor(app::App& app) {
-    if (!app.level.topDoor) return;
-    transitionCameraToDoor(app);
+void openDoor(app::App& app, LevelWorld& world, engine::DisplayPtr returnTo) {
+    if (!world.door.top) return;
+    transitionCameraToDoor(app, world, std::move(returnTo));
 }
 
-void pauseGameForDoorOpen(app::App& app) {
+void pauseGameForDoorOpen(app::App& app, LevelWorld& world) {
     app.engine.physics().pause();
     app.game.paused = true;
-    if (app.level.timeKeeper) app.level.timeKeeper->pause();
+    if (world.timeKeeper) world.timeKeeper->pause();
 }
 
-void transitionCameraToDoor(app::App& app) {
-    pauseGameForDoorOpen(app);
-    const engine::DisplayPtr door = app.level.topDoor;
+void transitionCameraToDoor(app::App& app, LevelWorld& world, engine::DisplayPtr returnTo) {
+    pauseGameForDoorOpen(app, world);
+    const engine::DisplayPtr door = world.door.top;
     if (!door) return;
-    moveCamera(app, *door, true, [&app] { transitionDoor(app); });
+    moveCamera(app, world, *door, true, [&app, &world, returnTo] { transitionDoor(app, world, returnTo); });
 }
 
-void transitionDoor(app::App& app) {
-    if (app.level.topDoor) slideLeaf(app, app.level.topDoor, [&app] { transitionCameraFromDoor(app); });
-    if (app.level.bottomDoor) slideLeaf(app, app.level.bottomDoor, {});
+void transitionDoor(app::App& app, LevelWorld& world, engine::DisplayPtr returnTo) {
+    if (world.door.top)
+        slideLeaf(app, world.door.top,
+                  [&app, &world, returnTo] { transitionCameraFromDoor(app, world, returnTo); });
+    if (world.door.bottom) slideLeaf(app, world.door.bottom, {});
 }
 
-void transitionCameraFromDoor(app::App& app) {
-    const auto& desc = app.game.curlevelDesc;
-    if (!desc || desc->players.empty() || !desc->players.front()) {
-        unpauseGameForDoorOpen(app);
+void transitionCameraFromDoor(app::App& app, LevelWorld& world, engine::DisplayPtr returnTo) {
+    if (!returnTo) {
+        unpauseGameForDoorOpen(app, world);
         return;
     }
-    moveCamera(app, *desc->players.front(), true, [&app] { unpauseGameForDoorOpen(app); });
+    moveCamera(app, world, *returnTo, true, [&app, &world] { unpauseGameForDoorOpen(app, world); });
 }
 
-void unpauseGameForDoorOpen(app::App& app) {
+void unpauseGameForDoorOpen(app::App& app, LevelWorld& world) {
     app.engine.physics().resume();
     app.game.paused = false;
-    if (app.level.timeKeeper) app.level.timeKeeper->resume();
+    if (world.timeKeeper) world.timeKeeper->resume();
 }
 
 }  // namespace world

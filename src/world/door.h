@@ -6,12 +6,15 @@
 #include <string>
 
 #include "engine/display_object.h"
+#include "engine/geometry.h"
 
 namespace app {
 struct App;
 }
 
 namespace world {
+
+struct LevelWorld;
 
 /// Name of both leaves; tanks recognise the door by it, shells ricochet off it, probes stop at it.
 inline constexpr const char* DOOR_NAME = "door";
@@ -37,6 +40,9 @@ struct DoorOptions {
     std::string orientation = "horizontal";
     /// "top", "bottom", "left" or "right"; anything else is taken as "top".
     std::string side = "top";
+    /// The arena's size, content pixels: the leaves lie along its edge.
+    float levelWidth = engine::CONTENT_WIDTH;
+    float levelHeight = engine::CONTENT_HEIGHT;
 };
 
 /// The two leaves of a door; they live as long as their display group.
@@ -45,29 +51,30 @@ struct DoorLeaves {
     std::shared_ptr<DoorLeaf> bottom;  ///< "DoorBottom.png"
 };
 
-/// Builds the closed door: both leaves end to end along the edge of the arena of game.curlevelDesc,
-/// 9 pixels deep, meeting at the door cell's centre and closing a gap of 46 pixels; each moves outward
-/// along the edge, away from the other. The top leaf is inserted and given its body first.
+/// Builds the closed door: both leaves end to end along the edge of the arena, 9 pixels deep, meeting
+/// at the door cell's centre and closing a gap of 46 pixels; each moves outward along the edge, away
+/// from the other. The top leaf is inserted and given its body first.
 DoorLeaves newDoor(app::App& app, const DoorOptions& options);
 
-/// Starts the opening sequence (the enemies call it on the last kill): pause play, pan the camera to
-/// level.topDoor, slide both leaves, pan back to the player's tank, resume play. Once game.ended is
-/// set, play is paused and the camera does not move, so the rest never happens. Without a door it
-/// does nothing.
-void openDoor(app::App& app);
+/// Starts the opening sequence of `world`'s door (the enemies call it on the last kill): pause play,
+/// pan the camera to the top leaf, slide both leaves, pan back to `returnTo` (the player's tank),
+/// resume play. Once game.ended is set, play is paused and the camera does not move, so the rest never
+/// happens. Without a door it does nothing. `world` must outlive the sequence, which it does as the
+/// level's: the sequence's tweens go with the level's display groups.
+void openDoor(app::App& app, LevelWorld& world, engine::DisplayPtr returnTo);
 
 // The steps of the sequence, each starting the next one from a completion.
 
-/// Pauses the physics world and level.timeKeeper and sets game.paused.
-void pauseGameForDoorOpen(app::App& app);
-/// Pauses, then pans the camera to level.topDoor; transitionDoor follows.
-void transitionCameraToDoor(app::App& app);
+/// Pauses the physics world and the level's stopwatch and sets game.paused.
+void pauseGameForDoorOpen(app::App& app, LevelWorld& world);
+/// Pauses, then pans the camera to the top leaf; transitionDoor follows.
+void transitionCameraToDoor(app::App& app, LevelWorld& world, engine::DisplayPtr returnTo);
 /// Slides each leaf 23 pixels in its `move` direction over 1000 ms; transitionCameraFromDoor follows
 /// the top leaf's slide.
-void transitionDoor(app::App& app);
-/// Pans the camera back to the player's tank; unpauseGameForDoorOpen follows.
-void transitionCameraFromDoor(app::App& app);
-/// Resumes the physics world and level.timeKeeper and clears game.paused.
-void unpauseGameForDoorOpen(app::App& app);
+void transitionDoor(app::App& app, LevelWorld& world, engine::DisplayPtr returnTo);
+/// Pans the camera back to `returnTo` (none: stays); unpauseGameForDoorOpen follows.
+void transitionCameraFromDoor(app::App& app, LevelWorld& world, engine::DisplayPtr returnTo);
+/// Resumes the physics world and the level's stopwatch and clears game.paused.
+void unpauseGameForDoorOpen(app::App& app, LevelWorld& world);
 
 }  // namespace world

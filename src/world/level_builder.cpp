@@ -47,30 +47,26 @@ void fillHiddenFrames(app::App& app, std::vector<engine::DisplayPtr>& table, con
     }
 }
 
-void buildDoor(app::App& app, const LevelWorld& world, const ArenaFactories& factories,
-               const DoorPlan& plan) {
-    DoorOptions options{world.doorGroup.get(), plan.x, plan.y, plan.orientation, plan.side};
-    DoorLeaves leaves = factories.newDoor ? factories.newDoor(options) : newDoor(app, options);
-    app.level.topDoor = leaves.top;
-    app.level.bottomDoor = leaves.bottom;
+void buildDoor(app::App& app, LevelWorld& world, const ArenaFactories& factories, const DoorPlan& plan) {
+    DoorOptions options{world.doorGroup.get(), plan.x,    plan.y,
+                        plan.orientation,      plan.side, world.plan.levelWidth,
+                        world.plan.levelHeight};
+    world.door = factories.newDoor ? factories.newDoor(options) : newDoor(app, options);
 }
 
 }  // namespace
 
-LevelWorld newLevelWorld(app::App& app, engine::Group& parent) {
+void addWorldGroups(app::App& app, LevelWorld& world, engine::Group& parent) {
     engine::Engine& engine = app.engine;
-    LevelWorld world;
     world.localGroup = engine.newGroup(&parent);
     engine::GroupPtr* layers[] = {
         &world.floorGroup, &world.wallGroup,   &world.doorGroup,  &world.healthKitGroup, &world.rockGroup,
         &world.crateGroup, &world.barrelGroup, &world.enemyGroup, &world.playerGroup,    &world.treeGroup};
     for (engine::GroupPtr* layer : layers) *layer = engine.newGroup(world.localGroup.get());
-    app.game.localGroup = world.localGroup;
-    return world;
 }
 
 void layFloor(app::App& app, LevelWorld& world, std::ostream& console) {
-    const levels::LevelDesc& desc = *app.game.curlevelDesc;
+    const levels::LevelDesc& desc = world.desc;
     const int pack = app.game.curlevelpack;
     const bool drawingArt = app.flags.FLAG_DRAW_LEVEL;
     world.plan = planLevel(desc, pack, app.game.curlevel, console, drawingArt);
@@ -88,12 +84,11 @@ void layFloor(app::App& app, LevelWorld& world, std::ostream& console) {
 }
 
 void buildArena(app::App& app, LevelWorld& world, const ArenaFactories& factories) {
-    levels::LevelDesc& desc = *app.game.curlevelDesc;
     const LevelPlan& plan = world.plan;
 
     // 3. The hidden explosion frame sets.
-    fillHiddenFrames(app, app.level.explosionTable, "explode", TANK_EXPLOSION_FRAMES, TANK_EXPLOSION_SIZE);
-    fillHiddenFrames(app, app.level.barrelExplosionTable, "barrelExplode", BARREL_EXPLOSION_FRAMES,
+    fillHiddenFrames(app, world.explosionTable, "explode", TANK_EXPLOSION_FRAMES, TANK_EXPLOSION_SIZE);
+    fillHiddenFrames(app, world.barrelExplosionTable, "barrelExplode", BARREL_EXPLOSION_FRAMES,
                      BARREL_EXPLOSION_SIZE);
 
     // 4. and 5. The scan, in grid reading order.
@@ -101,9 +96,9 @@ void buildArena(app::App& app, LevelWorld& world, const ArenaFactories& factorie
         switch (item.kind) {
             case PlanItemKind::wall: {
                 const WallPiecePlan& piece = plan.wallPieces[item.index];
-                desc.walls.push_back(newImageWall(app, *world.wallGroup, piece.left, piece.top, piece.width,
-                                                  piece.height, piece.imageColumn, piece.imageRow,
-                                                  piece.edges));
+                world.walls.push_back(newImageWall(app, *world.wallGroup, piece.left, piece.top, piece.width,
+                                                   piece.height, piece.imageColumn, piece.imageRow,
+                                                   piece.edges));
                 break;
             }
             case PlanItemKind::door:
@@ -118,9 +113,7 @@ void buildArena(app::App& app, LevelWorld& world, const ArenaFactories& factorie
             case PlanItemKind::player:
                 if (factories.newPlayer) {
                     const PlanPoint& at = plan.players[item.index];
-                    if (auto tank = factories.newPlayer({world.playerGroup.get(), at.x, at.y})) {
-                        desc.players.push_back(tank);
-                    }
+                    factories.newPlayer({world.playerGroup.get(), at.x, at.y});
                 }
                 break;
             case PlanItemKind::enemy:
@@ -128,10 +121,7 @@ void buildArena(app::App& app, LevelWorld& world, const ArenaFactories& factorie
                     const EnemyPlan& enemy = plan.enemies[item.index];
                     BuiltEnemy built = factories.newEnemy(
                         {world.enemyGroup.get(), enemy.locs, enemy.tankNum, enemy.tankType});
-                    if (built.tank) {
-                        desc.enemies.push_back(built.tank);
-                        world.builtLives.push_back(built.lives);
-                    }
+                    if (built.tank) world.builtLives.push_back(built.lives);
                 }
                 break;
         }
@@ -147,12 +137,11 @@ void buildArena(app::App& app, LevelWorld& world, const ArenaFactories& factorie
     }
 }
 
-LevelWorld buildLevelWorld(app::App& app, engine::Group& parent, const ArenaFactories& factories,
-                           std::ostream& console) {
-    LevelWorld world = newLevelWorld(app, parent);
+void buildLevelWorld(app::App& app, LevelWorld& world, engine::Group& parent, const ArenaFactories& factories,
+                     std::ostream& console) {
+    addWorldGroups(app, world, parent);
     layFloor(app, world, console);
     buildArena(app, world, factories);
-    return world;
 }
 
 }  // namespace world

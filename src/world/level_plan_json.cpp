@@ -87,7 +87,7 @@ std::string levelPlanToJson(const LevelPlan& plan) {
                      ", \"width\": " + number(w.width) + ", \"height\": " + number(w.height) + "}";
           }));
     field("floorTiles", list(plan.floorTiles, [](const FloorTile& t) { return quoted(t.fileName); }));
-    // The game keeps the last door built (level.topDoor) and the first player (players[1]).
+    // The game keeps the last door built (the world's door) and the first player (the level's player).
     field("door", plan.doors.empty() ? "null"
                                      : "{\"side\": " + quoted(plan.doors.back().side) +
                                            ", \"orientation\": " + quoted(plan.doors.back().orientation) +

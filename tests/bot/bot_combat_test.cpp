@@ -24,7 +24,6 @@ app::DevFlags harmlessEnemies() {
 struct BotArena : CombatArena {
     std::vector<bot::Box> walls;
     explicit BotArena(app::DevFlags flags = {}) : CombatArena(480, 320, flags) {
-        app.game.localGroup = world;
         addWall(0, 0, 480, 10);
         addWall(0, 310, 480, 10);
         addWall(0, 10, 10, 300);
@@ -54,7 +53,7 @@ TEST(BotAim, ABankedShotSolvedAroundAWallDestroysTheEnemyBehindIt) {
         a.player(c.tank.x, c.tank.y);
         auto enemy = a.enemy({c.enemy});
         a.frames(2);
-        const bot::WorldView view = bot::readWorld(a.app);
+        const bot::WorldView view = bot::readWorld(a.app, &a.combat);
         ASSERT_TRUE(view.inLevel) << c.what;
         const bot::Blockers blockers = bot::shotBlockers(a.walls, view, 0);
         const bot::Vec from{c.tank.x, c.tank.y}, target{c.enemy.x, c.enemy.y};
@@ -103,7 +102,7 @@ TEST(PatrolForecast, FollowsTheRealPatrollerThroughItsWaypointTurns) {
             bot::PatrolState seen;
             for (int f = 0; f < start; ++f) {
                 a.frames(1);
-                seen = watch.see(bot::readWorld(a.app));
+                seen = watch.see(bot::readWorld(a.app, &a.combat));
             }
             int done = 0;
             for (int ahead : {15, 30, 45, 60, 90}) {
@@ -144,7 +143,7 @@ TEST(BotAim, AShellLedAlongThePatrolHitsTheMovingPatroller) {
             bot::TouchDriver driver(a.rig.engine().input());
             int frame = 0;
             for (int fired = 0; !fired && frame < start + 150; ++frame) {
-                const bot::WorldView view = bot::readWorld(a.app);
+                const bot::WorldView view = bot::readWorld(a.app, &a.combat);
                 const bot::PatrolState seen = watch.see(view);
                 if (frame >= start)
                     if (const auto aim = bot::leadPoint(seen, view.player, 11)) {
@@ -176,7 +175,7 @@ TEST(BotFootwork, SteppingAsideFromAShellFiredAtTheTankKeepsItsLives) {
         bot::TouchDriver driver(a.rig.engine().input());
         bool threatened = false;
         for (int i = 0; i < 90; ++i) {
-            const bot::WorldView view = bot::readWorld(a.app);
+            const bot::WorldView view = bot::readWorld(a.app, &a.combat);
             const bot::NavGrid grid = bot::driveGrid(a.walls, view);
             std::vector<bot::SeenShell> threats;
             for (const auto& shell : view.shells)

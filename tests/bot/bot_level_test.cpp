@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "bot/autoplay_run.h"
 #include "combat/tank.h"
+#include "play/level_session.h"
 #include "screens/level_select.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
@@ -68,17 +69,18 @@ Played playWithTheBot(const std::vector<std::string>& rows, unsigned seed = 1) {
     testing_support::GameRig rig;
     rig.start(level.levels.str());
     screens::enterLevel(rig.app(), 1, 1);
-    bot::AutoplayRun run(rig.app(), seed);
+    bot::AutoplayRun run(rig.app(), *rig.currentLevel(), seed);
     Played played;
     rig.engine().setBeforeFrame([&](long frame) { run.beforeFrame(frame); });
     rig.engine().setAfterFrame([&](long frame) { run.afterFrame(frame); });
     for (int i = 0; i < 3000 && !rig.engine().quitRequested(); ++i) {
         rig.frames(1);
-        const auto tank = combat::playerTank(rig.app());
-        const auto& desc = rig.app().game.curlevelDesc;
-        if (tank && desc && tank->x > desc->levelWidth)
+        const play::LevelSession* session = rig.session();
+        if (!session) continue;
+        const auto& tank = session->combat.player;
+        if (tank && tank->x > session->world.plan.levelWidth)
             played.killedBeforeLeaving = rig.app().level.allEnemiesKilled;
-        if (const auto& world = rig.app().game.localGroup)
+        if (const auto& world = session->world.localGroup)
             for (const auto& layer : world->children())
                 if (const auto* group = dynamic_cast<const engine::Group*>(layer.get()))
                     for (const auto& child : group->children())

@@ -31,18 +31,17 @@ struct BarrelLevel : ::testing::Test {
     std::shared_ptr<combat::PlayerTank> tank;
 
     void SetUp() override {
-        app.levelHooks.levelCompleted = [] {};
-        app.levelHooks.levelFailed = [this] { ++failed; };
-        app.levelHooks.flashRed = [] {};
-        arena.buildLevel(2, 2, combat::combatFactories(app));
+        arena.combat().hooks.levelCompleted = [] {};
+        arena.combat().hooks.levelFailed = [this] { ++failed; };
+        arena.combat().hooks.flashRed = [] {};
+        arena.buildLevel(2, 2, combat::combatFactories(app, arena.combat()));
         arena.frames(1);
-        tank = combat::playerTank(app);
+        tank = arena.combat().player;
     }
 
     std::shared_ptr<combat::EnemyTank> enemyAt(float x, float y) {
-        for (const auto& e : app.game.curlevelDesc->enemies) {
-            auto enemy = std::dynamic_pointer_cast<combat::EnemyTank>(e);
-            if (enemy && enemy->x == x && enemy->y == y) return enemy;
+        for (const auto& enemy : arena.combat().enemies) {
+            if (enemy->x == x && enemy->y == y) return enemy;
         }
         return nullptr;
     }
@@ -67,9 +66,7 @@ TEST_F(BarrelLevel, ShellOnTheBarrelDestroysTheHeavyEnemyBesideIt) {
     ASSERT_LE(std::hypot(heavy->x - barrel->x, heavy->y - barrel->y), combat::BARREL_BLAST_RADIUS);
     // Everyone else is well outside the blast and must come through it.
     std::vector<std::shared_ptr<combat::EnemyTank>> bystanders;
-    for (const auto& e : app.game.curlevelDesc->enemies) {
-        auto enemy = std::dynamic_pointer_cast<combat::EnemyTank>(e);
-        ASSERT_TRUE(enemy);
+    for (const auto& enemy : arena.combat().enemies) {
         if (enemy != heavy) bystanders.push_back(enemy);
     }
     const int enemiesBefore = app.level.numEnemiesAlive;
@@ -79,7 +76,7 @@ TEST_F(BarrelLevel, ShellOnTheBarrelDestroysTheHeavyEnemyBesideIt) {
     arena.frames(3);  // the body follows
     // The barrel stands beyond the first screen: the camera goes to the tank as the level scene's follower
     // would, or the shell would leave the view, and be gone, at once.
-    world::moveCamera(app, *tank);
+    world::moveCamera(app, arena.world(), *tank);
     ASSERT_NEAR(tank->x, FIRING_X, 1);
     ASSERT_NEAR(tank->y, FIRING_Y, 1);
 

@@ -310,7 +310,7 @@ TEST(Shell, RemovedFifteenPixelsBeyondTheView) {
         SCOPED_TRACE("camera at " + std::to_string(cameraX));
         ShellArena a(test_levels::GridFixture(96, 32));
         a.app().game.x = cameraX;
-        a.app().game.localGroup->x = cameraX;
+        a.arena.world().localGroup->x = cameraX;
         const float edge = 480 - cameraX + 15;
         auto shell = a.fire(300 - cameraX, 160, 90);
         float lastAlive = 0;

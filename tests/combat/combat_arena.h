@@ -1,7 +1,7 @@
 #pragma once
 // A small hand-built arena for the combat tests: the real engine, physics and combat modules, a world
-// group with its ten layers, walls where a test puts them, the level's sounds loaded, and the level
-// scene's hooks counted.
+// group with its ten layers and the level's combat state over it, walls where a test puts them, the
+// level's sounds loaded, and the level scene's hooks counted.
 
 #include <algorithm>
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/startup.h"
+#include "combat/level_combat.h"
 #include "combat/props.h"
 #include "combat/tank.h"
 #include "combat/tank_ai.h"
@@ -20,6 +21,9 @@ namespace combat_testing {
 struct CombatArena {
     testing_support::GameRig rig;
     app::App& app;
+    /// The arena's world: its plan has only the arena's size; its groups are the ones below.
+    world::LevelWorld level;
+    combat::LevelCombat combat{level};
     engine::GroupPtr world;
     engine::GroupPtr floorGroup, wallGroup, doorGroup, healthKitGroup, rockGroup, crateGroup, barrelGroup,
         enemyGroup, playerGroup, treeGroup;
@@ -32,23 +36,29 @@ struct CombatArena {
 
     explicit CombatArena(float width = 480, float height = 320, app::DevFlags flags = {})
         : rig(flags), app(rig.app()) {
-        levels::LevelDesc desc;
-        desc.levelWidth = width;
-        desc.levelHeight = height;
-        app.game.curlevelDesc = desc;
+        level.plan.levelWidth = width;
+        level.plan.levelHeight = height;
         app.level.lives = app::NUM_LIVES;
-        world = rig.engine().newGroup(&rig.engine().sceneView());
-        for (auto* layer : {&floorGroup, &wallGroup, &doorGroup, &healthKitGroup, &rockGroup, &crateGroup,
-                            &barrelGroup, &enemyGroup, &playerGroup, &treeGroup})
-            *layer = rig.engine().newGroup(world.get());
+        world::addWorldGroups(app, level, rig.engine().sceneView());
+        world = level.localGroup;
+        floorGroup = level.floorGroup;
+        wallGroup = level.wallGroup;
+        doorGroup = level.doorGroup;
+        healthKitGroup = level.healthKitGroup;
+        rockGroup = level.rockGroup;
+        crateGroup = level.crateGroup;
+        barrelGroup = level.barrelGroup;
+        enemyGroup = level.enemyGroup;
+        playerGroup = level.playerGroup;
+        treeGroup = level.treeGroup;
         app::loadSounds(app);
-        app.levelHooks.levelFailed = [this] {
+        combat.hooks.levelFailed = [this] {
             ++levelFailed;
             levelFailedAtMs = rig.engine().now();
         };
-        app.levelHooks.levelCompleted = [this] { ++levelCompleted; };
-        app.levelHooks.flashRed = [this] { ++flashes; };
-        app.levelHooks.livesChanged = [this] { livesShown = app.level.lives; };
+        combat.hooks.levelCompleted = [this] { ++levelCompleted; };
+        combat.hooks.flashRed = [this] { ++flashes; };
+        combat.hooks.livesChanged = [this] { livesShown = app.level.lives; };
         rig.engine().physics().start();
     }
 
@@ -74,7 +84,7 @@ struct CombatArena {
 
     /// A 10 px wall all round the arena.
     void border() {
-        const float w = app.game.curlevelDesc->levelWidth, h = app.game.curlevelDesc->levelHeight;
+        const float w = level.plan.levelWidth, h = level.plan.levelHeight;
         wall(0, 0, w, 10);
         wall(0, h - 10, w, 10);
         wall(0, 10, 10, h - 20);
@@ -82,9 +92,7 @@ struct CombatArena {
     }
 
     std::shared_ptr<combat::PlayerTank> player(float x, float y) {
-        auto tank = combat::newTank(app, combat::PlayerTankOptions{playerGroup.get(), x, y});
-        app.game.curlevelDesc->players.push_back(tank);
-        return tank;
+        return combat::newTank(app, combat, combat::PlayerTankOptions{playerGroup.get(), x, y});
     }
 
     std::shared_ptr<combat::EnemyTank> enemy(std::vector<engine::Point> locs, int type = 1,
@@ -94,8 +102,7 @@ struct CombatArena {
         o.locs = std::move(locs);
         o.tankNum = num;
         o.tankType = type;
-        auto tank = combat::newTank(app, o);
-        app.game.curlevelDesc->enemies.push_back(tank);
+        auto tank = combat::newTank(app, combat, o);
         ++app.level.numEnemiesTotal;
         ++app.level.numEnemiesAlive;
         app.level.numHitsRequired += tank->lives;

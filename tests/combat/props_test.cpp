@@ -72,7 +72,7 @@ TEST(Props, BarrelBlastReachesTanksWithin55px) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.who) + " at " + std::to_string(c.distance));
         CombatArena a;
-        combat::newBarrel(a.app, {a.barrelGroup.get(), 200, 160});
+        combat::newBarrel(a.app, a.combat, {a.barrelGroup.get(), 200, 160});
         auto barrel = only(*a.barrelGroup, "barrel");
         const bool player = std::string(c.who) == "player";
         std::shared_ptr<combat::TankObject> tank;
@@ -119,7 +119,7 @@ TEST(Props, BarrelBlastCountsFromWhereTheShellStruckAtEveryStartFrame) {
         ASSERT_EQ(a.rig.engine().frame(), frame - 1);
         const int place = static_cast<int>(frame % 10);
         const float x = 50.0f + 90 * (place % 5), y = 40.0f + 130 * (place / 5);
-        combat::newBarrel(a.app, {a.barrelGroup.get(), x, y});
+        combat::newBarrel(a.app, a.combat, {a.barrelGroup.get(), x, y});
         if (frame == LAST_FRAME)
             tanks.push_back(a.player(x, y + 55));
         else
@@ -138,9 +138,9 @@ TEST(Props, OnlyAShellSetsABarrelOffAndNeverTheBarrelNextToIt) {
     CombatArena a;
     auto tank = a.player(120, 100);
     auto enemy = a.enemy({{380, 200}});
-    combat::newBarrel(a.app, {a.barrelGroup.get(), 180, 100});  // in the tank's way
-    combat::newBarrel(a.app, {a.barrelGroup.get(), 300, 200});  // probed, then shot
-    combat::newBarrel(a.app, {a.barrelGroup.get(), 326, 200});  // right beside it
+    combat::newBarrel(a.app, a.combat, {a.barrelGroup.get(), 180, 100});  // in the tank's way
+    combat::newBarrel(a.app, a.combat, {a.barrelGroup.get(), 300, 200});  // probed, then shot
+    combat::newBarrel(a.app, a.combat, {a.barrelGroup.get(), 326, 200});  // right beside it
     combat::newCrate(a.app, {a.crateGroup.get(), 300, 240});
     const auto joystick = heldRight();
     for (int i = 0; i < 30; ++i) {  // pushed about by the tank
@@ -163,14 +163,12 @@ TEST(Props, OnlyAShellSetsABarrelOffAndNeverTheBarrelNextToIt) {
 
 TEST(Props, BlastTakingPlayerAndLastEnemyLeavesTheDoorShut) {
     CombatArena a;
-    a.app.game.localGroup = a.world;
     auto leaves = world::newDoor(a.app, {a.doorGroup.get(), 245, 5, "horizontal", "top"});
-    a.app.level.topDoor = leaves.top;
-    a.app.level.bottomDoor = leaves.bottom;
+    a.level.door = leaves;
     const float leafX = leaves.top->x;
     a.player(250, 160);
     auto enemy = a.enemy({{200, 210}});
-    combat::newBarrel(a.app, {a.barrelGroup.get(), 200, 160});
+    combat::newBarrel(a.app, a.combat, {a.barrelGroup.get(), 200, 160});
     shellFromLeft(a, 200, 160);
     ASSERT_TRUE(a.framesUntil([&] { return enemy->destroyed; }, 40));
     EXPECT_TRUE(a.app.level.allEnemiesKilled);
@@ -188,7 +186,7 @@ TEST(Props, HealthKitGivesALifeBackOnlyBelowFullLives) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lives);
         CombatArena a;
-        combat::newHealthKit(a.app, {a.healthKitGroup.get(), 300, 160});
+        combat::newHealthKit(a.app, a.combat, {a.healthKitGroup.get(), 300, 160});
         auto kit = only(*a.healthKitGroup, "healthKit");
         auto tank = a.player(200, 160);
         a.app.level.lives = c.lives;
@@ -202,7 +200,7 @@ TEST(Props, HealthKitGivesALifeBackOnlyBelowFullLives) {
 
 TEST(Props, KitTouchedAtFullLivesIsTakenAsTheContactEndsAfterAHit) {
     CombatArena a;
-    combat::newHealthKit(a.app, {a.healthKitGroup.get(), 300, 160});
+    combat::newHealthKit(a.app, a.combat, {a.healthKitGroup.get(), 300, 160});
     auto kit = only(*a.healthKitGroup, "healthKit");
     a.app.level.lives = 2;
     auto enemy = a.enemy({{300, 160}});  // enemies pass over kits without taking them

@@ -70,11 +70,11 @@ TEST(EnemyPatrol, BrakesOnTanksCratesAndBarrelsButNotOnWallsTreesOrKits) {
         if (what == "tank") a.player(ox + 10, oy);
         if (what == "crate") combat::newCrate(a.app, {a.crateGroup.get(), ox, oy});
         if (what == "tankAI") a.enemy({{ox + 10, oy}});
-        if (what == "barrel") combat::newBarrel(a.app, {a.barrelGroup.get(), ox, oy});
+        if (what == "barrel") combat::newBarrel(a.app, a.combat, {a.barrelGroup.get(), ox, oy});
         if (what == "wall") a.wall(ox, 0, 10, 320);
         if (what == "tree") combat::newTree(a.app, {a.treeGroup.get(), ox, oy});
         if (what == "rock") combat::newRock(a.app, {a.rockGroup.get(), ox, oy});
-        if (what == "healthKit") combat::newHealthKit(a.app, {a.healthKitGroup.get(), ox, oy});
+        if (what == "healthKit") combat::newHealthKit(a.app, a.combat, {a.healthKitGroup.get(), ox, oy});
         auto e = a.enemy({{100, 160}, {440, 160}}, 2, 1);
         a.frames(75);  // turn, then 2 s of driving: it has met the obstacle
         EXPECT_FLOAT_EQ(a.body(*e)->linearDamping(), c.brakes ? combat::ENEMY_BRAKE_DAMPING : 0);

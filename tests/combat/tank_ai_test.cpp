@@ -108,7 +108,7 @@ TEST(EnemyTank, SightIsBlockedByWallsAndCratesNotByHealthKits) {
         const std::string what = c.obstacle;
         if (what == "wall") a.wall(240, 0, 10, 320);
         if (what == "crate") combat::newCrate(a.app, {a.crateGroup.get(), 245, 158});
-        if (what == "healthKit") combat::newHealthKit(a.app, {a.healthKitGroup.get(), 245, 158});
+        if (what == "healthKit") combat::newHealthKit(a.app, a.combat, {a.healthKitGroup.get(), 245, 158});
         auto e = a.enemy({{100, 160}});
         e->targetVisible = !c.visible;  // the probe must change it
         a.frames(30);
@@ -229,32 +229,30 @@ TEST(EnemyTank, HeavyEnemySurvivesOneHitStopsAndKeepsFiring) {
 
 TEST(EnemyTank, LastKillOpensTheDoorOnce) {
     CombatArena a;
-    a.app.game.localGroup = a.world;
     auto leaves = world::newDoor(a.app, {a.doorGroup.get(), 245, 5, "horizontal", "top"});
-    a.app.level.topDoor = leaves.top;
-    a.app.level.bottomDoor = leaves.bottom;
+    a.level.door = leaves;
     const float leafX = leaves.top->x;
     a.player(240, 200);
     auto first = a.enemy({{100, 100}});
     auto second = a.enemy({{380, 100}});
 
-    combat::destroyTank(a.app, *first, *a.enemyGroup);
+    combat::destroyTank(a.app, a.combat, *first, *a.enemyGroup);
     EXPECT_EQ(a.app.level.numEnemiesAlive, 1);
     EXPECT_FALSE(a.app.level.allEnemiesKilled);
     EXPECT_FALSE(a.app.game.paused);
     EXPECT_TRUE(first->isRemoved());
     EXPECT_FALSE(a.rig.engine().timers().isActive(first->fireTimerId));
 
-    combat::destroyTank(a.app, *first, *a.enemyGroup);  // already gone: counts nothing
+    combat::destroyTank(a.app, a.combat, *first, *a.enemyGroup);  // already gone: counts nothing
     EXPECT_EQ(a.app.level.numEnemiesAlive, 1);
 
-    combat::destroyTank(a.app, *second, *a.enemyGroup);
+    combat::destroyTank(a.app, a.combat, *second, *a.enemyGroup);
     EXPECT_EQ(a.app.level.numEnemiesAlive, 0);
     EXPECT_TRUE(a.app.level.allEnemiesKilled);
     EXPECT_TRUE(a.app.game.paused);  // the door's sequence holds play
     ASSERT_TRUE(a.framesUntil([&] { return !a.app.game.paused; }, 200));
     EXPECT_FLOAT_EQ(leaves.top->x, leafX + world::DOOR_SLIDE_DISTANCE);
-    combat::destroyTank(a.app, *second, *a.enemyGroup);
+    combat::destroyTank(a.app, a.combat, *second, *a.enemyGroup);
     EXPECT_EQ(a.app.level.numEnemiesAlive, 0);
     EXPECT_FALSE(a.app.game.paused);
 }

@@ -93,7 +93,7 @@ TEST(PlayerHit, LastLifeLostExplodesAndFailsTheLevelOnlyAfterTheExplosion) {
     EXPECT_EQ(a.levelFailed, 1);
 
     // Destroying the wreck again (a barrel going off next to it) changes nothing.
-    combat::destroyTank(a.app, *a.tank, *a.barrelGroup);
+    combat::destroyTank(a.app, a.combat, *a.tank, *a.barrelGroup);
     a.frames(30);
     EXPECT_EQ(a.levelFailed, 1);
     EXPECT_EQ(a.sounds("playerExp.mp3"), 1);
@@ -108,7 +108,7 @@ TEST(PlayerHit, DestructionStopsTheJoystickAndTheExitTest) {
     a.frames(1);
     ASSERT_TRUE(joystick.enabled);
 
-    combat::destroyTank(a.app, *a.tank, *a.playerGroup);
+    combat::destroyTank(a.app, a.combat, *a.tank, *a.playerGroup);
     EXPECT_FALSE(joystick.enabled);
     EXPECT_EQ(a.tank->exitTest, 0u);
     a.app.level.allEnemiesKilled = true;

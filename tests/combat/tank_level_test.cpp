@@ -22,12 +22,12 @@ struct LevelPlay {
     std::shared_ptr<combat::PlayerTank> tank;
 
     LevelPlay(int pack, int level) {
-        app.levelHooks.levelCompleted = [this] { ++completed; };
-        app.levelHooks.levelFailed = [this] { ++failed; };
-        app.levelHooks.flashRed = [] {};
-        arena.buildLevel(pack, level, combat::combatFactories(app));
+        arena.combat().hooks.levelCompleted = [this] { ++completed; };
+        arena.combat().hooks.levelFailed = [this] { ++failed; };
+        arena.combat().hooks.flashRed = [] {};
+        arena.buildLevel(pack, level, combat::combatFactories(app, arena.combat()));
         arena.frames(1);
-        tank = combat::playerTank(app);
+        tank = arena.combat().player;
     }
     combat::Joystick& joystick() { return *tank->joystick; }
     void touch(TouchPhase phase, float x, float y, int id = 1) {
@@ -61,8 +61,8 @@ struct LevelPlay {
 TEST(LevelCombat, FirstLevelIsFoughtThroughWithTouchesAlone) {
     LevelPlay play(1, 1);
     ASSERT_TRUE(play.tank);
-    ASSERT_EQ(play.app.game.curlevelDesc->enemies.size(), 1u);
-    auto enemy = std::dynamic_pointer_cast<combat::EnemyTank>(play.app.game.curlevelDesc->enemies.front());
+    ASSERT_EQ(play.arena.combat().enemies.size(), 1u);
+    auto enemy = play.arena.combat().enemies.front();
     ASSERT_TRUE(enemy);
     EXPECT_EQ(play.app.level.numEnemiesAlive, 1);
     EXPECT_EQ(play.app.level.numHitsRequired, 1);
@@ -94,7 +94,7 @@ TEST(LevelCombat, FirstLevelIsFoughtThroughWithTouchesAlone) {
 
 TEST(LevelCombat, LeavingTheLevelLeavesNothingActing) {
     LevelPlay play(1, 23);  // the busiest level: 32 enemies
-    EXPECT_EQ(play.app.game.curlevelDesc->enemies.size(), 32u);
+    EXPECT_EQ(play.arena.combat().enemies.size(), 32u);
     const std::size_t listenersBefore = play.arena.engine().enterFrameCount();
     play.arena.frames(90);
     play.arena.leaveLevel();
@@ -102,9 +102,7 @@ TEST(LevelCombat, LeavingTheLevelLeavesNothingActing) {
     EXPECT_LT(play.arena.engine().enterFrameCount(), listenersBefore);
     EXPECT_EQ(play.arena.engine().input().screenTouchListenerCount(), 0u);
     // No enemy timer survives the level.
-    for (const auto& e : play.app.game.curlevelDesc->enemies) {
-        auto enemy = std::dynamic_pointer_cast<combat::EnemyTank>(e);
-        ASSERT_TRUE(enemy);
+    for (const auto& enemy : play.arena.combat().enemies) {
         EXPECT_FALSE(play.arena.engine().timers().isActive(enemy->fireTimerId));
         EXPECT_FALSE(play.arena.engine().timers().isActive(enemy->sightTimerId));
     }

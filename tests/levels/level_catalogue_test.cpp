@@ -85,15 +85,14 @@ TEST(LevelCatalogue, LoadReturnsAnIndependentDescriptorEveryCall) {
     LevelCatalogue catalogue = LevelCatalogue::readDirectory(dir.path(), {1}, console);
     std::optional<LevelDesc> first = catalogue.load(1, 1);
     ASSERT_TRUE(first);
-    first->walls.push_back(nullptr);
-    first->players.push_back(nullptr);
-    first->enemies.push_back(nullptr);
+    first->enemyDesc[9] = "route";
+    first->enemyType[9] = 3;
     first->levelWidth = 0;
     first->diagram.clear();
     first->cells.set(1, 1, 'p');
     std::optional<LevelDesc> second = catalogue.load(1, 1);
     ASSERT_TRUE(second);
-    EXPECT_TRUE(second->walls.empty() && second->players.empty() && second->enemies.empty());
+    EXPECT_FALSE(second->enemyDesc.count(9) || second->enemyType.count(9));
     EXPECT_EQ(second->levelWidth, 480);
     EXPECT_EQ(second->diagram, test_levels::soundGrid().text());
     EXPECT_EQ(second->cells.at(1, 1), 'x');

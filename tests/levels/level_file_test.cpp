@@ -38,7 +38,6 @@ TEST(LevelFile, ReadsASoundLevel) {
     EXPECT_EQ(desc.routeEnemies[1].spot.column, 30);
     EXPECT_EQ(desc.routes.at(1).at(2).column, 20);
     EXPECT_EQ(desc.routes.at(2).size(), 1u);
-    EXPECT_TRUE(desc.walls.empty() && desc.players.empty() && desc.enemies.empty());
 }
 
 TEST(LevelFile, CarriageReturnsAndCommentsDoNotChangeTheLevel) {

@@ -26,7 +26,7 @@ struct Baseline {
 
 void destroyPlayer(LevelRig& rig) {
     auto tank = rig.tank();
-    combat::destroyTank(rig.app(), *tank, *tank->dispGroup.lock());
+    combat::destroyTank(rig.app(), rig.session().combat, *tank, *tank->dispGroup.lock());
 }
 
 void openPause(LevelRig& rig) {
@@ -50,7 +50,7 @@ TEST_P(LeavingLevel, NothingOfTheLevelActsInTheMenu) {
     const Baseline menu(rig.engine());
     rig.enterLevel(1, 1);  // with tips, so their timer and controls are part of what must go
     rig.runMs(1500);
-    const auto tank = combat::playerTank(rig.app());
+    const auto tank = rig.tank();
     ASSERT_TRUE(tank && tank->joystick && tank->touchFeedback);
     const engine::DisplayPtr joystick = tank->joystick, marker = tank->touchFeedback;
     GetParam().leave(rig);
@@ -60,8 +60,9 @@ TEST_P(LeavingLevel, NothingOfTheLevelActsInTheMenu) {
     auto& app = rig.app();
     EXPECT_TRUE(app.game.levelListeners.empty());
     EXPECT_TRUE(app.game.levelTimers.empty());
-    EXPECT_FALSE(app.level.timeKeeper);
-    EXPECT_FALSE(app.levelHooks.levelCompleted || app.levelHooks.levelFailed || app.levelHooks.flashRed);
+    EXPECT_FALSE(rig.session().world.timeKeeper);
+    EXPECT_FALSE(rig.session().combat.hooks.levelCompleted || rig.session().combat.hooks.levelFailed ||
+                 rig.session().combat.hooks.flashRed);
     EXPECT_FALSE(screens::shownPopup(app));
     EXPECT_TRUE(rig.engine().physics().isRunning());
     EXPECT_FALSE(app.game.paused);
@@ -91,72 +92,74 @@ TEST_P(LeavingLevel, NothingOfTheLevelActsInTheMenu) {
     EXPECT_EQ(rig.engine().scenes().currentScene(), screens::SCENE_MENU);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWay, LeavingLevel,
-    ::testing::Values(WayOut{"pause popup",
-                             [](LevelRig& rig) {
-                                 openPause(rig);
-                                 rig.tapPopupButton("Back to Menu");
-                             }},
-                      WayOut{"back key while running",
-                             [](LevelRig& rig) {
-                                 rig.key("back");
-                                 rig.frames(2);
-                             }},
-                      WayOut{"back key with the pause popup open",
-                             [](LevelRig& rig) {
-                                 openPause(rig);
-                                 rig.key("back");
-                                 rig.frames(2);
-                             }},
-                      WayOut{"back key while the failure is pending",
-                             [](LevelRig& rig) {
-                                 destroyPlayer(rig);
-                                 rig.frames(3);
-                                 rig.key("back");
-                                 rig.frames(2);
-                             }},
-                      WayOut{"back key while the door opens",
-                             [](LevelRig& rig) {
-                                 for (auto& e : rig.enemies())
-                                     combat::destroyTank(rig.app(), *e, *e->dispGroup.lock());
-                                 rig.frames(10);
-                                 ASSERT_TRUE(rig.app().game.paused);
-                                 rig.key("back");
-                                 rig.frames(2);
-                             }},
-                      WayOut{"failure popup",
-                             [](LevelRig& rig) {
-                                 destroyPlayer(rig);
-                                 for (int i = 0; i < 120 && !screens::shownPopup(rig.app()); ++i)
-                                     rig.frames(1);
-                                 rig.tapPopupButton("Back to Menu");
-                             }},
-                      WayOut{"back key on the failure popup",
-                             [](LevelRig& rig) {
-                                 destroyPlayer(rig);
-                                 for (int i = 0; i < 120 && !screens::shownPopup(rig.app()); ++i)
-                                     rig.frames(1);
-                                 rig.key("back");
-                                 rig.frames(2);
-                             }},
-                      WayOut{"completion popup",
-                             [](LevelRig& rig) {
-                                 rig.winLevel();
-                                 rig.tapPopupButton("Back to Menu");
-                             }},
-                      WayOut{"back key on the completion popup",
-                             [](LevelRig& rig) {
-                                 rig.winLevel();
-                                 rig.key("back");
-                                 rig.frames(2);
-                             }}),
-    [](const ::testing::TestParamInfo<WayOut>& info) {
-        std::string name;
-        for (const char* c = info.param.name; *c; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(EveryWay, LeavingLevel,
+                         ::testing::Values(WayOut{"pause popup",
+                                                  [](LevelRig& rig) {
+                                                      openPause(rig);
+                                                      rig.tapPopupButton("Back to Menu");
+                                                  }},
+                                           WayOut{"back key while running",
+                                                  [](LevelRig& rig) {
+                                                      rig.key("back");
+                                                      rig.frames(2);
+                                                  }},
+                                           WayOut{"back key with the pause popup open",
+                                                  [](LevelRig& rig) {
+                                                      openPause(rig);
+                                                      rig.key("back");
+                                                      rig.frames(2);
+                                                  }},
+                                           WayOut{"back key while the failure is pending",
+                                                  [](LevelRig& rig) {
+                                                      destroyPlayer(rig);
+                                                      rig.frames(3);
+                                                      rig.key("back");
+                                                      rig.frames(2);
+                                                  }},
+                                           WayOut{"back key while the door opens",
+                                                  [](LevelRig& rig) {
+                                                      for (auto& e : rig.enemies())
+                                                          combat::destroyTank(rig.app(), rig.session().combat,
+                                                                              *e, *e->dispGroup.lock());
+                                                      rig.frames(10);
+                                                      ASSERT_TRUE(rig.app().game.paused);
+                                                      rig.key("back");
+                                                      rig.frames(2);
+                                                  }},
+                                           WayOut{"failure popup",
+                                                  [](LevelRig& rig) {
+                                                      destroyPlayer(rig);
+                                                      for (int i = 0;
+                                                           i < 120 && !screens::shownPopup(rig.app()); ++i)
+                                                          rig.frames(1);
+                                                      rig.tapPopupButton("Back to Menu");
+                                                  }},
+                                           WayOut{"back key on the failure popup",
+                                                  [](LevelRig& rig) {
+                                                      destroyPlayer(rig);
+                                                      for (int i = 0;
+                                                           i < 120 && !screens::shownPopup(rig.app()); ++i)
+                                                          rig.frames(1);
+                                                      rig.key("back");
+                                                      rig.frames(2);
+                                                  }},
+                                           WayOut{"completion popup",
+                                                  [](LevelRig& rig) {
+                                                      rig.winLevel();
+                                                      rig.tapPopupButton("Back to Menu");
+                                                  }},
+                                           WayOut{"back key on the completion popup",
+                                                  [](LevelRig& rig) {
+                                                      rig.winLevel();
+                                                      rig.key("back");
+                                                      rig.frames(2);
+                                                  }}),
+                         [](const ::testing::TestParamInfo<WayOut>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
 
 TEST(LeavingLevelForAnother, RetryAndNextLevelLeaveOneLevelsWorthOfListeners) {
     LevelRig rig;
@@ -192,21 +195,22 @@ TEST(LeavingLevelForAnother, RetryAndNextLevelLeaveOneLevelsWorthOfListeners) {
 TEST(LeavingLevelForAnother, DoorSequenceCutShortByTheBackKeyNeverFinishesInTheNextLevel) {
     LevelRig rig;
     rig.enterLevel(1, 2);
-    for (auto& e : rig.enemies()) combat::destroyTank(rig.app(), *e, *e->dispGroup.lock());
+    for (auto& e : rig.enemies())
+        combat::destroyTank(rig.app(), rig.session().combat, *e, *e->dispGroup.lock());
     rig.frames(5);
     ASSERT_TRUE(rig.app().game.paused);
     rig.key("back");
     rig.frames(2);
     rig.enterLevel(1, 2);
     // Long enough for every pan and slide of the old sequence; the new level's camera and door stay put.
-    const float doorX = rig.app().level.topDoor->x, doorY = rig.app().level.topDoor->y;
+    const float doorX = rig.session().world.door.top->x, doorY = rig.session().world.door.top->y;
     for (int i = 0; i < 200; ++i) {
         rig.frames(1);
         ASSERT_FALSE(rig.app().game.paused) << "frame " << i;
     }
-    EXPECT_EQ(rig.app().level.topDoor->x, doorX);
-    EXPECT_EQ(rig.app().level.topDoor->y, doorY);
-    EXPECT_TRUE(rig.app().level.timeKeeper && !rig.app().level.timeKeeper->isIdle());
+    EXPECT_EQ(rig.session().world.door.top->x, doorX);
+    EXPECT_EQ(rig.session().world.door.top->y, doorY);
+    EXPECT_TRUE(rig.session().world.timeKeeper && !rig.session().world.timeKeeper->isIdle());
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(LetterboxResize, MarginsAreBlackAfterALiveResizeWithEveryPopup) {
         } else if (std::string(c.popup) == "failure") {
             rig.app().level.lives = 1;
             auto tank = rig.tank();
-            combat::destroyTank(rig.app(), *tank, *tank->dispGroup.lock());
+            combat::destroyTank(rig.app(), rig.session().combat, *tank, *tank->dispGroup.lock());
             rig.runMs(3000);
         } else {
             rig.winLevel();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "play/level_session.h"
 #include "screens/menu.h"
 #include "screens/scenes.h"
 #include "support/arena_fixture.h"
@@ -348,7 +349,8 @@ TEST(LevelArtCaptureWalk, WithTheSwitchOffALevelPlaysAndSavesNoArt) {
     for (const auto& entry : fs::directory_iterator(walk.rig.docs()))
         EXPECT_NE(entry.path().extension(), ".jpg") << entry.path();
     // Play lays the captured tiles, not the capture's plain background.
-    auto floorGroup = std::dynamic_pointer_cast<engine::Group>(walk.rig.app().game.localGroup->children()[0]);
+    auto floorGroup =
+        std::dynamic_pointer_cast<engine::Group>(walk.rig.session()->world.localGroup->children()[0]);
     ASSERT_TRUE(floorGroup);
     auto tile = std::dynamic_pointer_cast<engine::Image>(floorGroup->children()[0]);
     ASSERT_TRUE(tile);

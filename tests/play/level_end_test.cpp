@@ -28,7 +28,7 @@ void destroyPlayer(LevelRig& rig) {
     ASSERT_TRUE(tank);
     auto group = tank->dispGroup.lock();
     ASSERT_TRUE(group);
-    combat::destroyTank(rig.app(), *tank, *group);
+    combat::destroyTank(rig.app(), rig.session().combat, *tank, *group);
 }
 
 TEST(LevelFailure, PopupWaitsForTheExplosionAndNothingPausesMeanwhile) {
@@ -40,7 +40,7 @@ TEST(LevelFailure, PopupWaitsForTheExplosionAndNothingPausesMeanwhile) {
     // The failure is pending: physics and the stopwatch run, pause area and menu key do nothing.
     rig.frames(2);
     EXPECT_TRUE(rig.engine().physics().isRunning());
-    EXPECT_FALSE(app.level.timeKeeper->isIdle());
+    EXPECT_FALSE(rig.session().world.timeKeeper->isIdle());
     rig.tap(470, 10);
     rig.key("menu");
     rig.frames(2);
@@ -51,15 +51,15 @@ TEST(LevelFailure, PopupWaitsForTheExplosionAndNothingPausesMeanwhile) {
     EXPECT_EQ(rig.popupTitle(), "Level Failed");
     EXPECT_EQ(rig.popupButtons(), (std::vector<std::string>{"Back to Menu", "Retry"}));
     EXPECT_FALSE(rig.engine().physics().isRunning());
-    EXPECT_TRUE(app.level.timeKeeper->isIdle());
-    EXPECT_FALSE(app.level.timeKeeper->hasUpdater());
+    EXPECT_TRUE(rig.session().world.timeKeeper->isIdle());
+    EXPECT_FALSE(rig.session().world.timeKeeper->hasUpdater());
     EXPECT_EQ(rig.analytics().back(), "Level 2 in level pack 1 failed");
     // A failed level is not scored and saves nothing.
     EXPECT_EQ(stored(rig.rig().docs(), "level_score_2"), "");
     EXPECT_EQ(app.scores[1][2], 0);
 
     // A completion cannot follow a failure.
-    app.levelHooks.levelCompleted();
+    rig.session().combat.hooks.levelCompleted();
     EXPECT_EQ(rig.popupTitle(), "Level Failed");
 
     ASSERT_TRUE(rig.tapPopupButton("Retry"));
@@ -92,7 +92,7 @@ TEST(LevelCompletion, WonLevelIsScoredShownAndOpensTheNextLevel) {
     EXPECT_EQ(rig.popupButtons(), (std::vector<std::string>{"Back to Menu", "Next Level", ""}));
     EXPECT_TRUE(app.game.ended && app.game.paused);
     EXPECT_FALSE(rig.engine().physics().isRunning());
-    EXPECT_TRUE(app.level.timeKeeper->isIdle());
+    EXPECT_TRUE(rig.session().world.timeKeeper->isIdle());
 
     // The breakdown, its values and the total are on the popup.
     const auto texts = LevelRig::textsIn(*screens::shownPopup(app));

@@ -16,6 +16,7 @@
 #include "combat/joystick.h"
 #include "combat/tank.h"
 #include "combat/tank_ai.h"
+#include "play/level_session.h"
 #include "screens/popup_menu.h"
 #include "screens/preloader.h"
 #include "screens/scenes.h"
@@ -35,6 +36,12 @@ class LevelRig {
     testing_support::GameRig& rig() { return rig_; }
     engine::Engine& engine() { return rig_.engine(); }
     app::App& app() { return rig_.app(); }
+    /// The level scene's session; a failed assertion without one.
+    play::LevelSession& session() {
+        play::LevelSession* s = rig_.session();
+        EXPECT_TRUE(s) << "no level has started";
+        return *s;
+    }
 
     void frames(int n) { rig_.frames(n); }
     /// Runs frames until at least `ms` of game time have passed.
@@ -104,19 +111,15 @@ class LevelRig {
         return false;
     }
 
-    std::shared_ptr<combat::PlayerTank> tank() { return combat::playerTank(app()); }
-    std::vector<std::shared_ptr<combat::EnemyTank>> enemies() {
-        std::vector<std::shared_ptr<combat::EnemyTank>> out;
-        for (auto& e : app().game.curlevelDesc->enemies)
-            if (auto enemy = std::dynamic_pointer_cast<combat::EnemyTank>(e)) out.push_back(enemy);
-        return out;
-    }
+    std::shared_ptr<combat::PlayerTank> tank() { return session().combat.player; }
+    std::vector<std::shared_ptr<combat::EnemyTank>> enemies() { return session().combat.enemies; }
 
     /// Destroys every enemy through the combat code and waits for the door's sequence to end.
     void destroyAllEnemies() {
         for (auto& enemy : enemies()) {
             if (enemy->destroyed) continue;
-            if (auto group = enemy->dispGroup.lock()) combat::destroyTank(app(), *enemy, *group);
+            if (auto group = enemy->dispGroup.lock())
+                combat::destroyTank(app(), session().combat, *enemy, *group);
         }
         ASSERT_TRUE(app().level.allEnemiesKilled);
         for (int i = 0; i < 600 && app().game.paused; ++i) frames(1);
@@ -124,19 +127,20 @@ class LevelRig {
     }
     /// Puts the player's tank just outside the opened door and lets the exit test see it.
     void moveTankOutThroughDoor() {
-        auto top = app().level.topDoor, bottom = app().level.bottomDoor;
+        const world::LevelWorld& world = session().world;
+        auto top = world.door.top, bottom = world.door.bottom;
         ASSERT_TRUE(top && bottom);
-        const auto& desc = *app().game.curlevelDesc;
+        const world::LevelPlan& arena = world.plan;
         const float cx = (top->x + bottom->x) / 2, cy = (top->y + bottom->y) / 2;
         float x = cx, y = cy;
         if (cx < 10)
             x = -40;
-        else if (cx > desc.levelWidth - 10)
-            x = desc.levelWidth + 40;
+        else if (cx > arena.levelWidth - 10)
+            x = arena.levelWidth + 40;
         else if (cy < 10)
             y = -40;
         else
-            y = desc.levelHeight + 40;
+            y = arena.levelHeight + 40;
         tank()->x = x;
         tank()->y = y;
         frames(2);

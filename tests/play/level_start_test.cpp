@@ -58,8 +58,9 @@ TEST(LevelStart, RecordsStartFreshAndTheHooksAreConnected) {
     int lives = 0;
     for (auto& e : rig.enemies()) lives += e->lives;
     EXPECT_EQ(app.level.numHitsRequired, lives);
-    EXPECT_TRUE(app.levelHooks.levelCompleted && app.levelHooks.levelFailed && app.levelHooks.flashRed);
-    EXPECT_TRUE(app.level.timeKeeper && !app.level.timeKeeper->isIdle());
+    EXPECT_TRUE(rig.session().combat.hooks.levelCompleted && rig.session().combat.hooks.levelFailed &&
+                rig.session().combat.hooks.flashRed);
+    EXPECT_TRUE(rig.session().world.timeKeeper && !rig.session().world.timeKeeper->isIdle());
     EXPECT_TRUE(rig.engine().physics().isRunning());
 }
 
@@ -114,7 +115,7 @@ TEST(LevelStart, TimeLabelReadsZeroForHalfASecondThenFollowsTheStopwatch) {
     EXPECT_EQ(label->text->text(), "00:00");
     rig.runMs(2100);  // 2.57 s: rewritten at 2.5 s
     EXPECT_EQ(label->text->text(), "00:03");
-    EXPECT_EQ(rig.app().level.timeKeeper->getUpdatedTimeString(), "00:03");
+    EXPECT_EQ(rig.session().world.timeKeeper->getUpdatedTimeString(), "00:03");
 }
 
 TEST(LevelStart, IntroBannerNamesPackAndLevelStandsASecondAndFades) {
@@ -140,7 +141,7 @@ TEST(LevelStart, HitFlashShowsFor150Milliseconds) {
     auto flash = rig.onScreen(play::HIT_FLASH_NAME);
     ASSERT_TRUE(flash);
     EXPECT_FALSE(flash->isVisible);
-    rig.app().levelHooks.flashRed();
+    rig.session().combat.hooks.flashRed();
     EXPECT_TRUE(flash->isVisible);
     rig.runMs(120);
     EXPECT_TRUE(flash->isVisible);

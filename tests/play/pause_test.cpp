@@ -26,7 +26,7 @@ TEST_F(PausedLevel, PauseAreaHaltsPhysicsStopwatchAndOpensThePopup) {
     EXPECT_TRUE(app.game.paused);
     EXPECT_FALSE(app.game.ended);
     EXPECT_FALSE(rig.engine().physics().isRunning());
-    EXPECT_TRUE(app.level.timeKeeper->isIdle());
+    EXPECT_TRUE(rig.session().world.timeKeeper->isIdle());
     EXPECT_EQ(rig.popupTitle(), "Game Paused");
     EXPECT_EQ(rig.popupButtons(), (std::vector<std::string>{"Resume", "Retry", "Back to Menu"}));
     EXPECT_EQ(rig.plays("buttonClick.mp3"), clicksBefore + 1);
@@ -45,18 +45,18 @@ TEST_F(PausedLevel, PausingAgainWhilePausedDoesNothingMore) {
 
 TEST_F(PausedLevel, ResumeBringsPlayBackWithoutCountingThePause) {
     pressPause();
-    const double beforePause = app.level.timeKeeper->totalTime();  // 1.3 s of the level ran
+    const double beforePause = rig.session().world.timeKeeper->totalTime();  // 1.3 s of the level ran
     EXPECT_NEAR(beforePause, 1330, 70);
     rig.runMs(5000);
     ASSERT_TRUE(rig.tapPopupButton("Resume"));
     EXPECT_FALSE(screens::shownPopup(app));
     EXPECT_FALSE(app.game.paused);
     EXPECT_TRUE(rig.engine().physics().isRunning());
-    EXPECT_FALSE(app.level.timeKeeper->isIdle());
+    EXPECT_FALSE(rig.session().world.timeKeeper->isIdle());
     rig.runMs(500);
-    app.level.timeKeeper->pause();
+    rig.session().world.timeKeeper->pause();
     // The time before the pause plus half a second after it: the five paused seconds are not there.
-    EXPECT_NEAR(app.level.timeKeeper->totalTime(), beforePause + 500, 70);
+    EXPECT_NEAR(rig.session().world.timeKeeper->totalTime(), beforePause + 500, 70);
     EXPECT_EQ(rig.engine().scenes().currentScene(), screens::SCENE_LEVEL);
 }
 
@@ -113,7 +113,7 @@ TEST_F(PausedLevel, BackToMenuShowsTheMenuWithTheSlideFromTheLeft) {
     EXPECT_TRUE(app.game.ended);
     EXPECT_FALSE(app.game.paused);
     EXPECT_TRUE(rig.engine().physics().isRunning());
-    EXPECT_FALSE(app.level.timeKeeper);
+    EXPECT_FALSE(rig.session().world.timeKeeper);
     EXPECT_FALSE(rig.onScreen(play::MENU_BUTTON_NAME));
 }
 
@@ -141,13 +141,14 @@ TEST_F(PausedLevel, PauseKeysPauseAndResumeAndTheMenuKeyOnlyPauses) {
         press();
         ASSERT_EQ(rig.popupTitle(), "Game Paused");
         EXPECT_TRUE(app.game.paused);
-        EXPECT_TRUE(app.level.timeKeeper->isIdle());
+        EXPECT_TRUE(rig.session().world.timeKeeper->isIdle());
         const int clicks = rig.plays("buttonClick.mp3");
         press();
         EXPECT_EQ(!screens::shownPopup(app), c.resumes);
         EXPECT_EQ(!app.game.paused, c.resumes);
         EXPECT_EQ(rig.engine().physics().isRunning(), c.resumes);
-        EXPECT_EQ(!app.level.timeKeeper->isIdle(), c.resumes) << "the stopwatch runs again as after Resume";
+        EXPECT_EQ(!rig.session().world.timeKeeper->isIdle(), c.resumes)
+            << "the stopwatch runs again as after Resume";
         EXPECT_EQ(rig.plays("buttonClick.mp3"), clicks + (c.resumes ? 1 : 0)) << "Resume's own click";
         if (!c.resumes) {
             ASSERT_TRUE(rig.tapPopupButton("Resume"));
@@ -178,7 +179,7 @@ TEST_F(PausedLevel, LosingFocusOrMinimisingPausesAndNothingResumesByItself) {
         rig.engine().input().queueWindow({lost, 0, 0});
         rig.frames(2);
         ASSERT_EQ(rig.popupTitle(), "Game Paused");
-        EXPECT_TRUE(app.level.timeKeeper->isIdle());
+        EXPECT_TRUE(rig.session().world.timeKeeper->isIdle());
         EXPECT_FALSE(rig.engine().physics().isRunning());
         rig.engine().input().queueWindow({WindowChange::FocusGained, 0, 0});
         rig.engine().input().queueWindow({WindowChange::Restored, 0, 0});

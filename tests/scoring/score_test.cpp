@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "app/number_format.h"
+#include "app/time_keeper.h"
 #include "support/game_fixture.h"
 #include "support/sqlite_peek.h"
 #include "support/temp_dir.h"
@@ -20,26 +21,25 @@ namespace {
 using testing_support::GameRig;
 using testing_support::StoredRow;
 
-/// Prepares pack/level as just finished after `frames` frames (30 a second) of play.
-void finishLevel(GameRig& rig, int pack, int level, int targetSeconds, int frames, int shots,
-                 int hitsRequired, int lives) {
+/// Prepares pack/level as just finished after `frames` frames (30 a second) of play, timed by a real
+/// stopwatch; returns how fast it was finished.
+scoring::LevelTime finishLevel(GameRig& rig, int pack, int level, int targetSeconds, int frames, int shots,
+                               int hitsRequired, int lives) {
     auto& a = rig.app();
     a.game.curlevelpack = pack;
     a.game.curlevel = level;
-    levels::LevelDesc desc;
-    desc.targetTime = targetSeconds;
-    a.game.curlevelDesc = desc;
     a.levelScore = {};
     a.levelScore.bulletsShot = shots;
     a.level.numHitsRequired = hitsRequired;
     a.level.lives = lives;
-    a.level.timeKeeper = std::make_unique<app::TimeKeeper>(rig.engine());
-    a.level.timeKeeper->start();
+    app::TimeKeeper stopwatch(rig.engine());
+    stopwatch.start();
     rig.frames(frames);
-    a.level.timeKeeper->stop();
+    stopwatch.stop();
+    return {stopwatch.getTimeSeconds(), static_cast<double>(targetSeconds)};
 }
 
-/// A started game with a finished level in front of it: stopwatch, descriptor and counts set.
+/// A started game with a finished level in front of it: its time and counts set.
 class ScoreTest : public ::testing::Test {
   protected:
     void SetUp() override { rig.start(); }
@@ -48,7 +48,7 @@ class ScoreTest : public ::testing::Test {
 
     void finishLevel(int pack, int level, int targetSeconds, int frames, int shots, int hitsRequired,
                      int lives) {
-        ::finishLevel(rig, pack, level, targetSeconds, frames, shots, hitsRequired, lives);
+        time = ::finishLevel(rig, pack, level, targetSeconds, frames, shots, hitsRequired, lives);
     }
 
     std::vector<StoredRow> rows() { return testing_support::storedRows(rig.docs() + "/data.db"); }
@@ -73,6 +73,7 @@ class ScoreTest : public ::testing::Test {
     }
 
     GameRig rig;
+    scoring::LevelTime time;
 };
 
 struct PartsCase {
@@ -96,8 +97,8 @@ TEST_P(ScorePartsTest, PartsTotalAndTexts) {
     const PartsCase& c = GetParam();
     // Level 1 of pack 1 with 3 levels open: no bonus, so only the parts are under test here.
     finishLevel(1, 1, c.targetSeconds, c.frames, c.shots, c.hitsRequired, c.lives);
-    ASSERT_DOUBLE_EQ(app().level.timeKeeper->getTimeSeconds(), c.frames / 30.0);
-    scoring::calcAndStoreScore(app());
+    ASSERT_DOUBLE_EQ(time.seconds, c.frames / 30.0);
+    scoring::calcAndStoreScore(app(), time);
     EXPECT_DOUBLE_EQ(scoring::getAccuracy(app()), c.accuracy);
     EXPECT_DOUBLE_EQ(scoring::getSpeed(app()), c.speed);
     EXPECT_DOUBLE_EQ(scoring::getHealth(app()), c.health);
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScoreTest, TheTextsOfAPerfectLevel) {
     finishLevel(1, 1, 2, 60, 4, 4, 3);
-    scoring::calcAndStoreScore(app());
+    scoring::calcAndStoreScore(app(), time);
     EXPECT_EQ(scoring::getScoreString(app()), "15000");
     EXPECT_EQ(scoring::getBreakdownStrings(), (std::vector<std::string>{"Speed", "Accuracy", "Health"}));
     EXPECT_EQ(scoring::getNewHighScoreString(app()), "New high score!");
@@ -150,7 +151,7 @@ TEST_F(ScoreTest, ANewBestIsStoredWithTheGlobalScoreAndSubmitted) {
     app().scores[2][5] = 500;
     app().game.numLevelsUnlocked[2] = 8;
     finishLevel(2, 5, 2, 60, 1, 1, 2);  // 5000 + 5000 + 3333.33…
-    scoring::calcAndStoreScore(app());
+    scoring::calcAndStoreScore(app(), time);
     const double total = 10000 + 5000.0 * 2 / 3;
     EXPECT_TRUE(app().levelScore.newLevelHighScore);
     EXPECT_DOUBLE_EQ(app().scores[2][5], total);
@@ -164,12 +165,12 @@ TEST_F(ScoreTest, ANewBestIsStoredWithTheGlobalScoreAndSubmitted) {
 
 TEST_F(ScoreTest, TheSameTotalAgainIsNoNewBestAndSavesNothing) {
     finishLevel(1, 2, 2, 60, 1, 1, 3);
-    scoring::calcAndStoreScore(app());
+    scoring::calcAndStoreScore(app(), time);
     const auto rowsAfterFirst = rows();
     const double global = app().game.globalScore;
 
     finishLevel(1, 2, 2, 60, 1, 1, 3);
-    scoring::calcAndStoreScore(app());
+    scoring::calcAndStoreScore(app(), time);
     EXPECT_FALSE(app().levelScore.newLevelHighScore);
     EXPECT_EQ(scoring::getNewHighScoreString(app()), "");
     EXPECT_EQ(rows(), rowsAfterFirst);
@@ -179,9 +180,9 @@ TEST_F(ScoreTest, TheSameTotalAgainIsNoNewBestAndSavesNothing) {
 
 TEST_F(ScoreTest, ALowerTotalKeepsTheBestButIsShown) {
     finishLevel(1, 2, 2, 60, 1, 1, 3);
-    scoring::calcAndStoreScore(app());
+    scoring::calcAndStoreScore(app(), time);
     finishLevel(1, 2, 2, 60, 2, 1, 1);  // 2500 + 5000 + 1666.67
-    scoring::calcAndStoreScore(app());
+    scoring::calcAndStoreScore(app(), time);
     EXPECT_FALSE(app().levelScore.newLevelHighScore);
     EXPECT_EQ(scoring::getScoreString(app()), "9167");
     EXPECT_EQ(app().scores[1][2], 15000);
@@ -192,7 +193,7 @@ TEST_F(ScoreTest, ALowerTotalKeepsTheBestButIsShown) {
 
 TEST_F(ScoreTest, FinishingTheHighestOpenLevelGivesTheBonusOnceSavedAndSubmittedTwice) {
     finishLevel(1, 3, 2, 60, 1, 1, 3);
-    scoring::calcAndStoreScore(app());
+    scoring::calcAndStoreScore(app(), time);
     EXPECT_TRUE(app().levelScore.newLevelUnlocked);
     EXPECT_EQ(scoring::getBonus(app()), 10000);
     EXPECT_EQ(scoring::getBonusValue(app()), "10000");
@@ -208,7 +209,7 @@ TEST_F(ScoreTest, FinishingTheHighestOpenLevelGivesTheBonusOnceSavedAndSubmitted
     // The level scene opens level 4 after scoring; finishing level 3 again gives no bonus.
     app().game.numLevelsUnlocked[1] = 4;
     finishLevel(1, 3, 2, 60, 1, 1, 3);
-    scoring::calcAndStoreScore(app());
+    scoring::calcAndStoreScore(app(), time);
     EXPECT_FALSE(app().levelScore.newLevelUnlocked);
     EXPECT_EQ(scoring::getBonus(app()), 0);
     EXPECT_EQ(app().game.globalScore, 25000);
@@ -219,7 +220,7 @@ TEST_F(ScoreTest, ABonusWithoutANewBestIsSavedAndSubmittedOnce) {
     app().scores[1][3] = 15000;
     app().game.globalScore = 15000;
     finishLevel(1, 3, 2, 60, 2, 1, 3);
-    scoring::calcAndStoreScore(app());
+    scoring::calcAndStoreScore(app(), time);
     EXPECT_FALSE(app().levelScore.newLevelHighScore);
     EXPECT_TRUE(app().levelScore.newLevelUnlocked);
     EXPECT_EQ(app().game.globalScore, 25000);
@@ -233,7 +234,7 @@ TEST_F(ScoreTest, ThePacksLastLevelNeverGivesTheBonus) {
         const int last = app().game.numlevels[pack];
         app().game.numLevelsUnlocked[pack] = last;
         finishLevel(pack, last, 2, 60, 1, 1, 3);
-        scoring::calcAndStoreScore(app());
+        scoring::calcAndStoreScore(app(), time);
         EXPECT_FALSE(app().levelScore.newLevelUnlocked) << "pack " << pack;
         EXPECT_EQ(scoring::getBonus(app()), 0) << "pack " << pack;
     }
@@ -245,7 +246,7 @@ TEST_F(ScoreTest, ThePacksLastLevelNeverGivesTheBonus) {
 TEST_F(ScoreTest, ALevelBelowTheHighestOpenOneGivesNoBonus) {
     app().game.numLevelsUnlocked[1] = 6;
     finishLevel(1, 5, 2, 60, 1, 1, 3);
-    scoring::calcAndStoreScore(app());
+    scoring::calcAndStoreScore(app(), time);
     EXPECT_FALSE(app().levelScore.newLevelUnlocked);
     EXPECT_EQ(app().game.globalScore, 15000);
 }
@@ -265,8 +266,9 @@ TEST(ScoreInALaterRun, TheSameTotalIsNoNewBestWhateverFrameTheLevelEnds) {
         int newBests = 0;
         rig.app().game.numLevelsUnlocked[1] = LEVELS;  // no unlock bonus mixes in
         for (int level = 1; level <= LEVELS && firstLate + level - 1 <= LATEST; ++level) {
-            finishLevel(rig, 1, level, TARGET_SECONDS, TARGET_SECONDS * 30 + firstLate + level - 1, 3, 1, 2);
-            scoring::calcAndStoreScore(rig.app());
+            const scoring::LevelTime time = finishLevel(rig, 1, level, TARGET_SECONDS,
+                                                        TARGET_SECONDS * 30 + firstLate + level - 1, 3, 1, 2);
+            scoring::calcAndStoreScore(rig.app(), time);
             newBests += rig.app().levelScore.newLevelHighScore;
         }
         return newBests;

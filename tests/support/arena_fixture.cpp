@@ -4,8 +4,10 @@
 
 #include "app/app.h"
 #include "app/config.h"
+#include "app/time_keeper.h"
 #include "combat/tank.h"
 #include "levels/level_file.h"
+#include "play/level_scene.h"
 
 namespace testing_support {
 
@@ -25,33 +27,25 @@ world::LevelWorld& ArenaRig::buildLevel(int pack, int level, const world::ArenaF
 world::LevelWorld& ArenaRig::buildDesc(levels::LevelDesc desc, const world::ArenaFactories& factories,
                                        int pack, int level) {
     app::App& a = app();
-    if (world_) leaveLevel();
-    // The level scene's reset.
+    if (built_) leaveLevel();
     a.game.curlevelpack = pack;
     a.game.curlevel = level;
-    a.game.ended = false;
-    a.game.paused = false;
-    a.game.delayingLevelFailed = false;
-    a.game.x = 0;
-    a.game.y = 0;
-    a.level = app::LevelRecord{};
-    a.level.lives = app::NUM_LIVES;
-    a.level.timeKeeper = std::make_unique<app::TimeKeeper>(engine());
-    a.level.timeKeeper->start();
-    a.levelScore = app::LevelScoreRecord{};
-    a.game.curlevelDesc = std::move(desc);
-    if (!engine().physics().isRunning()) engine().physics().resume();
+    play::resetLevelState(a);
 
-    auto built = std::make_unique<world::LevelWorld>();
-    world::LevelWorld* target = built.get();
-    engine().scenes().define(ARENA_SCENE, [this, target, factories] {
+    world_ = world::LevelWorld{};
+    world_.desc = std::move(desc);
+    world_.timeKeeper = std::make_unique<app::TimeKeeper>(engine());
+    world_.timeKeeper->start();
+    combat_.player.reset();
+    combat_.enemies.clear();
+    engine().scenes().define(ARENA_SCENE, [this, factories] {
         auto group = std::make_shared<engine::Group>();
-        *target = world::buildLevelWorld(app(), *group, factories, console_);
+        world::buildLevelWorld(app(), world_, *group, factories, console_);
         return group;
     });
     engine().scenes().gotoScene(ARENA_SCENE, engine::SceneEffect::None);
-    world_ = std::move(built);
-    return *world_;
+    built_ = true;
+    return world_;
 }
 
 void ArenaRig::leaveLevel() {
@@ -73,13 +67,13 @@ void ArenaRig::leaveLevel() {
     a.game.levelListeners.clear();
     for (engine::TimerId id : a.game.levelTimers) e.cancelTimer(id);
     a.game.levelTimers.clear();
-    for (auto* table : {&a.level.explosionTable, &a.level.barrelExplosionTable}) {
+    for (auto* table : {&world_.explosionTable, &world_.barrelExplosionTable}) {
         for (auto& image : *table) {
             if (image) image->removeSelf();
         }
         table->clear();
     }
-    if (auto tank = combat::playerTank(a)) {
+    if (const auto& tank = combat_.player) {
         if (tank->joystick) tank->joystick->removeSelf();
         if (tank->touchFeedback) tank->touchFeedback->removeSelf();
         tank->joystick.reset();

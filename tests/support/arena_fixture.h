@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "combat/level_combat.h"
 #include "levels/level_desc.h"
 #include "support/game_fixture.h"
 #include "world/level_builder.h"
@@ -26,22 +27,25 @@ class ArenaRig {
     app::App& app() { return rig_.app(); }
 
     /// Builds pack `pack`, level `level` of the shipped level files, as the level scene would:
-    /// fresh level records (lives NUM_LIVES, a started stopwatch), game.curlevelDesc from the level's
-    /// `load`, the world in its own scene. A level built before is left first (leaveLevel). Returns the
-    /// world; it stays valid until the next build.
+    /// fresh level records (lives NUM_LIVES), the world's descriptor from the level's `load` and a
+    /// started stopwatch, the world in its own scene. A level built before is left first (leaveLevel).
+    /// Returns the world (the same object for every build, emptied before each).
     world::LevelWorld& buildLevel(int pack, int level, const world::ArenaFactories& factories = {});
     /// The same for a descriptor of the test's own (a tiny custom grid); floor tiles are named after
     /// `pack` and `level`.
     world::LevelWorld& buildDesc(levels::LevelDesc desc, const world::ArenaFactories& factories = {},
                                  int pack = 1, int level = 1);
 
-    world::LevelWorld& world() { return *world_; }
+    world::LevelWorld& world() { return world_; }
+    /// The level's combat state over world(): the factories of combatFactories(app(), combat()) fill
+    /// it; its hooks are the test's to set, and stay over builds.
+    combat::LevelCombat& combat() { return combat_; }
     /// What the builder printed on the console.
     std::string console() const { return console_.str(); }
 
     /// The level's cleanup: removes every listener in game.levelListeners, cancels game.levelTimers,
     /// removes the explosion frame sets, the joystick and the touch marker, and leaves the scene, which
-    /// removes the world group with every body in it.
+    /// removes the world group with every body in it. The tanks stay in combat() until the next build.
     void leaveLevel();
 
     /// Runs `n` frames without drawing.
@@ -49,7 +53,9 @@ class ArenaRig {
 
   private:
     GameRig rig_;
-    std::unique_ptr<world::LevelWorld> world_;
+    world::LevelWorld world_;
+    combat::LevelCombat combat_{world_};
+    bool built_ = false;
     std::ostringstream console_;
 };
 

@@ -28,9 +28,9 @@ GameRig::~GameRig() {
 }
 
 void GameRig::start(const std::string& levels) {
-    app::startUp(*app_, {levels, [](app::App& a) {
+    app::startUp(*app_, {levels, [this](app::App& a) {
                              screens::defineScenes(a);
-                             play::defineLevelScene(a);
+                             currentLevel_ = play::defineLevelScene(a);
                          }});
 }
 

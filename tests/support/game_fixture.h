@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/app.h"
+#include "play/level_scene.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
@@ -29,12 +30,18 @@ class GameRig {
     void frames(int n, bool draw = false);
     /// Taps (began + ended) at a content point and lets a frame pass.
     void tap(float x, float y, int id = 0);
+    /// The level scene's session (see play::CurrentLevel): null before start() and before the first
+    /// level.
+    play::LevelSession* session() const { return currentLevel_ ? currentLevel_->session.get() : nullptr; }
+    /// The level scene's current level, set by start().
+    const std::shared_ptr<const play::CurrentLevel>& currentLevel() const { return currentLevel_; }
 
   private:
     std::unique_ptr<TempDir> ownDir_;
     std::string docs_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<app::App> app_;
+    std::shared_ptr<const play::CurrentLevel> currentLevel_;
 };
 
 }  // namespace testing_support

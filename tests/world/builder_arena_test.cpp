@@ -47,7 +47,6 @@ struct Recorder {
             tank->x = o.x;
             tank->y = o.y;
             tank->name = "tank";
-            return engine::DisplayPtr(tank);
         };
         f.newEnemy = [this, &app](const world::EnemyOptions& o) {
             calls.push_back("enemy " + (o.tankNum ? std::to_string(*o.tankNum) : std::string("-")));
@@ -63,8 +62,6 @@ struct Recorder {
 TEST(BuilderArena, TenLayersInOrderAndHiddenExplosionFramesOnTheScreen) {
     ArenaRig arena;
     world::LevelWorld& w = arena.buildLevel(1, 1);
-    app::App& app = arena.app();
-    EXPECT_EQ(app.game.localGroup, w.localGroup);
     const engine::GroupPtr layers[] = {w.floorGroup,  w.wallGroup,  w.doorGroup,   w.healthKitGroup,
                                        w.rockGroup,   w.crateGroup, w.barrelGroup, w.enemyGroup,
                                        w.playerGroup, w.treeGroup};
@@ -72,10 +69,10 @@ TEST(BuilderArena, TenLayersInOrderAndHiddenExplosionFramesOnTheScreen) {
     for (std::size_t i = 0; i < 10; ++i)
         EXPECT_EQ(w.localGroup->children()[i], layers[i]) << "layer " << i + 1;
 
-    ASSERT_EQ(app.level.explosionTable.size(), 9u);
-    ASSERT_EQ(app.level.barrelExplosionTable.size(), 10u);
+    ASSERT_EQ(w.explosionTable.size(), 9u);
+    ASSERT_EQ(w.barrelExplosionTable.size(), 10u);
     for (std::size_t i = 0; i < 9; ++i) {
-        auto image = std::dynamic_pointer_cast<engine::Image>(app.level.explosionTable[i]);
+        auto image = std::dynamic_pointer_cast<engine::Image>(w.explosionTable[i]);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->file, "explode" + std::to_string(i + 1) + ".png");
         EXPECT_FLOAT_EQ(image->w, 64);
@@ -83,13 +80,13 @@ TEST(BuilderArena, TenLayersInOrderAndHiddenExplosionFramesOnTheScreen) {
         EXPECT_EQ(image->parent(), &arena.engine().screen());
     }
     for (std::size_t i = 0; i < 10; ++i) {
-        auto image = std::dynamic_pointer_cast<engine::Image>(app.level.barrelExplosionTable[i]);
+        auto image = std::dynamic_pointer_cast<engine::Image>(w.barrelExplosionTable[i]);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->file, "barrelExplode" + std::to_string(i + 1) + ".png");
         EXPECT_FLOAT_EQ(image->h, 95);
         EXPECT_FALSE(image->isVisible);
     }
-    for (const auto& image : app.level.explosionTable) EXPECT_NE(image->parent(), w.localGroup.get());
+    for (const auto& image : w.explosionTable) EXPECT_NE(image->parent(), w.localGroup.get());
 }
 
 struct FloorCase {
@@ -116,8 +113,8 @@ TEST(BuilderArena, FloorTilesCoverTheArenaRowByRow) {
         ArenaRig arena;
         GridFixture grid(c.w, c.h);
         world::LevelWorld& w = arena.buildDesc(descOf(grid), {}, 2, 3);
-        EXPECT_FLOAT_EQ(arena.app().game.curlevelDesc->levelWidth, c.w * 10.0f);
-        EXPECT_FLOAT_EQ(arena.app().game.curlevelDesc->levelHeight, c.h * 10.0f);
+        EXPECT_FLOAT_EQ(w.plan.levelWidth, c.w * 10.0f);
+        EXPECT_FLOAT_EQ(w.plan.levelHeight, c.h * 10.0f);
         ASSERT_EQ(w.floorGroup->numChildren(), c.names.size());
         for (std::size_t i = 0; i < c.names.size(); ++i) {
             auto tile = std::dynamic_pointer_cast<engine::Image>(w.floorGroup->children()[i]);
@@ -160,8 +157,8 @@ TEST(BuilderArena, DoorLeavesFollowTheSideTable) {
         grid.set(c.row, c.column, 'd');
         world::LevelWorld& w = arena.buildDesc(descOf(grid));
         EXPECT_EQ(arena.console(), "");
-        auto top = std::dynamic_pointer_cast<world::DoorLeaf>(arena.app().level.topDoor);
-        auto bottom = std::dynamic_pointer_cast<world::DoorLeaf>(arena.app().level.bottomDoor);
+        auto top = w.door.top;
+        auto bottom = w.door.bottom;
         ASSERT_TRUE(top && bottom);
         ASSERT_EQ(w.doorGroup->numChildren(), 2u);
         EXPECT_EQ(w.doorGroup->children()[0], top);  // the top leaf first
@@ -191,10 +188,10 @@ TEST(BuilderArena, DoorOffTheEdgeIsReportedAndBuiltOnTop) {
     grid.set(10, 10, 'd');
     arena.buildDesc(descOf(grid));
     EXPECT_EQ(arena.console(), "ERROR: Door must be on the edge of the level\n");
-    ASSERT_TRUE(arena.app().level.topDoor);
-    EXPECT_FLOAT_EQ(arena.app().level.topDoor->x, 95 + 11.5f);
-    EXPECT_FLOAT_EQ(arena.app().level.topDoor->y, 4.5f);
-    EXPECT_FLOAT_EQ(arena.app().level.topDoor->rotation, 90);
+    ASSERT_TRUE(arena.world().door.top);
+    EXPECT_FLOAT_EQ(arena.world().door.top->x, 95 + 11.5f);
+    EXPECT_FLOAT_EQ(arena.world().door.top->y, 4.5f);
+    EXPECT_FLOAT_EQ(arena.world().door.top->rotation, 90);
 }
 
 TEST(BuilderArena, FactoriesRunInGridReadingOrderWithTheirOptions) {
@@ -241,8 +238,7 @@ TEST(BuilderArena, FactoriesRunInGridReadingOrderWithTheirOptions) {
     for (const auto& e : recorder.enemies) EXPECT_EQ(e.dispGroup, w.enemyGroup.get());
 
     const app::App& app = arena.app();
-    EXPECT_EQ(app.game.curlevelDesc->players.size(), 1u);
-    EXPECT_EQ(app.game.curlevelDesc->enemies.size(), 4u);
+    EXPECT_EQ(w.builtLives, (std::vector<int>{2, 2, 1, 1}));
     EXPECT_EQ(app.level.numEnemiesTotal, 4);
     EXPECT_EQ(app.level.numEnemiesAlive, 4);
     EXPECT_EQ(app.level.numHitsRequired, 2 + 2 + 1 + 1);  // the lives the factory reported
@@ -278,9 +274,9 @@ TEST(BuilderArena, LevelArtModeDrawsEveryWallCellAndBuildsOnlyTreesAndRocks) {
     world::LevelWorld& w = arena.buildDesc(descFromGrid(text, 48, 32), recorder.factories(arena.app()), 2, 1);
 
     const app::App& app = arena.app();
-    ASSERT_EQ(app.game.curlevelDesc->walls.size(), 4u);  // one piece per cell, no merging
+    ASSERT_EQ(w.walls.size(), 4u);  // one piece per cell, no merging
     std::vector<std::string> faces;
-    for (const auto& wall : app.game.curlevelDesc->walls) {
+    for (const auto& wall : w.walls) {
         auto face = std::dynamic_pointer_cast<engine::Image>(wall);
         ASSERT_TRUE(face);
         EXPECT_EQ(face->name, "wall");
@@ -305,7 +301,7 @@ TEST(BuilderArena, LevelArtModeDrawsEveryWallCellAndBuildsOnlyTreesAndRocks) {
     EXPECT_FLOAT_EQ(shade->y, 25);
 
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"tree@105,105", "rock@125,105"}));
-    EXPECT_FALSE(app.level.topDoor);
+    EXPECT_FALSE(w.door.top);
     EXPECT_EQ(w.doorGroup->numChildren(), 0u);
     EXPECT_EQ(app.level.numEnemiesTotal, 1);
     EXPECT_EQ(app.level.numHitsRequired, 0);

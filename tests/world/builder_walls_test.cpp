@@ -43,9 +43,9 @@ std::vector<std::pair<int, int>> block(int row, int column, int w, int h) {
 }
 
 /// The wall pieces as built: rectangle of each display object, in build order.
-std::vector<Box> pieceBoxes(const app::App& app) {
+std::vector<Box> pieceBoxes(const world::LevelWorld& world) {
     std::vector<Box> boxes;
-    for (const auto& wall : app.game.curlevelDesc->walls) {
+    for (const auto& wall : world.walls) {
         boxes.push_back(
             {wall->x - wall->width() / 2, wall->y - wall->height() / 2, wall->width(), wall->height()});
     }
@@ -100,8 +100,8 @@ TEST(BuilderWalls, MergedPiecesAreInvisibleStaticBodiesOverTheirRectangles) {
         SCOPED_TRACE(c.what);
         ArenaRig arena;
         world::LevelWorld& w = arena.buildDesc(descFromGrid(gridWithWalls(c.walls), 48, 32));
-        EXPECT_EQ(pieceBoxes(arena.app()), c.pieces);
-        for (const auto& wall : arena.app().game.curlevelDesc->walls) {
+        EXPECT_EQ(pieceBoxes(w), c.pieces);
+        for (const auto& wall : w.walls) {
             EXPECT_EQ(wall->name, "wall");
             EXPECT_EQ(wall->parent(), w.wallGroup.get());
             EXPECT_FLOAT_EQ(wall->alpha, 0);
@@ -120,7 +120,7 @@ TEST(BuilderWalls, MergedPiecesAreInvisibleStaticBodiesOverTheirRectangles) {
 TEST(BuilderWalls, FirstLevelOfPackOneHasSixPieces) {
     ArenaRig arena;
     arena.buildLevel(1, 1);
-    const std::vector<Box> boxes = pieceBoxes(arena.app());
+    const std::vector<Box> boxes = pieceBoxes(arena.world());
     ASSERT_EQ(boxes.size(), 6u);
     EXPECT_EQ(boxes.front(), (Box{0, 0, 480, 10}));    // the top border
     EXPECT_EQ(boxes[1], (Box{0, 10, 10, 310}));        // the left border below it
@@ -139,12 +139,12 @@ TEST(BuilderWalls, EveryShippedLevelIsCoveredExactlyOnceByFewPieces) {
     for (int pack = 1; pack <= 2; ++pack) {
         for (int level = 1; level <= (pack == 1 ? 24 : 10); ++level) {
             SCOPED_TRACE("pack " + std::to_string(pack) + " level " + std::to_string(level));
-            arena.buildLevel(pack, level);
-            const levels::LevelDesc& desc = *arena.app().game.curlevelDesc;
+            const world::LevelWorld& world = arena.buildLevel(pack, level);
+            const levels::LevelDesc& desc = world.desc;
             const levels::GridCells cells =
                 levels::readLevelGrid(desc.diagram, desc.diagramWidth, desc.diagramHeight);
             std::vector<int> cover(static_cast<std::size_t>(desc.diagramWidth * desc.diagramHeight), 0);
-            const std::vector<Box> boxes = pieceBoxes(arena.app());
+            const std::vector<Box> boxes = pieceBoxes(world);
             EXPECT_GE(boxes.size(), 6u);
             EXPECT_LE(boxes.size(), 96u);
             for (const Box& b : boxes) {
@@ -165,7 +165,7 @@ TEST(BuilderWalls, EveryShippedLevelIsCoveredExactlyOnceByFewPieces) {
                         cover[static_cast<std::size_t>((r - 1) * desc.diagramWidth + c - 1)] != 1)
                         ++wrong;
             EXPECT_EQ(wrong, 0) << "wall cells not covered exactly once";
-            for (const auto& wall : desc.walls) {
+            for (const auto& wall : world.walls) {
                 auto body = arena.engine().physics().bodyOf(wall.get());
                 EXPECT_TRUE(body && body->type() == engine::BodyType::Static);
             }

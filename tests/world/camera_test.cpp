@@ -22,7 +22,6 @@ world::ArenaFactories playerOnly(app::App& app) {
         tank->x = o.x;
         tank->y = o.y;
         tank->name = "tank";
-        return engine::DisplayPtr(tank);
     };
     return f;
 }
@@ -34,8 +33,13 @@ levels::LevelDesc bigArena() {
     return descFromGrid(grid.text(), 96, 64);
 }
 
+/// The player playerOnly placed, the only child of the player's layer.
+engine::DisplayPtr playerOf(ArenaRig& arena) {
+    return arena.world().playerGroup->children().front();
+}
+
 engine::DisplayObject& player(ArenaRig& arena) {
-    return *arena.app().game.curlevelDesc->players.front();
+    return *playerOf(arena);
 }
 
 TEST(Camera, OnScreenTestCountsTheBoundsAndTheMargin) {
@@ -53,7 +57,7 @@ TEST(Camera, OnScreenTestCountsTheBoundsAndTheMargin) {
 TEST(Camera, ScreenSizedArenaNeverMoves) {
     ArenaRig arena;
     arena.buildLevel(1, 1, playerOnly(arena.app()));
-    world::startFollowingPlayer(arena.app());
+    world::startFollowingPlayer(arena.app(), arena.world(), playerOf(arena));
     for (auto [x, y] :
          {std::pair{5.0f, 5.0f}, {475.0f, 315.0f}, {240.0f, 160.0f}, {20.0f, 300.0f}, {470.0f, 8.0f}}) {
         player(arena).x = x;
@@ -61,8 +65,8 @@ TEST(Camera, ScreenSizedArenaNeverMoves) {
         arena.frames(1);
         EXPECT_FLOAT_EQ(arena.app().game.x, 0);
         EXPECT_FLOAT_EQ(arena.app().game.y, 0);
-        EXPECT_FLOAT_EQ(arena.app().game.localGroup->x, 0);
-        EXPECT_FLOAT_EQ(arena.app().game.localGroup->y, 0);
+        EXPECT_FLOAT_EQ(arena.world().localGroup->x, 0);
+        EXPECT_FLOAT_EQ(arena.world().localGroup->y, 0);
     }
 }
 
@@ -80,15 +84,15 @@ TEST(Camera, FollowCentresTheTankAndClampsAtTheEdges) {
     };
     ArenaRig arena;
     arena.buildDesc(bigArena(), playerOnly(arena.app()));
-    world::startFollowingPlayer(arena.app());
+    world::startFollowingPlayer(arena.app(), arena.world(), playerOf(arena));
     for (const FollowCase& c : cases) {
         player(arena).x = c.tankX;
         player(arena).y = c.tankY;
         arena.frames(1);
         EXPECT_FLOAT_EQ(arena.app().game.x, c.offsetX) << c.tankX << ", " << c.tankY;
         EXPECT_FLOAT_EQ(arena.app().game.y, c.offsetY) << c.tankX << ", " << c.tankY;
-        EXPECT_FLOAT_EQ(arena.app().game.localGroup->x, c.offsetX);
-        EXPECT_FLOAT_EQ(arena.app().game.localGroup->y, c.offsetY);
+        EXPECT_FLOAT_EQ(arena.world().localGroup->x, c.offsetX);
+        EXPECT_FLOAT_EQ(arena.world().localGroup->y, c.offsetY);
     }
     // Paused or ended, the camera stands still.
     for (bool ended : {false, true}) {
@@ -109,22 +113,22 @@ TEST(Camera, PanTakesSevenMillisecondsPerPixel) {
     int completions = 0;
     const double start = arena.engine().now();
     double doneAt = 0;
-    world::moveCamera(app, engine::Point{540, 160}, true, [&] {
+    world::moveCamera(app, arena.world(), engine::Point{540, 160}, true, [&] {
         ++completions;
         doneAt = arena.engine().now();
     });
     // The destination is recorded at once; the group only gets there through the tween.
     EXPECT_FLOAT_EQ(app.game.x, -300);
     EXPECT_FLOAT_EQ(app.game.y, 0);
-    EXPECT_FLOAT_EQ(app.game.localGroup->x, 0);
+    EXPECT_FLOAT_EQ(arena.world().localGroup->x, 0);
     arena.frames(31);
-    EXPECT_NEAR(app.game.localGroup->x, -300 * (31 * 1000.0 / 30) / 2100, 1);
+    EXPECT_NEAR(arena.world().localGroup->x, -300 * (31 * 1000.0 / 30) / 2100, 1);
     arena.frames(30);
     EXPECT_EQ(completions, 0);
     arena.frames(4);
     EXPECT_EQ(completions, 1);
     EXPECT_NEAR(doneAt - start, 2100, 1000.0 / 30);
-    EXPECT_FLOAT_EQ(app.game.localGroup->x, -300);
+    EXPECT_FLOAT_EQ(arena.world().localGroup->x, -300);
 }
 
 TEST(Camera, AnimatedMoveToTheCurrentViewCompletesAtOnce) {
@@ -134,7 +138,7 @@ TEST(Camera, AnimatedMoveToTheCurrentViewCompletesAtOnce) {
     const std::size_t tweens = arena.engine().tweens().activeCount();
     int completions = 0;
     // (100, 100) clamps to the offset (0, 0), where the group already stands.
-    world::moveCamera(app, engine::Point{100, 100}, true, [&] { ++completions; });
+    world::moveCamera(app, arena.world(), engine::Point{100, 100}, true, [&] { ++completions; });
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(arena.engine().tweens().activeCount(), tweens);
 }
@@ -145,12 +149,12 @@ TEST(Camera, EndedLevelIgnoresMoves) {
     app::App& app = arena.app();
     app.game.ended = true;
     int completions = 0;
-    world::moveCamera(app, engine::Point{900, 600}, true, [&] { ++completions; });
-    world::moveCamera(app, engine::Point{900, 600});
+    world::moveCamera(app, arena.world(), engine::Point{900, 600}, true, [&] { ++completions; });
+    world::moveCamera(app, arena.world(), engine::Point{900, 600});
     arena.frames(200);
     EXPECT_EQ(completions, 0);
     EXPECT_FLOAT_EQ(app.game.x, 0);
-    EXPECT_FLOAT_EQ(app.game.localGroup->x, 0);
+    EXPECT_FLOAT_EQ(arena.world().localGroup->x, 0);
 }
 
 }  // namespace

@@ -26,9 +26,13 @@ world::ArenaFactories playerOnly(app::App& app) {
         tank->x = o.x;
         tank->y = o.y;
         tank->name = "tank";
-        return engine::DisplayPtr(tank);
     };
     return f;
+}
+
+/// The player playerOnly placed, the only child of the player's layer.
+engine::DisplayPtr playerOf(ArenaRig& arena) {
+    return arena.world().playerGroup->children().front();
 }
 
 /// Frames until `done` holds (at most `limit`); returns the clock when it first held.
@@ -46,15 +50,15 @@ TEST(Door, OpeningPansToTheDoorSlidesTheLeavesAndPansBack) {
     const double builtAt = arena.engine().now();
     arena.buildDesc(descFromGrid(grid.text(), 96, 64), playerOnly(arena.app()));
     app::App& app = arena.app();
-    world::startFollowingPlayer(app);
+    world::startFollowingPlayer(app, arena.world(), playerOf(arena));
     arena.frames(30);
-    auto top = app.level.topDoor;
-    auto bottom = app.level.bottomDoor;
+    auto top = arena.world().door.top;
+    auto bottom = arena.world().door.bottom;
     ASSERT_TRUE(top && bottom);
     EXPECT_FLOAT_EQ(top->y, 326.5f);
     const double openedAt = arena.engine().now();
 
-    world::openDoor(app);
+    world::openDoor(app, arena.world(), playerOf(arena));
     // 1. Paused at once; the destination (door clamped into the arena) is recorded before anything moves.
     EXPECT_TRUE(app.game.paused);
     EXPECT_FALSE(arena.engine().physics().isRunning());
@@ -65,7 +69,7 @@ TEST(Door, OpeningPansToTheDoorSlidesTheLeavesAndPansBack) {
     // 2. The slide starts when the pan ends.
     const double slideAt = runUntil(arena, [&] { return top->y != 326.5f; });
     EXPECT_NEAR(slideAt - openedAt, panMs, 2 * FRAME_MS);
-    EXPECT_FLOAT_EQ(app.game.localGroup->x, -480);
+    EXPECT_FLOAT_EQ(arena.world().localGroup->x, -480);
     EXPECT_TRUE(app.game.paused);
 
     // 3. After 1000 ms the leaves stand 23 pixels apart from where they were and the pan back begins.
@@ -79,12 +83,12 @@ TEST(Door, OpeningPansToTheDoorSlidesTheLeavesAndPansBack) {
     const double resumedAt = runUntil(arena, [&] { return !app.game.paused; });
     EXPECT_NEAR(resumedAt - backAt, panMs, 2 * FRAME_MS);
     EXPECT_TRUE(arena.engine().physics().isRunning());
-    EXPECT_FLOAT_EQ(app.game.localGroup->x, 0);
-    EXPECT_FLOAT_EQ(app.game.localGroup->y, 0);
+    EXPECT_FLOAT_EQ(arena.world().localGroup->x, 0);
+    EXPECT_FLOAT_EQ(arena.world().localGroup->y, 0);
 
     // The sequence's time is not on the stopwatch.
     arena.frames(30);
-    const double total = app.level.timeKeeper->stop();
+    const double total = arena.world().timeKeeper->stop();
     EXPECT_NEAR(total, (arena.engine().now() - builtAt) - (resumedAt - openedAt), 2 * FRAME_MS);
 }
 
@@ -92,9 +96,9 @@ TEST(Door, LeafBodiesMoveWithTheLeaves) {
     ArenaRig arena;
     arena.buildLevel(1, 1, playerOnly(arena.app()));
     app::App& app = arena.app();
-    auto top = app.level.topDoor;
+    auto top = arena.world().door.top;
     const float startY = top->y;
-    world::openDoor(app);
+    world::openDoor(app, arena.world(), playerOf(arena));
     // The door is in view already, so the slide begins at once and play resumes right after it.
     EXPECT_FLOAT_EQ(app.game.x, 0);
     arena.frames(2);
@@ -126,13 +130,13 @@ TEST(Door, AfterTheLevelEndedPlayStaysPausedAndTheDoorShut) {
     arena.buildDesc(descFromGrid(grid.text(), 96, 64), playerOnly(arena.app()));
     app::App& app = arena.app();
     app.game.ended = true;
-    const float y = app.level.topDoor->y;
-    world::openDoor(app);
+    const float y = arena.world().door.top->y;
+    world::openDoor(app, arena.world(), playerOf(arena));
     EXPECT_TRUE(app.game.paused);
     EXPECT_FALSE(arena.engine().physics().isRunning());
     arena.frames(300);
     EXPECT_FLOAT_EQ(app.game.x, 0);
-    EXPECT_FLOAT_EQ(app.level.topDoor->y, y);
+    EXPECT_FLOAT_EQ(arena.world().door.top->y, y);
     EXPECT_TRUE(app.game.paused);
 }
 

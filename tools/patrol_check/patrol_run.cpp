@@ -5,9 +5,12 @@
 #include <memory>
 
 #include "app/app.h"
+#include "app/time_keeper.h"
 #include "combat/arena_factories.h"
+#include "combat/level_combat.h"
 #include "combat/tank.h"
 #include "combat/tank_ai.h"
+#include "play/level_scene.h"
 #include "world/level_builder.h"
 
 namespace patrol_check {
@@ -15,6 +18,12 @@ namespace patrol_check {
 namespace {
 
 constexpr const char* PATROL_SCENE = "patrolCheck";
+
+/// The level of a patrol run, kept by its scene for as long as the arena may act.
+struct PatrolLevel {
+    world::LevelWorld world;
+    combat::LevelCombat combat{world};
+};
 
 struct Watched {
     std::shared_ptr<combat::EnemyTank> tank;
@@ -39,17 +48,16 @@ void noteNearest(PatrollerRun& run, const std::string& what, const engine::Displ
     }
 }
 
-void findNearest(app::App& app, const world::LevelWorld& arena, const combat::EnemyTank& self,
-                 PatrollerRun& run) {
-    for (const auto& e : app.game.curlevelDesc->enemies) {
-        auto enemy = std::dynamic_pointer_cast<combat::EnemyTank>(e);
+void findNearest(const PatrolLevel& level, const combat::EnemyTank& self, PatrollerRun& run) {
+    const world::LevelWorld& arena = level.world;
+    for (const auto& enemy : level.combat.enemies) {
         if (!enemy || enemy.get() == &self) continue;
         noteNearest(run, enemy->tankNum ? "enemy " + std::to_string(*enemy->tankNum) : "sentry", *enemy);
     }
     for (const auto* group : {arena.crateGroup.get(), arena.barrelGroup.get()})
         for (const auto& prop : group->children())
             if (prop->name == "crate" || prop->name == "barrel") noteNearest(run, prop->name, *prop);
-    if (auto player = combat::playerTank(app)) noteNearest(run, "player", *player);
+    if (const auto& player = level.combat.player) noteNearest(run, "player", *player);
 }
 
 }  // namespace
@@ -67,30 +75,22 @@ std::vector<PatrollerRun> runPatrols(app::App& app, levels::LevelDesc desc, int 
     // The level scene's reset of the records, then the world in a scene of its own.
     app.game.curlevelpack = pack;
     app.game.curlevel = level;
-    app.game.ended = false;
-    app.game.paused = false;
-    app.game.x = 0;
-    app.game.y = 0;
-    app.level = app::LevelRecord{};
-    app.level.lives = app::NUM_LIVES;
-    app.level.timeKeeper = std::make_unique<app::TimeKeeper>(app.engine);
-    app.level.timeKeeper->start();
-    app.levelScore = app::LevelScoreRecord{};
-    app.game.curlevelDesc = std::move(desc);
-    if (!app.engine.physics().isRunning()) app.engine.physics().resume();
+    play::resetLevelState(app);
+    auto built = std::make_shared<PatrolLevel>();
+    built->world.desc = std::move(desc);
+    built->world.timeKeeper = std::make_unique<app::TimeKeeper>(app.engine);
+    built->world.timeKeeper->start();
 
-    auto arena = std::make_shared<world::LevelWorld>();
-    const world::ArenaFactories factories = combat::combatFactories(app);
-    app.engine.scenes().define(PATROL_SCENE, [&app, arena, factories, &console] {
+    const world::ArenaFactories factories = combat::combatFactories(app, built->combat);
+    app.engine.scenes().define(PATROL_SCENE, [&app, built, factories, &console] {
         auto group = std::make_shared<engine::Group>();
-        *arena = world::buildLevelWorld(app, *group, factories, console);
+        world::buildLevelWorld(app, built->world, *group, factories, console);
         return group;
     });
     app.engine.scenes().gotoScene(PATROL_SCENE, engine::SceneEffect::None);
 
     std::vector<Watched> watched;
-    for (const auto& e : app.game.curlevelDesc->enemies) {
-        auto enemy = std::dynamic_pointer_cast<combat::EnemyTank>(e);
+    for (const auto& enemy : built->combat.enemies) {
         if (!enemy || !enemy->settings.patrols || enemy->locs.size() < 2) continue;
         Watched w{enemy, enemy->targetIndex, {}};
         w.run.tankNum = enemy->tankNum.value_or(0);
@@ -113,7 +113,7 @@ std::vector<PatrollerRun> runPatrols(app::App& app, levels::LevelDesc desc, int 
         const combat::EnemyTank& tank = *w.tank;
         w.run.at = {tank.x, tank.y};
         w.run.moving = !tank.isRemoved() && !tank.stopMoving && (tank.turnTween != 0 || driving(app, tank));
-        if (!w.run.moving) findNearest(app, *arena, tank, w.run);
+        if (!w.run.moving) findNearest(*built, tank, w.run);
         runs.push_back(std::move(w.run));
     }
     return runs;
