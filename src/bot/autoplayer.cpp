@@ -62,6 +62,13 @@ bool enemySees(const Blockers& blockers, const WorldView& view, const SeenEnemy&
 
 }  // namespace
 
+bool keepsShotsInView(const WorldView& view, Vec spot, const std::vector<ShotPlan>& shots) {
+    const Box seen = viewAround(view, spot);
+    return std::all_of(shots.begin(), shots.end(), [&](const ShotPlan& s) {
+        return inside(seen, s.target, 0) && (!s.bounce || inside(seen, *s.bounce, 0));
+    });
+}
+
 bool muzzleClearOfHull(Vec aim, double hullHeading) {
     // The muzzle point in the hull's own frame (x right, y down, forward up), against the hull's box
     // (x -13 to 11, y -15 to 10) and the shell's radius with a little to spare.
@@ -181,6 +188,7 @@ struct Autoplayer::Impl {
     struct Pending {
         int target;
         double arriveMs;
+        ShotPlan shot;
     };
     std::vector<Pending> pending;
     double hideUntilMs = 0;
@@ -428,11 +436,13 @@ struct Autoplayer::Impl {
         int best = grid.nodeAt(view.player);
         float bestScore = exposure(blockers, view, view.player, -1);
         if (bestScore == 0) return best;
+        std::vector<ShotPlan> inFlight;
+        for (const Pending& p : pending) inFlight.push_back(p.shot);
         for (float r : {15.0f, 30.0f, 45.0f, 60.0f})
             for (int a = 0; a < 16; ++a) {
                 const int n = grid.nodeAt(view.player + headingVector(a * 22.5) * r);
                 const float c = field.costTo(n);
-                if (c < 0) continue;
+                if (c < 0 || !keepsShotsInView(view, grid.pointOf(n), inFlight)) continue;
                 const float score = c + exposure(blockers, view, grid.pointOf(n), -1);
                 if (score < bestScore) {
                     bestScore = score;
@@ -551,7 +561,7 @@ struct Autoplayer::Impl {
         if (muzzleFree && driver.tapToward(view, frame, shot->first.aim)) {
             const double flightMs = shot->first.flight / PLAYER_SHELL_SPEED * 1000;
             nextFireMs = view.clockMs + FIRE_INTERVAL_MS;
-            pending.push_back({shot->second, view.clockMs + flightMs + 150});
+            pending.push_back({shot->second, view.clockMs + flightMs + 150, shot->first});
             hideUntilMs = view.clockMs + flightMs + COVER_AFTER_SHOT_MS;
             replanFrame = frame;
         }

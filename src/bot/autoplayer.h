@@ -36,6 +36,10 @@ NavGrid driveGrid(NavGrid wallsOnly, const WorldView& view);
 /// The same from the wall pieces.
 NavGrid driveGrid(const std::vector<Box>& walls, const WorldView& view);
 
+/// Whether the camera, following the tank to `spot`, keeps the points each of `shots` (in flight) is
+/// to bounce off and meet on screen: a shell that leaves the view is gone.
+bool keepsShotsInView(const WorldView& view, Vec spot, const std::vector<ShotPlan>& shots);
+
 /// Whether a shell fired in `aim` (unit vector) starts clear of the firing tank's own hull, whose
 /// heading is `hullHeading` degrees: toward the hull's corners it would start touching the hull and
 /// rebound from it.

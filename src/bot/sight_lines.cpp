@@ -68,7 +68,7 @@ std::optional<ShotPlan> directShot(const Blockers& blockers, Vec from, Vec targe
     if (dist > SHELL_START + targetRadius + PROBE_RADIUS + 1 &&
         !flightClear(blockers, muzzle, end, PROBE_RADIUS))
         return std::nullopt;
-    return ShotPlan{aim, std::nullopt, dist - SHELL_START};
+    return ShotPlan{aim, std::nullopt, dist - SHELL_START, target};
 }
 
 std::optional<ShotPlan> ricochetShot(const Blockers& blockers, const std::vector<Box>& walls, Vec from,
@@ -115,7 +115,7 @@ std::optional<ShotPlan> ricochetShot(const Blockers& blockers, const std::vector
             const Vec legEnd = target - out * (targetRadius + LEG_RADIUS + 1);
             if (!flightClearSkipping(blockers, bounce, legEnd, LEG_RADIUS, &wall)) continue;
             if (segmentPointDistance(bounce, legEnd, from) < FIRER_CLEARANCE) continue;
-            best = ShotPlan{aim, bounce, flight};
+            best = ShotPlan{aim, bounce, flight, target};
         }
     }
     return best;

@@ -39,6 +39,7 @@ struct ShotPlan {
     Vec aim;  ///< unit vector
     std::optional<Vec> bounce;
     float flight = 0;  ///< path length from the muzzle to the target, content pixels
+    Vec target;        ///< the point the shell is to meet
 };
 
 /// A straight shot from `from` at `target`, whose body reaches `targetRadius` round its centre.

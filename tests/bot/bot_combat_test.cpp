@@ -161,6 +161,34 @@ TEST(BotAim, AShellLedAlongThePatrolHitsTheMovingPatroller) {
     }
 }
 
+// An arena twice as wide as the screen: the camera follows the tank sideways, and a shell that
+// leaves the view is gone, so after a shot the tank stays where its shell's way stays on screen.
+TEST(BotFootwork, AfterAShotTheTankKeepsTheShellsWayOnScreen) {
+    bot::WorldView view;
+    view.levelWidth = 960;
+    view.levelHeight = 320;
+    bot::ShotPlan direct;
+    direct.target = {560, 160};  // 230 px right of the tank at (330, 160): 10 px inside its view
+    bot::ShotPlan banked;
+    banked.bounce = bot::Vec{120, 23};
+    banked.target = {300, 160};
+    struct Case {
+        const char* what;
+        bot::ShotPlan shot;
+        bot::Vec spot;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"standing where it fired", direct, {330, 160}, true},
+        {"60 px farther from the target", direct, {270, 160}, false},
+        {"60 px toward the target", direct, {390, 160}, true},
+        {"up and down, the view keeps its place", direct, {330, 60}, true},
+        {"the bank's target on screen, its bounce not", banked, {380, 160}, false},
+        {"both on screen", banked, {330, 160}, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bot::keepsShotsInView(view, c.spot, {c.shot}), c.kept) << c.what;
+}
+
 TEST(BotFootwork, SteppingAsideFromAShellFiredAtTheTankKeepsItsLives) {
     struct Case {
         bool dodging;
