@@ -66,13 +66,17 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
                                     return e.kind == app::ScriptEvent::Kind::Screenshot;
                                 });
 
+    // The level files are read while the engine starts.
+    auto levelReading = app::startReadingLevels(data.levels);
     engine::Engine engine(config);
     app::App game(engine);
     std::shared_ptr<const play::CurrentLevel> currentLevel;
-    app::startUp(game, {data.levels, [&currentLevel](app::App& a) {
+    app::startUp(game, {data.levels,
+                        [&currentLevel](app::App& a) {
                             screens::defineScenes(a);
                             currentLevel = play::defineLevelScene(a);
-                        }});
+                        },
+                        levelReading});
     const int startPack = autoplayed ? cl.autoplayPack : cl.startPack;
     const int startLevel = autoplayed ? cl.autoplayLevel : cl.startLevel;
     if (startPack > 0) {

@@ -6,7 +6,7 @@
 #include "app/app.h"
 #include "app/outside_services.h"
 #include "app/progress.h"
-#include "levels/level_catalogue.h"
+#include "levels/catalogue_reading.h"
 
 namespace app {
 
@@ -33,20 +33,21 @@ void createRecords(App& app) {
 
 namespace {
 
-// Every level module of both packs; a descriptor is only built when its level starts.
-void loadLevelModules(App& app, const std::string& levelsDir) {
-    std::vector<int> perPack;
-    for (int pack = 1; pack <= app.game.numlevelpacks; ++pack) perPack.push_back(app.game.numlevels[pack]);
-    auto catalogue = std::make_shared<levels::LevelCatalogue>(
-        levels::LevelCatalogue::readDirectory(levelsDir, perPack, std::cerr));
+// Every level module of both packs; a descriptor is only built when its level starts. The level files
+// may already be being read (the game starts that before its engine): a module's `load` waits for the
+// reading, and so does the end of start-up, which reports the broken files.
+std::shared_ptr<levels::CatalogueReading> loadLevelModules(App& app, const StartupOptions& options) {
+    std::shared_ptr<levels::CatalogueReading> reading = options.levelReading;
+    if (!reading) reading = startReadingLevels(options.levelsDir);
     for (int pack = 1; pack <= app.game.numlevelpacks; ++pack) {
         for (int level = 1; level <= app.game.numlevels[pack]; ++level) {
             LevelModule& module = app.game.levels[pack][level];
             module.name = "pack_" + std::to_string(pack) + "_level_" + std::to_string(level);
-            module.load = [catalogue, pack, level] { return catalogue->load(pack, level); };
+            module.load = [reading, pack, level] { return reading->catalogue().load(pack, level); };
             app.scores[pack][level] = 0;
         }
     }
+    return reading;
 }
 
 // The frame-rate read-out: frames shown per wall-clock second, refreshed every half second.
@@ -81,6 +82,11 @@ void showPerformanceReadout(App& app) {
 }
 
 }  // namespace
+
+std::shared_ptr<levels::CatalogueReading> startReadingLevels(const std::string& levelsDir) {
+    const std::vector<int> perPack(NUM_TOTAL_LEVELS.begin(), NUM_TOTAL_LEVELS.end());
+    return std::make_shared<levels::CatalogueReading>(levelsDir, perPack, std::cerr);
+}
 
 void loadSounds(App& app) {
     auto& audio = app.engine.audio();
@@ -155,7 +161,7 @@ void startUp(App& app, const StartupOptions& options) {
                                   app.settings.OF_TITLE, app.settings.OF_APP_ID);
     startPhysics(app);
     createRecords(app);
-    loadLevelModules(app, options.levelsDir);
+    auto levelReading = loadLevelModules(app, options);
     // Scenes live in the engine's scene view; the screen layer above it holds HUD and popups.
     if (options.defineScenes) options.defineScenes(app);
     if (app.SHOW_ADS) showBannerAd(app);
@@ -164,6 +170,9 @@ void startUp(App& app, const StartupOptions& options) {
     loadSounds(app);
     applyDeveloperSwitches(app);
     app.engine.scenes().gotoScene("menu", engine::SceneEffect::None);
+
+    // Read alongside everything above; the broken files are reported before the first frame.
+    levelReading->catalogue();
 }
 
 }  // namespace app

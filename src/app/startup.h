@@ -2,7 +2,12 @@
 // Start-up: runs once when the game launches, from the constants to the first scene.
 
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace levels {
+class CatalogueReading;
+}
 
 namespace app {
 
@@ -13,6 +18,9 @@ struct StartupOptions {
     std::string levelsDir;
     /// Defines every scene with the scene manager; start-up ends by changing to "menu".
     std::function<void(App&)> defineScenes;
+    /// The reading of `levelsDir` when it was started before start-up (`startReadingLevels`), so that
+    /// it went on while the engine started; start-up starts it itself when this is empty.
+    std::shared_ptr<levels::CatalogueReading> levelReading = nullptr;
 };
 
 /// Runs the start-up steps in their fixed order and shows the main menu.
@@ -20,6 +28,10 @@ void startUp(App& app, const StartupOptions& options);
 
 /// Start-up step 7: the per-pack tables with their initial values.
 void createRecords(App& app);
+
+/// Starts reading every level file of both packs from `levelsDir` on a thread of its own; start-up
+/// waits for it where it loads the level modules.
+std::shared_ptr<levels::CatalogueReading> startReadingLevels(const std::string& levelsDir);
 
 /// Start-up step 14: loads the seven effects (the barrel shares the player's explosion) and the music.
 void loadSounds(App& app);

@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "levels/catalogue_reading.h"
 #include "levels/level_text_fixture.h"
 
 namespace levels {
@@ -96,6 +97,21 @@ TEST(LevelCatalogue, LoadReturnsAnIndependentDescriptorEveryCall) {
     EXPECT_EQ(second->levelWidth, 480);
     EXPECT_EQ(second->diagram, test_levels::soundGrid().text());
     EXPECT_EQ(second->cells.at(1, 1), 'x');
+}
+
+TEST(LevelCatalogue, AReadingOnItsOwnThreadReportsOnceWhereItIsWaitedFor) {
+    TempDir dir;
+    dir.write(levelFileName(1, 1), test_levels::levelFileText(test_levels::soundGrid()));
+    std::ostringstream console;
+    CatalogueReading reading(dir.path(), {2}, console);
+    EXPECT_EQ(console.str(), "");  // nothing is printed from the reading's thread
+    const LevelCatalogue& catalogue = reading.catalogue();
+    EXPECT_TRUE(catalogue.isAvailable(1, 1));
+    EXPECT_FALSE(catalogue.isAvailable(1, 2));
+    ASSERT_EQ(linesOf(console.str()).size(), 1u) << console.str();
+    EXPECT_NE(console.str().find("pack_1_level_2.level, line 0"), std::string::npos);
+    EXPECT_EQ(&reading.catalogue(), &catalogue);
+    EXPECT_EQ(linesOf(console.str()).size(), 1u) << "reported once";
 }
 
 TEST(LevelCatalogue, EveryShippedLevelReadsCleanly) {

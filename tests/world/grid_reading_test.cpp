@@ -18,6 +18,7 @@ TEST(GridReading, EachLevelGridIsReadOnceFromStartUpToItsBuiltArena) {
     long levelFiles = 0;
     for (int pack = 1; pack <= game.numlevelpacks; ++pack) levelFiles += game.numlevels[pack];
     ASSERT_GT(levelFiles, 0);
+    arena.buildLevel(1, 1);
     EXPECT_EQ(levels::levelGridReads() - beforeStartUp, levelFiles);
 
     // The first level, the busiest one, and the last one of the second pack; each started twice.

@@ -31,25 +31,7 @@ const char* knownPattern(const std::string& name) {
     return nullptr;
 }
 
-}  // namespace
-
-FontLibrary::FontLibrary() {
-    ttfReady_ = TTF_Init() == 0;
-    if (!ttfReady_) std::fprintf(stderr, "WARNING: Cannot start the font renderer: %s\n", TTF_GetError());
-    config_ = FcInitLoadConfigAndFonts();
-    bool ignored = false;
-    fallbackPath_ = config_ ? match(FALLBACK_FAMILY, true, &ignored) : std::string();
-    if (fallbackPath_.empty()) fallbackPath_ = FALLBACK_FILE;
-}
-
-FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
-    if (config_) FcConfigDestroy(config_);
-    if (ttfReady_) TTF_Quit();
-}
-
-std::string FontLibrary::match(const std::string& pattern, bool literalFamily, bool* familyMatched) {
+std::string match(FcConfig* config, const std::string& pattern, bool literalFamily, bool* familyMatched) {
     *familyMatched = false;
     FcPattern* pat = nullptr;
     if (literalFamily) {
@@ -60,10 +42,10 @@ std::string FontLibrary::match(const std::string& pattern, bool literalFamily, b
         pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     }
     if (!pat) return {};
-    FcConfigSubstitute(config_, pat, FcMatchPattern);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(config_, pat, &result);
+    FcPattern* found = FcFontMatch(config, pat, &result);
     std::string path;
     if (found) {
         FcChar8* file = nullptr;
@@ -79,18 +61,50 @@ std::string FontLibrary::match(const std::string& pattern, bool literalFamily, b
     return path;
 }
 
+}  // namespace
+
+// Only the start-up thread touches fontconfig until takeFontconfig has waited for it.
+FontLibrary::FontLibrary()
+    : starting_(std::async(std::launch::async, [] {
+          Fontconfig found;
+          found.config = FcInitLoadConfigAndFonts();
+          bool ignored = false;
+          if (found.config) found.fallbackPath = match(found.config, FALLBACK_FAMILY, true, &ignored);
+          if (found.fallbackPath.empty()) found.fallbackPath = FALLBACK_FILE;
+          return found;
+      })) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) std::fprintf(stderr, "WARNING: Cannot start the font renderer: %s\n", TTF_GetError());
+}
+
+FontLibrary::~FontLibrary() {
+    takeFontconfig();
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    if (config_) FcConfigDestroy(config_);
+    if (ttfReady_) TTF_Quit();
+}
+
+void FontLibrary::takeFontconfig() {
+    if (!starting_.valid()) return;
+    Fontconfig found = starting_.get();
+    config_ = found.config;
+    fallbackPath_ = std::move(found.fallbackPath);
+}
+
 const std::string& FontLibrary::pathFor(const std::string& name) {
     auto it = paths_.find(name);
     if (it != paths_.end()) return it->second;
+    takeFontconfig();
     std::string path;
     if (config_) {
         bool familyMatched = false;
         if (const char* pattern = knownPattern(name)) {
-            path = match(pattern, false, &familyMatched);
+            path = match(config_, pattern, false, &familyMatched);
         } else {
             // fontconfig always answers with something; an unknown name only counts when the
             // family it picked is the one asked for.
-            path = match(name, true, &familyMatched);
+            path = match(config_, name, true, &familyMatched);
             if (!familyMatched) path.clear();
         }
     }

@@ -1,11 +1,13 @@
 #pragma once
 // The font library: named fonts ("Helvetica-Bold", "Georgia", "native.systemFont", …) found through
 // fontconfig and opened with SDL2_ttf at the pixel sizes asked for. A name that cannot be found
-// prints one console line and uses DejaVu Sans instead.
+// prints one console line and uses DejaVu Sans instead. Fontconfig reads its configuration and font
+// caches on a thread of its own while the game starts; the first name looked up waits for it.
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <future>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -28,9 +30,17 @@ class FontLibrary {
     const std::string& pathFor(const std::string& name);
 
   private:
-    std::string match(const std::string& pattern, bool literalFamily, bool* familyMatched);
+    /// Fontconfig's configuration and the fallback's path, as the start-up thread found them.
+    struct Fontconfig {
+        FcConfig* config = nullptr;
+        std::string fallbackPath;
+    };
+
+    /// Waits for the start-up thread once and takes what it found.
+    void takeFontconfig();
     TTF_Font* open(const std::string& path, int pixelSize);
 
+    std::future<Fontconfig> starting_;
     FcConfig* config_ = nullptr;
     bool ttfReady_ = false;
     std::string fallbackPath_;
