@@ -95,12 +95,12 @@ std::shared_ptr<LevelArtCapture> startLevelArtCapture(app::App& app, const world
     auto ctx = std::make_shared<CaptureContext>(
         CaptureContext{app, world.localGroup, std::move(goToNextLevel), console, state});
 
-    // 1. Tile 1_1 at the arena's origin.
+    // Tile 1_1 at the arena's origin.
     placeCamera(*ctx, 0, 0);
     state->level_draw_row = 1;
     state->level_draw_col = 1;
 
-    // 2. Its save; the level is normally still coming in, so this usually waits for the listener below.
+    // Its save; the level is normally still coming in, so this usually waits for the listener below.
     saveTile(*ctx);
     std::weak_ptr<CaptureContext> weak = ctx;
     const engine::ListenerId pendingSaver = app.engine.addEnterFrame([weak](const engine::FrameEvent&) {
@@ -112,7 +112,7 @@ std::shared_ptr<LevelArtCapture> startLevelArtCapture(app::App& app, const world
     });
     app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, pendingSaver});
 
-    // 3. The developer's taps on the arena. The listener owns the context, so it goes with the world group.
+    // The developer's taps on the arena. The listener owns the context, so it goes with the world group.
     if (world.localGroup) {
         world.localGroup->addTouchListener([ctx](const engine::TouchEvent& event) {
             if (event.phase == engine::TouchPhase::Began) onCaptureTap(*ctx);

@@ -45,15 +45,15 @@ std::string floorTileFileName(int pack, int level, int row, int column);
 
 /// Starts the capture of the level in `world` (game.curlevelpack, game.curlevel, with its plan's
 /// levelWidth and levelHeight set), at the end of the level scene's construction:
-/// 1. camera offset game.x, game.y = (0, 0) with the world group placed there, tile 1_1;
-/// 2. the tile is saved: "Saving image = {file name}" on `console` and a JPEG of the whole screen under
-///    that name in the documents directory; while a scene change is running the save waits for its end
-///    (checked every frame by a listener recorded in game.levelListeners);
-/// 3. a touch listener on the world group: a touch that begins moves the camera one screen right
-///    (a new column) or, at the arena's right edge, back to the left edge and one screen down (a new
-///    row), and saves that tile; after the last tile it prints "Going to next level" and
-///    "Current level: {level} in level pack {pack}", puts the camera back at (0, 0) and calls
-///    `goToNextLevel`. Touches in other phases change nothing.
+/// - camera offset game.x, game.y = (0, 0) with the world group placed there, tile 1_1;
+/// - the tile is saved: "Saving image = {file name}" on `console` and a JPEG of the whole screen under
+///   that name in the documents directory; while a scene change is running the save waits for its end
+///   (checked every frame by a listener recorded in game.levelListeners);
+/// - a touch listener on the world group: a touch that begins moves the camera one screen right
+///   (a new column) or, at the arena's right edge, back to the left edge and one screen down (a new
+///   row), and saves that tile; after the last tile it prints "Going to next level" and
+///   "Current level: {level} in level pack {pack}", puts the camera back at (0, 0) and calls
+///   `goToNextLevel`. Touches in other phases change nothing.
 /// The returned record is kept alive by the listener for as long as the world group lives; `console` must
 /// live as long too. Call only when app.flags.FLAG_DRAW_LEVEL is set.
 std::shared_ptr<LevelArtCapture> startLevelArtCapture(app::App& app, const world::LevelWorld& world,

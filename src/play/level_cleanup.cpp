@@ -18,6 +18,23 @@ void removeShown(engine::DisplayPtr& shown) {
     shown.reset();
 }
 
+/// The HUD, the intro banner and the desktop controls' reticle (none of the HUD exists when drawing
+/// the level art, but its banner does).
+void removeHudAndBanner(LevelSession& session) {
+    removeHud(session.hud);
+    if (session.levelIntroGroup) session.levelIntroGroup->removeSelf();
+    if (session.desktopControls) removeDesktopControls(*session.desktopControls);
+}
+
+/// The hit flash, the letterbox bars and a popup the back key left open.
+void removeOverlays(LevelSession& session) {
+    if (session.redFlash) session.redFlash->removeSelf();
+    screens::removeLetterboxBars(session.letterboxBars);
+    screens::cleanup(session.app);
+}
+
+}  // namespace
+
 void removeLevelListeners(app::App& app) {
     engine::Engine& engine = app.engine;
     // Taken out first: removing a listener may run code that edits the list.
@@ -41,47 +58,35 @@ void removeLevelListeners(app::App& app) {
     for (engine::TimerId id : timers) engine.cancelTimer(id);
 }
 
-}  // namespace
+void removeTouchControls(combat::PlayerTank* tank) {
+    if (!tank) return;
+    if (tank->joystick) tank->joystick->removeSelf();
+    tank->joystick.reset();
+    removeShown(tank->touchFeedback);
+}
+
+void removeExplosionFrames(world::LevelWorld& world) {
+    for (auto* table : {&world.explosionTable, &world.barrelExplosionTable}) {
+        for (auto& frame : *table) removeShown(frame);
+        table->clear();
+    }
+}
 
 void cleanupLevel(LevelSession& session) {
     if (session.cleanedUp) return;
     session.cleanedUp = true;
     app::App& app = session.app;
 
-    // 1. The stopwatch, and with it its updater.
+    // The stopwatch first, and with it its updater.
     session.world.timeKeeper.reset();
-
-    // 2. The HUD, the banner, the joystick and the touch marker (none of the HUD exists when drawing
-    // the level art, but its banner does).
-    removeHud(session.hud);
-    if (session.levelIntroGroup) session.levelIntroGroup->removeSelf();
-    if (const auto& tank = session.combat.player) {
-        if (tank->joystick) tank->joystick->removeSelf();
-        tank->joystick.reset();
-        removeShown(tank->touchFeedback);
-    }
-    if (session.desktopControls) removeDesktopControls(*session.desktopControls);
-
-    // 3. The explosion frame sets.
-    for (auto* table : {&session.world.explosionTable, &session.world.barrelExplosionTable}) {
-        for (auto& frame : *table) removeShown(frame);
-        table->clear();
-    }
-
-    // 4. The tips (kept as an object until the level's timers are cancelled below).
+    removeHudAndBanner(session);
+    removeTouchControls(session.combat.player.get());
+    removeExplosionFrames(session.world);
+    // The tips stay an object until the level's timers are cancelled below.
     if (session.tips) removeTips(*session.tips);
-
-    // 5. The hit flash, the letterbox bars and a popup the back key left open.
-    if (session.redFlash) session.redFlash->removeSelf();
-    screens::removeLetterboxBars(session.letterboxBars);
-    screens::cleanup(app);
-
-    // 6. Every app-wide listener and timer of the level.
+    removeOverlays(session);
     removeLevelListeners(app);
-
-    // 7. The key handling.
     removeKeyHandling(session);
-
     // Nothing the combat code still holds calls into this level any more.
     session.combat.hooks = {};
 }

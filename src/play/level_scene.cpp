@@ -39,6 +39,100 @@ void resetLevelState(app::App& app) {
 
 namespace {
 
+/// A fresh descriptor of the current level; none, with its console line, when it cannot be played.
+std::optional<levels::LevelDesc> loadCurrentLevel(app::App& app) {
+    const int pack = app.game.curlevelpack;
+    const int level = app.game.curlevel;
+    std::optional<levels::LevelDesc> desc;
+    if (app.game.levels.has(pack) && app.game.levels[pack].has(level) && app.game.levels[pack][level].load) {
+        desc = app.game.levels[pack][level].load();
+    }
+    if (!desc) {
+        std::fprintf(stderr, "ERROR: Level %d in level pack %d cannot be played; back to the menu\n", level,
+                     pack);
+    }
+    return desc;
+}
+
+/// A level that cannot be played: nothing of its session acts, and the menu comes back with its ad.
+void backToMenu(LevelSession& session) {
+    session.cleanedUp = true;
+    app::util::showAd(session.app);
+    session.app.engine.scenes().gotoScene(screens::SCENE_MENU, engine::SceneEffect::SlideFromLeft);
+}
+
+/// Pack 1 level 1 always teaches; every start is counted.
+void noteLevelStart(app::App& app) {
+    const int pack = app.game.curlevelpack;
+    const int level = app.game.curlevel;
+    if (pack == 1 && level == 1) app.game.showTutorial = true;
+    app::util::logAnalyticsEvent(
+        app, "Level " + std::to_string(level) + " in level pack " + std::to_string(pack) + " started");
+}
+
+/// The pause button, scoreboard, time label and life icons; none when drawing the level art.
+void addHud(LevelSession& session) {
+    if (session.app.flags.FLAG_DRAW_LEVEL) return;
+    std::weak_ptr<LevelSession> weak = session.weak_from_this();
+    session.hud = newHud(session.app, [weak](const engine::TouchEvent& e) {
+        if (auto live = weak.lock()) return pauseGame(*live, e);
+        return true;
+    });
+}
+
+/// Explosion frames, walls, door, props, the player and the enemies, with the level's counters (the
+/// builder sets the enemy totals and the hits required), and the life icons to match.
+void fillArena(LevelSession& session) {
+    app::App& app = session.app;
+    world::buildArena(app, session.world, combat::combatFactories(app, session.combat));
+    app.level.numEnemiesAlive = app.level.numEnemiesTotal;
+    updateLifeLabels(session.hud, app.level.lives);
+}
+
+/// Keys, with the keyboard's and pads' controls seeing them first.
+void addControls(LevelSession& session) {
+    session.desktopControls = installDesktopControls(session.app, session.combat);
+    installKeyHandling(session);
+}
+
+/// The tutorial tips, for pack 1 level 1 and a first game.
+void addTips(LevelSession& session) {
+    app::App& app = session.app;
+    if (app.game.showTutorial || app.game.userFirstGame) session.tips = setUpTips(app);
+    app.game.showTutorial = false;
+}
+
+/// The camera follows the player; when drawing the level art, the capture sets the camera itself,
+/// saves the arena tile by tile on taps, then walks on to the next level.
+void startCamera(LevelSession& session) {
+    app::App& app = session.app;
+    if (!app.flags.FLAG_DRAW_LEVEL) {
+        world::startFollowingPlayer(app, session.world, session.combat.player);
+        return;
+    }
+    std::weak_ptr<LevelSession> weak = session.weak_from_this();
+    startLevelArtCapture(
+        app, session.world,
+        [weak] {
+            if (auto live = weak.lock(); live && !live->cleanedUp) goToNextLevel(*live);
+        },
+        std::cout);
+}
+
+/// The stopwatch, with the time label's updater.
+void startStopwatch(LevelSession& session) {
+    std::weak_ptr<LevelSession> weak = session.weak_from_this();
+    session.world.timeKeeper = std::make_unique<app::TimeKeeper>(session.app.engine);
+    session.world.timeKeeper->start();
+    session.world.timeKeeper->registerTimeUpdater(
+        [weak] {
+            if (auto live = weak.lock();
+                live && !live->cleanedUp && !live->app.flags.FLAG_DRAW_LEVEL && live->world.timeKeeper)
+                updateTime(live->hud, *live->world.timeKeeper);
+        },
+        TIME_LABEL_PERIOD_MS);
+}
+
 /// The hooks the combat code calls, bound to this session only.
 void connectHooks(LevelSession& session) {
     std::weak_ptr<LevelSession> weak = session.weak_from_this();
@@ -60,102 +154,36 @@ void connectHooks(LevelSession& session) {
 }  // namespace
 
 engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& session) {
-    engine::Engine& engine = app.engine;
     if (session) cleanupLevel(*session);
     session = std::make_shared<LevelSession>(app);
     LevelSession& s = *session;
-    std::weak_ptr<LevelSession> weak = session;
 
-    // 1. No banner ad while a level is built or played.
+    // No banner ad while a level is built or played.
     app::util::hideAd(app);
-
-    // 2. The scene's group, holding the world group and its ten layers.
     auto sceneGroup = std::make_shared<engine::Group>();
     world::addWorldGroups(app, s.world, *sceneGroup);
-
-    // 3. Fresh level records.
     resetLevelState(app);
-
-    // 4. A fresh descriptor of the current level.
-    const int pack = app.game.curlevelpack;
-    const int level = app.game.curlevel;
-    std::optional<levels::LevelDesc> desc;
-    if (app.game.levels.has(pack) && app.game.levels[pack].has(level) && app.game.levels[pack][level].load) {
-        desc = app.game.levels[pack][level].load();
-    }
+    std::optional<levels::LevelDesc> desc = loadCurrentLevel(app);
     if (!desc) {
-        std::fprintf(stderr, "ERROR: Level %d in level pack %d cannot be played; back to the menu\n", level,
-                     pack);
-        s.cleanedUp = true;
-        app::util::showAd(app);
-        engine.scenes().gotoScene(screens::SCENE_MENU, engine::SceneEffect::SlideFromLeft);
+        backToMenu(s);
         return sceneGroup;
     }
     s.world.desc = std::move(*desc);
+    noteLevelStart(app);
 
-    // 5. and 6.
-    if (pack == 1 && level == 1) app.game.showTutorial = true;
-    app::util::logAnalyticsEvent(
-        app, "Level " + std::to_string(level) + " in level pack " + std::to_string(pack) + " started");
-
-    // 7. The arena's size and floor.
+    // In this order: the screen layer stacks what each step puts on it, and listeners run in the
+    // order they were added.
     world::layFloor(app, s.world, std::cerr);
-
-    // 8. The HUD.
-    if (!app.flags.FLAG_DRAW_LEVEL) {
-        s.hud = newHud(app, [weak](const engine::TouchEvent& e) {
-            if (auto live = weak.lock()) return pauseGame(*live, e);
-            return true;
-        });
-    }
-
-    // 9. and 10. Explosion frames, walls, door, props, the player and the enemies, with the level's
-    // counters (the builder sets the enemy totals and the hits required).
-    world::buildArena(app, s.world, combat::combatFactories(app, s.combat));
-    app.level.numEnemiesAlive = app.level.numEnemiesTotal;
-    updateLifeLabels(s.hud, app.level.lives);
-
-    // 11. The intro banner.
+    addHud(s);
+    fillArena(s);
     s.levelIntroGroup = newLevelIntro(app);
-
-    // 12. Keys, with the keyboard's and pads' controls seeing them first.
-    s.desktopControls = installDesktopControls(app, s.combat);
-    installKeyHandling(s);
-
-    // 13. The tutorial tips.
-    if (app.game.showTutorial || app.game.userFirstGame) s.tips = setUpTips(app);
-    app.game.showTutorial = false;
-
-    // 14. The hit flash and the letterbox bars.
+    addControls(s);
+    addTips(s);
     s.redFlash = newHitFlash(app);
-    s.letterboxBars = screens::addLetterboxBars(engine);
-
-    // 15. The camera follows the player (level-art capture sets the camera itself).
-    if (!app.flags.FLAG_DRAW_LEVEL) {
-        world::startFollowingPlayer(app, s.world, s.combat.player);
-    } else {
-        // Level-art capture: saves the arena tile by tile on taps, then walks on to the next level.
-        startLevelArtCapture(
-            app, s.world,
-            [weak] {
-                if (auto live = weak.lock(); live && !live->cleanedUp) goToNextLevel(*live);
-            },
-            std::cout);
-    }
-
-    // 16. The stopwatch, with the time label's updater.
-    s.world.timeKeeper = std::make_unique<app::TimeKeeper>(engine);
-    s.world.timeKeeper->start();
-    s.world.timeKeeper->registerTimeUpdater(
-        [weak] {
-            if (auto live = weak.lock();
-                live && !live->cleanedUp && !live->app.flags.FLAG_DRAW_LEVEL && live->world.timeKeeper)
-                updateTime(live->hud, *live->world.timeKeeper);
-        },
-        TIME_LABEL_PERIOD_MS);
-
+    s.letterboxBars = screens::addLetterboxBars(app.engine);
+    startCamera(s);
+    startStopwatch(s);
     connectHooks(s);
-    // 17.
     return sceneGroup;
 }
 

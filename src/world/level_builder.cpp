@@ -54,6 +54,73 @@ void buildDoor(app::App& app, LevelWorld& world, const ArenaFactories& factories
     world.door = factories.newDoor ? factories.newDoor(options) : newDoor(app, options);
 }
 
+/// The floor tiles, row by row; when drawing the level art, the pack's plain background in every slot.
+void layFloorTiles(app::App& app, LevelWorld& world) {
+    const int pack = app.game.curlevelpack;
+    const std::string background = pack == 1 ? "LevelCreate/GameBackground.png"
+                                             : "LevelCreate/GameBackground" + std::to_string(pack) + ".png";
+    for (const FloorTile& tile : world.plan.floorTiles) {
+        auto image = app.engine.newImage(world.floorGroup.get(),
+                                         app.flags.FLAG_DRAW_LEVEL ? background : tile.fileName,
+                                         FLOOR_TILE_WIDTH, FLOOR_TILE_HEIGHT);
+        image->x = tile.x;
+        image->y = tile.y;
+        world.floorTiles.push_back(image);
+    }
+}
+
+void addExplosionFrames(app::App& app, LevelWorld& world) {
+    fillHiddenFrames(app, world.explosionTable, "explode", TANK_EXPLOSION_FRAMES, TANK_EXPLOSION_SIZE);
+    fillHiddenFrames(app, world.barrelExplosionTable, "barrelExplode", BARREL_EXPLOSION_FRAMES,
+                     BARREL_EXPLOSION_SIZE);
+}
+
+/// One wall piece, door, prop, player or enemy of the plan, through its factory.
+void buildItem(app::App& app, LevelWorld& world, const ArenaFactories& factories, const PlanItem& item) {
+    const LevelPlan& plan = world.plan;
+    switch (item.kind) {
+        case PlanItemKind::wall: {
+            const WallPiecePlan& piece = plan.wallPieces[item.index];
+            world.walls.push_back(newImageWall(app, *world.wallGroup, piece.left, piece.top, piece.width,
+                                               piece.height, piece.imageColumn, piece.imageRow, piece.edges));
+            break;
+        }
+        case PlanItemKind::door:
+            buildDoor(app, world, factories, plan.doors[item.index]);
+            break;
+        case PlanItemKind::prop:
+            if (factories.newProp) {
+                const PropPlan& prop = plan.props[item.index];
+                factories.newProp(prop.kind, {propGroup(world, prop.kind), prop.x, prop.y});
+            }
+            break;
+        case PlanItemKind::player:
+            if (factories.newPlayer) {
+                const PlanPoint& at = plan.players[item.index];
+                factories.newPlayer({world.playerGroup.get(), at.x, at.y});
+            }
+            break;
+        case PlanItemKind::enemy:
+            if (factories.newEnemy) {
+                const EnemyPlan& enemy = plan.enemies[item.index];
+                BuiltEnemy built =
+                    factories.newEnemy({world.enemyGroup.get(), enemy.locs, enemy.tankNum, enemy.tankType});
+                if (built.tank) world.builtLives.push_back(built.lives);
+            }
+            break;
+    }
+}
+
+/// The level's enemy totals, and outside the level-art mode the hits they take.
+void countEnemies(app::App& app, const LevelWorld& world) {
+    app.level.numEnemiesTotal += world.plan.numEnemiesTotal;
+    app.level.numEnemiesAlive = app.level.numEnemiesTotal;
+    if (app.flags.FLAG_DRAW_LEVEL) return;
+    const std::size_t counted =
+        std::min(world.builtLives.size(), static_cast<std::size_t>(std::max(0, app.level.numEnemiesTotal)));
+    for (std::size_t i = 0; i < counted; ++i) app.level.numHitsRequired += world.builtLives[i];
+}
+
 }  // namespace
 
 void addWorldGroups(app::App& app, LevelWorld& world, engine::Group& parent) {
@@ -66,75 +133,15 @@ void addWorldGroups(app::App& app, LevelWorld& world, engine::Group& parent) {
 }
 
 void layFloor(app::App& app, LevelWorld& world, std::ostream& console) {
-    const levels::LevelDesc& desc = world.desc;
-    const int pack = app.game.curlevelpack;
-    const bool drawingArt = app.flags.FLAG_DRAW_LEVEL;
-    world.plan = planLevel(desc, pack, app.game.curlevel, console, drawingArt);
-
-    // 2. Floor tiles, row by row.
-    const std::string background = pack == 1 ? "LevelCreate/GameBackground.png"
-                                             : "LevelCreate/GameBackground" + std::to_string(pack) + ".png";
-    for (const FloorTile& tile : world.plan.floorTiles) {
-        auto image = app.engine.newImage(world.floorGroup.get(), drawingArt ? background : tile.fileName,
-                                         FLOOR_TILE_WIDTH, FLOOR_TILE_HEIGHT);
-        image->x = tile.x;
-        image->y = tile.y;
-        world.floorTiles.push_back(image);
-    }
+    world.plan =
+        planLevel(world.desc, app.game.curlevelpack, app.game.curlevel, console, app.flags.FLAG_DRAW_LEVEL);
+    layFloorTiles(app, world);
 }
 
 void buildArena(app::App& app, LevelWorld& world, const ArenaFactories& factories) {
-    const LevelPlan& plan = world.plan;
-
-    // 3. The hidden explosion frame sets.
-    fillHiddenFrames(app, world.explosionTable, "explode", TANK_EXPLOSION_FRAMES, TANK_EXPLOSION_SIZE);
-    fillHiddenFrames(app, world.barrelExplosionTable, "barrelExplode", BARREL_EXPLOSION_FRAMES,
-                     BARREL_EXPLOSION_SIZE);
-
-    // 4. and 5. The scan, in grid reading order.
-    for (const PlanItem& item : plan.buildOrder) {
-        switch (item.kind) {
-            case PlanItemKind::wall: {
-                const WallPiecePlan& piece = plan.wallPieces[item.index];
-                world.walls.push_back(newImageWall(app, *world.wallGroup, piece.left, piece.top, piece.width,
-                                                   piece.height, piece.imageColumn, piece.imageRow,
-                                                   piece.edges));
-                break;
-            }
-            case PlanItemKind::door:
-                buildDoor(app, world, factories, plan.doors[item.index]);
-                break;
-            case PlanItemKind::prop:
-                if (factories.newProp) {
-                    const PropPlan& prop = plan.props[item.index];
-                    factories.newProp(prop.kind, {propGroup(world, prop.kind), prop.x, prop.y});
-                }
-                break;
-            case PlanItemKind::player:
-                if (factories.newPlayer) {
-                    const PlanPoint& at = plan.players[item.index];
-                    factories.newPlayer({world.playerGroup.get(), at.x, at.y});
-                }
-                break;
-            case PlanItemKind::enemy:
-                if (factories.newEnemy) {
-                    const EnemyPlan& enemy = plan.enemies[item.index];
-                    BuiltEnemy built = factories.newEnemy(
-                        {world.enemyGroup.get(), enemy.locs, enemy.tankNum, enemy.tankType});
-                    if (built.tank) world.builtLives.push_back(built.lives);
-                }
-                break;
-        }
-    }
-
-    // 6. Enemy totals.
-    app.level.numEnemiesTotal += plan.numEnemiesTotal;
-    app.level.numEnemiesAlive = app.level.numEnemiesTotal;
-    if (!app.flags.FLAG_DRAW_LEVEL) {
-        const std::size_t counted = std::min(
-            world.builtLives.size(), static_cast<std::size_t>(std::max(0, app.level.numEnemiesTotal)));
-        for (std::size_t i = 0; i < counted; ++i) app.level.numHitsRequired += world.builtLives[i];
-    }
+    addExplosionFrames(app, world);
+    for (const PlanItem& item : world.plan.buildOrder) buildItem(app, world, factories, item);
+    countEnemies(app, world);
 }
 
 void buildLevelWorld(app::App& app, LevelWorld& world, engine::Group& parent, const ArenaFactories& factories,

@@ -7,6 +7,7 @@
 #include "app/time_keeper.h"
 #include "combat/tank.h"
 #include "levels/level_file.h"
+#include "play/level_cleanup.h"
 #include "play/level_scene.h"
 
 namespace testing_support {
@@ -49,37 +50,10 @@ world::LevelWorld& ArenaRig::buildDesc(levels::LevelDesc desc, const world::Aren
 }
 
 void ArenaRig::leaveLevel() {
-    app::App& a = app();
-    engine::Engine& e = engine();
-    for (const app::LevelListener& l : a.game.levelListeners) {
-        switch (l.kind) {
-            case app::ListenerKind::EnterFrame:
-                e.removeEnterFrame(l.id);
-                break;
-            case app::ListenerKind::ScreenTouch:
-                e.input().removeScreenTouchListener(l.id);
-                break;
-            case app::ListenerKind::Key:
-                e.input().removeKeyListener(l.id);
-                break;
-        }
-    }
-    a.game.levelListeners.clear();
-    for (engine::TimerId id : a.game.levelTimers) e.cancelTimer(id);
-    a.game.levelTimers.clear();
-    for (auto* table : {&world_.explosionTable, &world_.barrelExplosionTable}) {
-        for (auto& image : *table) {
-            if (image) image->removeSelf();
-        }
-        table->clear();
-    }
-    if (const auto& tank = combat_.player) {
-        if (tank->joystick) tank->joystick->removeSelf();
-        if (tank->touchFeedback) tank->touchFeedback->removeSelf();
-        tank->joystick.reset();
-        tank->touchFeedback.reset();
-    }
-    e.scenes().gotoScene("menu", engine::SceneEffect::None);
+    play::removeLevelListeners(app());
+    play::removeExplosionFrames(world_);
+    play::removeTouchControls(combat_.player.get());
+    engine().scenes().gotoScene("menu", engine::SceneEffect::None);
 }
 
 levels::LevelDesc descFromGrid(const std::string& diagram, int width, int height, int targetTime) {

@@ -59,27 +59,27 @@ TEST(Door, OpeningPansToTheDoorSlidesTheLeavesAndPansBack) {
     const double openedAt = arena.engine().now();
 
     world::openDoor(app, arena.world(), playerOf(arena));
-    // 1. Paused at once; the destination (door clamped into the arena) is recorded before anything moves.
+    // Paused at once; the destination (door clamped into the arena) is recorded before anything moves.
     EXPECT_TRUE(app.game.paused);
     EXPECT_FALSE(arena.engine().physics().isRunning());
     EXPECT_FLOAT_EQ(app.game.x, -480);
     EXPECT_FLOAT_EQ(app.game.y, 160 - 326.5f);
     const double panMs = std::hypot(480.0, 326.5 - 160) * 7;  // about 3556 ms
 
-    // 2. The slide starts when the pan ends.
+    // The slide starts when the pan ends.
     const double slideAt = runUntil(arena, [&] { return top->y != 326.5f; });
     EXPECT_NEAR(slideAt - openedAt, panMs, 2 * FRAME_MS);
     EXPECT_FLOAT_EQ(arena.world().localGroup->x, -480);
     EXPECT_TRUE(app.game.paused);
 
-    // 3. After 1000 ms the leaves stand 23 pixels apart from where they were and the pan back begins.
+    // After 1000 ms the leaves stand 23 pixels apart from where they were and the pan back begins.
     const double backAt = runUntil(arena, [&] { return app.game.x == 0; });
     EXPECT_NEAR(backAt - slideAt, 1000, 2 * FRAME_MS);
     EXPECT_FLOAT_EQ(top->y, 326.5f + 23);     // a right-hand door's top leaf slides down
     EXPECT_FLOAT_EQ(bottom->y, 303.5f - 23);  // and its bottom leaf up
     EXPECT_FLOAT_EQ(top->x, 955.5f);
 
-    // 4. Play resumes when the camera is back on the player.
+    // Play resumes when the camera is back on the player.
     const double resumedAt = runUntil(arena, [&] { return !app.game.paused; });
     EXPECT_NEAR(resumedAt - backAt, panMs, 2 * FRAME_MS);
     EXPECT_TRUE(arena.engine().physics().isRunning());
