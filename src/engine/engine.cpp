@@ -81,9 +81,6 @@ Engine::Engine(EngineConfig config)
         SDL_Quit();
         exitWithoutDisplay();
     }
-    // Without pads the game still runs: keyboard, mouse and touch need no controller subsystem.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        std::fprintf(stderr, "WARNING: Game pads cannot be used: %s\n", SDL_GetError());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (config_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -96,6 +93,11 @@ Engine::Engine(EngineConfig config)
     SDL_SetWindowMinimumSize(window_, 240, 160);
 
     renderer_ = std::make_unique<Renderer>(window_, assets_, config_.headless);
+    // After the renderer, whose font library reads fontconfig on a thread of its own meanwhile: looking
+    // for pads takes milliseconds. Without pads the game still runs: keyboard, mouse and touch need no
+    // controller subsystem.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "WARNING: Game pads cannot be used: %s\n", SDL_GetError());
     stage_ = std::make_shared<Group>();
     sceneView_ = newGroup(stage_.get());
     screen_ = newGroup(stage_.get());
