@@ -22,6 +22,8 @@ constexpr float VIEW_W = 480, VIEW_H = 320;
 constexpr float ENEMY_RADIUS = 14, HEAVY_RADIUS = 16;
 // Barrels go off when a shell touches them and destroy every tank within 55 px.
 constexpr float BLAST_RADIUS = 55;
+// From the tank's centre to the farthest point of its hull (24 × 25 content pixels), rounded up.
+constexpr float HULL_REACH = 18;
 // Drive cost a spot seen by one more enemy is worth, content pixels of driving.
 constexpr float LIGHT_EXPOSURE_COST = 250, HEAVY_EXPOSURE_COST = 700;
 constexpr long REPLAN_FRAMES = 12;
@@ -137,6 +139,19 @@ bool shellThreatens(const SeenShell& shell, Vec at, float reach, double horizonM
     const float t = dot(at - shell.pos, shell.velocity) / speed2;  // seconds to the closest approach
     if (t < 0 || t * 1000 > horizonMs) return false;
     return length(shell.pos + shell.velocity * t - at) < reach;
+}
+
+bool shellIsThreat(const SeenShell& shell, Vec at, const Blockers& walls) {
+    if (shell.mine && !shell.bounced) return false;
+    if (!shellThreatens(shell, at, 24, shell.heavy ? 1800 : 1400)) return false;
+    // Where it would first touch the hull: its closest approach to the centre, drawn back along its
+    // flight by the hull's reach. A wall in the way to the centre alone does not shelter a tank
+    // standing half behind a corner.
+    const float speed = length(shell.velocity);
+    const Vec along = shell.velocity * (1 / speed);
+    const float toClosest = dot(at - shell.pos, along);
+    const Vec contact = shell.pos + along * std::max(0.0f, toClosest - HULL_REACH);
+    return flightClear(walls, shell.pos, contact, 2);
 }
 
 float dodgeClearance(const std::vector<SeenShell>& shells, Vec at, Vec dir, double heading) {
@@ -492,11 +507,10 @@ struct Autoplayer::Impl {
         Vec drive{};
         float deflection = 0;
         // Shells about to hit come first.
+        const Blockers wallBlockers{walls, {}};
         std::vector<SeenShell> threats;
         for (const SeenShell& s : view.shells) {
-            if (s.mine && !s.bounced) continue;
-            if (!shellThreatens(s, view.player, 24, s.heavy ? 1800 : 1400)) continue;
-            if (!flightClear(Blockers{walls, {}}, s.pos, view.player, 2)) continue;
+            if (!shellIsThreat(s, view.player, wallBlockers)) continue;
             threats.push_back(s);
         }
         if (!threats.empty()) {

@@ -48,6 +48,10 @@ bool muzzleClearOfHull(Vec aim, double hullHeading);
 /// Whether `shell` will pass within `reach` of `at` in the next `horizonMs`.
 bool shellThreatens(const SeenShell& shell, Vec at, float reach, double horizonMs);
 
+/// Whether `shell` would hit a tank standing at `at` in the next moments (1.4 s, 1.8 s for a heavy
+/// shell) before one of `walls` stops it. The player's own shells count once they have bounced.
+bool shellIsThreat(const SeenShell& shell, Vec at, const Blockers& walls);
+
 /// The way to drive (a unit vector, or zero to stand) that keeps a tank at `at`, hull at `heading`
 /// degrees, farthest from every one of `shells` over the next moments, over free lattice points.
 Vec dodgeDirection(const NavGrid& grid, const std::vector<SeenShell>& shells, Vec at, double heading);

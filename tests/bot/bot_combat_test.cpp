@@ -189,6 +189,38 @@ TEST(BotFootwork, AfterAShotTheTankKeepsTheShellsWayOnScreen) {
     for (const auto& c : cases) EXPECT_EQ(bot::keepsShotsInView(view, c.spot, {c.shot}), c.kept) << c.what;
 }
 
+// The tank stands at (300, 160); its hull reaches x 287 to 311.
+TEST(BotFootwork, AShellIsAThreatUnlessAWallStopsItBeforeTheHull) {
+    bot::Blockers walls;
+    walls.boxes = {{260, 200, 340, 210},   // across the way from below, left of x 340
+                   {294, 100, 300, 130}};  // a post above, between x 290 and the tank's centre
+    struct Case {
+        const char* what;
+        bot::Vec pos, velocity;
+        bool mine, bounced, threat;
+    };
+    const Case cases[] = {
+        {"straight at it from the right", {420, 160}, {-100, 0}, false, false, true},
+        {"from below, behind the wall", {300, 290}, {0, -100}, false, false, false},
+        {"from above at its left side, past the post toward its centre",
+         {290, 30},
+         {0, 100},
+         false,
+         false,
+         true},
+        {"its own shell, not yet bounced", {420, 160}, {-100, 0}, true, false, false},
+        {"its own shell, on its way back", {420, 160}, {-100, 0}, true, true, true},
+    };
+    for (const auto& c : cases) {
+        bot::SeenShell s;
+        s.pos = c.pos;
+        s.velocity = c.velocity;
+        s.mine = c.mine;
+        s.bounced = c.bounced;
+        EXPECT_EQ(bot::shellIsThreat(s, {300, 160}, walls), c.threat) << c.what;
+    }
+}
+
 TEST(BotFootwork, SteppingAsideFromAShellFiredAtTheTankKeepsItsLives) {
     struct Case {
         bool dodging;
