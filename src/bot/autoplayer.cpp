@@ -71,6 +71,25 @@ bool keepsShotsInView(const WorldView& view, Vec spot, const std::vector<ShotPla
     });
 }
 
+bool meetsShellInFlight(const ShotPlan& shot, Vec from, const std::vector<SeenShell>& shells) {
+    // Two shells remove each other when they touch (radius 3 each); a little to spare.
+    constexpr float MEET = 8;
+    const Vec muzzle = from + shot.aim * SHELL_START;
+    const Vec turn = shot.bounce ? *shot.bounce : shot.target;
+    const float firstLeg = length(turn - muzzle);
+    const Vec out =
+        shot.bounce ? (shot.target - turn) * (1 / std::max(1.0f, length(shot.target - turn))) : Vec{};
+    for (const SeenShell& s : shells) {
+        if (s.mine && !s.bounced) continue;
+        for (float t = 0; t * PLAYER_SHELL_SPEED <= shot.flight; t += 1.0f / 60) {
+            const float d = t * PLAYER_SHELL_SPEED;
+            const Vec mine = d <= firstLeg ? muzzle + shot.aim * d : turn + out * (d - firstLeg);
+            if (length(s.pos + s.velocity * t - mine) < MEET) return true;
+        }
+    }
+    return false;
+}
+
 bool muzzleClearOfHull(Vec aim, double hullHeading) {
     // The muzzle point in the hull's own frame (x right, y down, forward up), against the hull's box
     // (x -13 to 11, y -15 to 10) and the shell's radius with a little to spare.
@@ -295,7 +314,8 @@ struct Autoplayer::Impl {
                     return length(e.pos - barrel.pos) <= BLAST_RADIUS - 5 && pendingAt(e.index) < e.lives;
                 });
             if (!takesOne) continue;
-            if (auto shot = directShot(blockers, view.player, barrel.pos, barrel.radius)) {
+            auto shot = directShot(blockers, view.player, barrel.pos, barrel.radius);
+            if (shot && !meetsShellInFlight(*shot, view.player, view.shells)) {
                 for (const SeenEnemy& e : view.enemies)
                     if (length(e.pos - barrel.pos) <= BLAST_RADIUS - 5) return std::make_pair(*shot, e.index);
             }
@@ -307,10 +327,13 @@ struct Autoplayer::Impl {
             if (!aimAt || !inside(seenBox, *aimAt, -5) || !inside(seenBox, e.pos, -5)) continue;
             Blockers others = shotBlockers(walls, view, e.index);
             if (auto shot = directShot(others, view.player, *aimAt, enemyRadius(e) - 2))
-                return std::make_pair(*shot, e.index);
+                if (!meetsShellInFlight(*shot, view.player, view.shells))
+                    return std::make_pair(*shot, e.index);
             if (!bounced)
                 if (auto shot = bankShot(others, e, view.player))
-                    if (inside(seenBox, *shot->bounce, -3)) bounced = std::make_pair(*shot, e.index);
+                    if (inside(seenBox, *shot->bounce, -3) &&
+                        !meetsShellInFlight(*shot, view.player, view.shells))
+                        bounced = std::make_pair(*shot, e.index);
         }
         (void)blockers;
         return bounced;

@@ -40,6 +40,10 @@ NavGrid driveGrid(const std::vector<Box>& walls, const WorldView& view);
 /// to bounce off and meet on screen: a shell that leaves the view is gone.
 bool keepsShotsInView(const WorldView& view, Vec spot, const std::vector<ShotPlan>& shots);
 
+/// Whether a shell fired from a tank at `from` along `shot` would meet one of `shells` in flight on
+/// its way (two shells that touch remove each other); the player's own shells count once bounced.
+bool meetsShellInFlight(const ShotPlan& shot, Vec from, const std::vector<SeenShell>& shells);
+
 /// Whether a shell fired in `aim` (unit vector) starts clear of the firing tank's own hull, whose
 /// heading is `hullHeading` degrees: toward the hull's corners it would start touching the hull and
 /// rebound from it.

@@ -189,6 +189,56 @@ TEST(BotFootwork, AfterAShotTheTankKeepsTheShellsWayOnScreen) {
     for (const auto& c : cases) EXPECT_EQ(bot::keepsShotsInView(view, c.spot, {c.shot}), c.kept) << c.what;
 }
 
+// A shot from (100, 160) at an enemy at (300, 160) (its muzzle 20 px ahead, 170 px of flight), and
+// one banked off the top border at (200, 13).
+TEST(BotAim, AShotThatWouldMeetAShellInFlightIsHeld) {
+    bot::ShotPlan direct;
+    direct.aim = {1, 0};
+    direct.flight = 170;
+    direct.target = {290, 160};
+    bot::ShotPlan banked;
+    banked.bounce = bot::Vec{200, 13};
+    banked.aim = bot::Vec{100, -147} * (1 / bot::length({100, -147}));
+    banked.flight = bot::length({100, -147}) - bot::SHELL_START + bot::length({90, 147});
+    banked.target = {290, 160};
+    struct Case {
+        const char* what;
+        bot::ShotPlan shot;
+        bot::Vec pos, velocity;
+        bool mine, bounced, meets;
+    };
+    const Case cases[] = {
+        {"the enemy's shell coming down the same line", direct, {280, 160}, {-100, 0}, false, false, true},
+        {"an enemy shell crossing the way where it meets it",
+         direct,
+         {200, 80},
+         {0, 100},
+         false,
+         false,
+         true},
+        {"an enemy shell crossing the way after it has passed",
+         direct,
+         {200, 20},
+         {0, 100},
+         false,
+         false,
+         false},
+        {"an enemy shell passing 30 px aside", direct, {280, 190}, {-100, 0}, false, false, false},
+        {"its own earlier shell flying ahead", direct, {180, 160}, {100, 0}, true, false, false},
+        {"its own shell coming back", direct, {280, 160}, {-100, 0}, true, true, true},
+        {"down the bank's second leg", banked, {290, 160}, {-52, -85}, false, false, true},
+        {"the direct line, where the bank does not go", banked, {280, 160}, {-100, 0}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        bot::SeenShell s;
+        s.pos = c.pos;
+        s.velocity = c.velocity;
+        s.mine = c.mine;
+        s.bounced = c.bounced;
+        EXPECT_EQ(bot::meetsShellInFlight(c.shot, {100, 160}, {s}), c.meets) << c.what;
+    }
+}
+
 // The tank stands at (300, 160); its hull reaches x 287 to 311.
 TEST(BotFootwork, AShellIsAThreatUnlessAWallStopsItBeforeTheHull) {
     bot::Blockers walls;
