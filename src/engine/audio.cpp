@@ -1,11 +1,14 @@
 #include "engine/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <future>
+#include <optional>
+
+#include "engine/private/mixer_library.h"
 
 namespace engine {
 
@@ -32,13 +35,52 @@ struct Audio::Impl {
         Mix_Music* music = nullptr;
     };
 
-    explicit Impl(const AssetLocator& a) : assets(a) {}
+    /// The mixer library as its thread opened it, and why not when it could not.
+    struct Opened {
+        std::optional<MixerLibrary> mix;
+        std::string why;
+    };
+
+    explicit Impl(const AssetLocator& a)
+        : assets(a), opening(std::async(std::launch::async, [] {
+              Opened opened;
+              opened.mix = openMixerLibrary(opened.why);
+              return opened;
+          })) {}
 
     AssetLocator assets;
+    std::future<Opened> opening;
+    MixerLibrary mix;
     std::vector<Sound> sounds;
     bool subsystem = false;
     bool device = false;
     float volume = 1;
+
+    /// Opens the device once the library is open: on the first call that needs either, on this thread.
+    void start() {
+        if (!opening.valid()) return;
+        Opened opened = opening.get();
+        if (!opened.mix) {
+            std::fprintf(stderr, "WARNING: No sound device (%s); the game plays silently\n",
+                         opened.why.c_str());
+            return;
+        }
+        mix = *opened.mix;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "WARNING: No sound device (%s); the game plays silently\n", SDL_GetError());
+            return;
+        }
+        subsystem = true;
+        // Effects are MP3; WAV needs no decoder library. A missing MP3 decoder shows up as a per-file line.
+        mix.init(MIX_INIT_MP3);
+        if (mix.openAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, CHUNK_SAMPLES) != 0) {
+            std::fprintf(stderr, "WARNING: No sound device (%s); the game plays silently\n", Mix_GetError());
+            return;
+        }
+        device = true;
+        mix.allocateChannels(EFFECT_CHANNELS);
+        applyVolume();
+    }
 
     Sound* find(SoundId id) {
         const std::size_t index =
@@ -47,6 +89,7 @@ struct Audio::Impl {
     }
 
     SoundId load(const std::string& file, bool stream, bool deferDecoding = false) {
+        start();
         if (deferDecoding)
             for (std::size_t i = 0; i < sounds.size(); ++i)
                 if (sounds[i].file == file && !sounds[i].stream && sounds[i].ok)
@@ -64,10 +107,10 @@ struct Audio::Impl {
             s.pendingPath = *path;
             s.ok = true;
         } else if (stream) {
-            s.music = Mix_LoadMUS(path->c_str());
+            s.music = mix.loadMusic(path->c_str());
             s.ok = s.music != nullptr;
         } else {
-            s.chunk = Mix_LoadWAV(path->c_str());
+            s.chunk = mix.loadWav(path->c_str());
             s.ok = s.chunk != nullptr;
         }
         if (path && !s.ok)
@@ -80,7 +123,7 @@ struct Audio::Impl {
     // Decodes an effect whose decoding was put off; a broken file gives its one line now and stays silent.
     void decodePending(Sound& s) {
         if (s.pendingPath.empty()) return;
-        s.chunk = Mix_LoadWAV(s.pendingPath.c_str());
+        s.chunk = mix.loadWav(s.pendingPath.c_str());
         if (!s.chunk)
             std::fprintf(stderr, "WARNING: Sound \"%s\" cannot be read: %s\n", s.file.c_str(),
                          Mix_GetError());
@@ -90,40 +133,32 @@ struct Audio::Impl {
     void applyVolume() const {
         if (!device) return;
         const int level = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
-        Mix_Volume(-1, level);
-        Mix_VolumeMusic(level);
+        mix.volume(-1, level);
+        mix.volumeMusic(level);
     }
 };
 
-Audio::Audio(const AssetLocator& assets) : impl_(std::make_unique<Impl>(assets)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "WARNING: No sound device (%s); the game plays silently\n", SDL_GetError());
-        return;
-    }
-    impl_->subsystem = true;
-    // Effects are MP3; WAV needs no decoder library. A missing MP3 decoder shows up as a per-file line.
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, CHUNK_SAMPLES) != 0) {
-        std::fprintf(stderr, "WARNING: No sound device (%s); the game plays silently\n", Mix_GetError());
-        return;
-    }
-    impl_->device = true;
-    Mix_AllocateChannels(EFFECT_CHANNELS);
-    impl_->applyVolume();
-}
+// The mixer library opens on its thread from here; the device is opened when first needed.
+Audio::Audio(const AssetLocator& assets) : impl_(std::make_unique<Impl>(assets)) {}
 
 Audio::~Audio() {
+    // Never needed: the library's thread is waited for, and there is no device to close.
+    if (impl_->opening.valid()) {
+        impl_->opening.wait();
+        return;
+    }
+    const MixerLibrary& mix = impl_->mix;
     if (impl_->device) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mix.haltChannel(-1);
+        mix.haltMusic();
     }
     for (auto& s : impl_->sounds) {
-        if (s.chunk) Mix_FreeChunk(s.chunk);
-        if (s.music) Mix_FreeMusic(s.music);
+        if (s.chunk) mix.freeChunk(s.chunk);
+        if (s.music) mix.freeMusic(s.music);
     }
-    if (impl_->device) Mix_CloseAudio();
+    if (impl_->device) mix.closeAudio();
     if (impl_->subsystem) {
-        Mix_Quit();
+        mix.quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -141,6 +176,8 @@ SoundId Audio::loadStream(const std::string& file) {
 }
 
 int Audio::play(SoundId sound, int loops) {
+    impl_->start();
+    const MixerLibrary& mix = impl_->mix;
     Impl::Sound* s = impl_->find(sound);
     if (!s) return -1;
     if (loops < -1) loops = -1;
@@ -148,40 +185,44 @@ int Audio::play(SoundId sound, int loops) {
     int channel = -1;
     if (s->music) {
         // SDL_mixer counts plays for music (0 and 1 both mean once) but repeats for effects.
-        if (Mix_PlayMusic(s->music, loops <= 0 ? loops : loops + 1) == 0) channel = MUSIC_CHANNEL;
+        if (mix.playMusic(s->music, loops <= 0 ? loops : loops + 1) == 0) channel = MUSIC_CHANNEL;
     } else if (s->chunk) {
-        channel = Mix_PlayChannel(-1, s->chunk, loops);
+        channel = mix.playChannel(-1, s->chunk, loops);
     }
     // Asked for while paused: it waits with the rest until the pause ends.
-    if (paused_ && channel == MUSIC_CHANNEL) Mix_PauseMusic();
-    if (paused_ && channel >= 0 && channel < EFFECT_CHANNELS) Mix_Pause(channel);
+    if (paused_ && channel == MUSIC_CHANNEL) mix.pauseMusic();
+    if (paused_ && channel >= 0 && channel < EFFECT_CHANNELS) mix.pause(channel);
     played_.push_back({s->file, nowMs_, channel, loops});
     return channel;
 }
 
 void Audio::stop(int channel) {
+    impl_->start();
     if (!impl_->device) return;
     if (channel == MUSIC_CHANNEL) {
-        Mix_HaltMusic();
+        impl_->mix.haltMusic();
     } else if (channel >= 0 && channel < EFFECT_CHANNELS) {
-        Mix_HaltChannel(channel);
+        impl_->mix.haltChannel(channel);
     }
 }
 
 void Audio::stopAll() {
+    impl_->start();
     if (!impl_->device) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    impl_->mix.haltChannel(-1);
+    impl_->mix.haltMusic();
 }
 
 bool Audio::isPlaying(int channel) const {
+    impl_->start();
     if (!impl_->device) return false;
-    if (channel == MUSIC_CHANNEL) return Mix_PlayingMusic() != 0;
-    if (channel >= 0 && channel < EFFECT_CHANNELS) return Mix_Playing(channel) != 0;
+    if (channel == MUSIC_CHANNEL) return impl_->mix.playingMusic() != 0;
+    if (channel >= 0 && channel < EFFECT_CHANNELS) return impl_->mix.playing(channel) != 0;
     return false;
 }
 
 void Audio::setVolume(float volume) {
+    impl_->start();
     impl_->volume = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
     impl_->applyVolume();
 }
@@ -193,17 +234,19 @@ float Audio::volume() const {
 void Audio::setPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    impl_->start();
     if (!impl_->device) return;
     if (paused) {
-        Mix_Pause(-1);
-        Mix_PauseMusic();
+        impl_->mix.pause(-1);
+        impl_->mix.pauseMusic();
     } else {
-        Mix_Resume(-1);
-        Mix_ResumeMusic();
+        impl_->mix.resume(-1);
+        impl_->mix.resumeMusic();
     }
 }
 
 bool Audio::hasDevice() const {
+    impl_->start();
     return impl_->device;
 }
 

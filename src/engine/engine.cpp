@@ -98,13 +98,15 @@ Engine::Engine(EngineConfig config)
     // controller subsystem.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "WARNING: Game pads cannot be used: %s\n", SDL_GetError());
+    // Once SDL has loaded what it needs (the loader serves one library at a time), the mixer library
+    // opens on its own thread while the game starts.
+    audio_ = std::make_unique<Audio>(assets_);
     stage_ = std::make_shared<Group>();
     sceneView_ = newGroup(stage_.get());
     screen_ = newGroup(stage_.get());
     cover_ = newGroup(stage_.get());
     input_ = std::make_unique<Input>(*stage_);
     physics_ = std::make_unique<PhysicsWorld>(10);
-    audio_ = std::make_unique<Audio>(assets_);
     platform_ = std::make_unique<Platform>(config_.platform);
     scenes_ = std::make_unique<SceneManager>(*sceneView_, *cover_, tweens_, clock_);
     input_->addWindowListener([this](const WindowEvent& e) { onWindowEvent(e); });

@@ -318,10 +318,11 @@ TEST_F(AudioTest, AnEffectDecodedOnFirstPlaySoundsAndIsRecordedLikeOneLoadedWhol
 
 TEST_F(AudioTest, WithoutADeviceThePlaysAreStillRecorded) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    // The device is opened, or found missing, when it is first needed.
     testing::internal::CaptureStderr();
     Audio audio(assets);
-    const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(audio.hasDevice());
+    const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_EQ(gameLines(out), 1) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 
