@@ -173,14 +173,20 @@ bool shellIsThreat(const SeenShell& shell, Vec at, const Blockers& walls) {
     return flightClear(walls, shell.pos, contact, 2);
 }
 
-float dodgeClearance(const std::vector<SeenShell>& shells, Vec at, Vec dir, double heading) {
-    // The hull turns 300 degrees a second and drives at half speed until it faces the way.
+float dodgeClearance(const NavGrid& grid, const std::vector<SeenShell>& shells, Vec at, Vec dir,
+                     double heading) {
+    // The hull turns 300 degrees a second and drives at half speed until it faces the way; it stops
+    // where the ground ends (a wall, a prop).
     const double turnS =
         dir.x == 0 && dir.y == 0 ? 0 : std::fabs(std::remainder(headingOf(dir) - heading, 360.0)) / 300.0;
     float clearance = 1e9f;
+    Vec tank = at;
+    bool stopped = false;
     for (double t = 0; t <= DODGE_HORIZON_S; t += 0.1) {
         const double moved = t < turnS ? 40 * t : 40 * turnS + 80 * (t - turnS);
-        const Vec tank = at + dir * static_cast<float>(moved);
+        const Vec next = at + dir * static_cast<float>(moved);
+        stopped = stopped || (t > 0 && !grid.isFree(grid.nodeAt(next)));
+        if (!stopped) tank = next;
         for (const SeenShell& s : shells)
             clearance = std::min(clearance, length(s.pos + s.velocity * static_cast<float>(t) - tank));
     }
@@ -191,14 +197,14 @@ Vec dodgeDirection(const NavGrid& grid, const std::vector<SeenShell>& shells, Ve
     // Of the ways over free ground (and standing still), the one that keeps farthest from every shell
     // on its way; among those nearly as good, the one the hull needs least turning for.
     Vec best{};
-    float bestScore = dodgeClearance(shells, at, best, heading);
+    float bestScore = dodgeClearance(grid, shells, at, best, heading);
     for (int a = 0; a < 24; ++a) {
         const Vec dir = headingVector(a * 15.0);
         bool free = true;
         for (float step : {10.0f, 20.0f, 30.0f}) free = free && grid.isFree(grid.nodeAt(at + dir * step));
         if (!free) continue;
         const float turn = static_cast<float>(std::fabs(std::remainder(a * 15.0 - heading, 360.0)));
-        const float score = std::min(dodgeClearance(shells, at, dir, heading), 45.0f) - turn / 60;
+        const float score = std::min(dodgeClearance(grid, shells, at, dir, heading), 45.0f) - turn / 60;
         if (score > bestScore) {
             bestScore = score;
             best = dir;
@@ -539,7 +545,7 @@ struct Autoplayer::Impl {
         if (!threats.empty()) {
             // Keep to one way once chosen while it still keeps clear: turning back and forth gets nowhere.
             if (frame > dodgeUntil || !grid.isFree(grid.nodeAt(view.player + dodgeDir * 12)) ||
-                dodgeClearance(threats, view.player, dodgeDir, view.playerHeading) < 28)
+                dodgeClearance(grid, threats, view.player, dodgeDir, view.playerHeading) < 28)
                 dodgeDir = dodgeDirection(grid, threats, view.player, view.playerHeading);
             dodgeUntil = frame + 8;
             drive = dodgeDir;

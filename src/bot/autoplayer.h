@@ -61,8 +61,9 @@ bool shellIsThreat(const SeenShell& shell, Vec at, const Blockers& walls);
 Vec dodgeDirection(const NavGrid& grid, const std::vector<SeenShell>& shells, Vec at, double heading);
 
 /// The nearest any of `shells` comes to a tank driving from `at` in `dir` (zero: standing) over the
-/// next moments, content pixels centre to centre.
-float dodgeClearance(const std::vector<SeenShell>& shells, Vec at, Vec dir, double heading);
+/// next moments, stopping where `grid` has no free ground, content pixels centre to centre.
+float dodgeClearance(const NavGrid& grid, const std::vector<SeenShell>& shells, Vec at, Vec dir,
+                     double heading);
 
 class Autoplayer {
   public:

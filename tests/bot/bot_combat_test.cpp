@@ -271,6 +271,24 @@ TEST(BotFootwork, AShellIsAThreatUnlessAWallStopsItBeforeTheHull) {
     }
 }
 
+// The tank stands just below a wall, a shell coming at it along its row: the way up ends at the wall
+// after a few pixels, so the dodge goes down.
+TEST(BotFootwork, ADodgeTowardAWallEndsAtTheWall) {
+    bot::NavGrid grid(480, 320);
+    const bot::Box wall{0, 100, 480, 110};
+    grid.blockBox(wall);
+    const bot::Vec tank{240, 128};
+    bot::SeenShell shell;
+    shell.pos = {340, 128};
+    shell.velocity = {-100, 0};
+    const float up = bot::dodgeClearance(grid, {shell}, tank, {0, -1}, 0);
+    const float down = bot::dodgeClearance(grid, {shell}, tank, {0, 1}, 180);
+    EXPECT_LT(up, 10);
+    EXPECT_GT(down, 40);
+    const bot::Vec dir = bot::dodgeDirection(grid, {shell}, tank, 90);
+    EXPECT_GT(dir.y, 0.5f);
+}
+
 TEST(BotFootwork, SteppingAsideFromAShellFiredAtTheTankKeepsItsLives) {
     struct Case {
         bool dodging;
