@@ -56,6 +56,7 @@ ServiceSettings loadServiceSettings(const std::string& documentsDir, const std::
     lookup("ANDROID_PACKAGE_NAME", s.ANDROID_PACKAGE_NAME);
     lookup("APPLE_APP_ID", s.APPLE_APP_ID);
     lookup("APP_STORE_HOST", s.APP_STORE_HOST);
+    lookup("APP_STORE_URL", s.APP_STORE_URL);
     return s;
 }
 

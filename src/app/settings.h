@@ -20,6 +20,9 @@ struct ServiceSettings {
     std::string ANDROID_PACKAGE_NAME;
     std::string APPLE_APP_ID;
     std::string APP_STORE_HOST = "itunes.apple.com";
+    /// The game's page in a desktop store (an http or https address); empty: no rating page on the
+    /// desktop, so its Rate button is not shown.
+    std::string APP_STORE_URL;
 };
 
 /// The NAME=value lines of a settings text: blanks around both trimmed, '#' lines and lines without

@@ -7,6 +7,7 @@
 #include "app/progress.h"
 #include "app/sound.h"
 #include "scoring/score.h"
+#include "screens/high_scores_board.h"
 #include "screens/letterbox_bars.h"
 #include "screens/popup_menu.h"
 #include "screens/preloader.h"
@@ -168,13 +169,18 @@ engine::GroupPtr newMenu(app::App& app) {
     addButton(app, *group, "HighScoresButton.png", "HighScoresButtonOver.png", 245, 55, at.highScores,
               clickThen(app, [&app] {
                   app::util::logAnalyticsEvent(app, "OpenFeint button in main menu");
-                  app::util::launchOpenFeintDashboard(app);
+                  if (app::util::hasLeaderboardDashboard(app))
+                      app::util::launchOpenFeintDashboard(app);
+                  else
+                      showHighScoresBoard(app);
               }));
-    addButton(app, *group, "RateAppButton.png", "RateAppButtonOver.png", 66, 64, at.rateApp,
-              clickThen(app, [&app] {
-                  app::util::logAnalyticsEvent(app, "Rate app button in main menu");
-                  app::util::rateApp(app);
-              }));
+    // A desktop without a store page to open shows no Rate button at all.
+    if (app::util::hasRatingPage(app))
+        addButton(app, *group, "RateAppButton.png", "RateAppButtonOver.png", 66, 64, at.rateApp,
+                  clickThen(app, [&app] {
+                      app::util::logAnalyticsEvent(app, "Rate app button in main menu");
+                      app::util::rateApp(app);
+                  }));
 
     auto decoration = engine.newImage(group.get(), "UpgradeButton.png", 85, 108);
     decoration->x = at.decoration.x;

@@ -2,6 +2,8 @@
 // The main menu "menu": the global score, Start (the saved level, through the loading screen), Level
 // Select (the pack chooser), the leaderboard and rating buttons, and the two sound switches. Two
 // layouts: one that leaves the bottom 48 content pixels free for the banner ad, one without it.
+// Where the leaderboard service has no screen of its own, its button opens the local high-scores
+// board; the rating button shows only where there is a rating page to open.
 //
 // It is built afresh on every entry. Outside its group it puts the four letterbox bars, which it
 // removes before either of its scene changes; it registers no listeners besides its buttons' own.

@@ -215,6 +215,7 @@ void newPopupMenu(app::App& app, const PopupOptions& options) {
         cursor += message->height() + 8;
     }
 
+    if (options.content) cursor = options.content(*group, cursor);
     cursor = addScoreBlock(app, *group, options, cursor);
 
     if (options.bonus && scoring::getBonus(app) != 0) {

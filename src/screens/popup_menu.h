@@ -28,9 +28,12 @@ inline constexpr const char* POPUP_GROUP_NAME = "popupMenu";
 inline constexpr const char* POPUP_RETRY_ID = "retry";
 
 struct PopupOptions {
-    std::string popupType;                  ///< POPUP_TYPE_IN_GAME or anything else
-    std::optional<std::string> title;       ///< always given in the game's look
-    std::optional<std::string> message;     ///< empty or absent: no message line
+    std::string popupType;               ///< POPUP_TYPE_IN_GAME or anything else
+    std::optional<std::string> title;    ///< always given in the game's look
+    std::optional<std::string> message;  ///< empty or absent: no message line
+    /// Lines of the caller's own under the message: given the popup's group and the cursor (popup
+    /// group coordinates, content pixels), adds them to the group and returns the cursor below them.
+    std::function<float(engine::Group& group, float cursor)> content;
     std::vector<std::string> buttonLabels;  ///< one button each, in this order
     /// Called after the popup is gone with the released button's identity: its position in
     /// buttonLabels counting from 1, or "retry".

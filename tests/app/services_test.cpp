@@ -41,7 +41,7 @@ TEST_F(ServicesTest, AnalyticsEventsAreLoggedWithTheirTime) {
 TEST_F(ServicesTest, RateAppOpensTheStorePageOfThePlatform) {
     app.settings.APPLE_APP_ID = "123456789";
     app.settings.ANDROID_PACKAGE_NAME = "com.dunebolt.desertbattles";
-    app.platformName = "Linux";
+    app.platformName = "iOS";
     EXPECT_TRUE(app::util::rateApp(app));
     app.platformName = "Android";
     EXPECT_TRUE(app::util::rateApp(app));
@@ -49,6 +49,23 @@ TEST_F(ServicesTest, RateAppOpensTheStorePageOfThePlatform) {
               (std::vector<std::string>{"itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/"
                                         "viewContentsUserReviews?type=Purple+Software&id=123456789",
                                         "market://details?id=com.dunebolt.desertbattles"}));
+}
+
+TEST(RatingPage, OnlyAnHttpOrHttpsAddressWithAHostIsAWebAddress) {
+    struct Case {
+        const char* url;
+        bool web;
+    };
+    for (const Case& c :
+         {Case{"https://store.example/dunebolt", true}, Case{"http://store.example", true},
+          Case{"HTTPS://Store.Example/x?id=1&b=2", true}, Case{"", false}, Case{"https://", false},
+          Case{"https:///path", false}, Case{"https:store.example", false}, Case{"file:///etc/passwd", false},
+          Case{"javascript:alert(1)", false}, Case{"itms-apps://itunes.apple.com/x", false},
+          Case{"store.example/dunebolt", false}, Case{"https://store.example/a b", false},
+          Case{"https://store.example/\n--x", false}, Case{" https://store.example", false},
+          Case{"ftp://store.example", false}}) {
+        EXPECT_EQ(app::util::isWebAddress(c.url), c.web) << c.url;
+    }
 }
 
 TEST_F(ServicesTest, AdsDoNothingWhereTheyAreNotShown) {

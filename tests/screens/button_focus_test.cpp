@@ -39,7 +39,7 @@ TEST(ButtonFocus, NearestButtonLiesThatWayWithTheLeastDistanceAlongAndTwiceAcros
 }
 
 struct MenuKeys : ::testing::Test {
-    SceneRig rig;
+    SceneRig rig{menu_rig::withStorePage()};
     void SetUp() override {
         rig.start();
         rig.frames(2);

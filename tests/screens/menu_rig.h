@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,10 +23,21 @@ namespace menu_rig {
 struct RigOptions {
     int windowWidth = 480;
     int windowHeight = 320;
-    std::string platformName;  ///< "Android" gives the layouts with the banner
-    std::string environment;   ///< "simulator" puts the black stand-in banner on the screen
-    std::string documentsDir;  ///< empty: a fresh temporary folder (reuse one to restart the game)
+    std::string platformName;   ///< "Android" gives the layouts with the banner
+    std::string environment;    ///< "simulator" puts the black stand-in banner on the screen
+    std::string documentsDir;   ///< empty: a fresh temporary folder (reuse one to restart the game)
+    std::string settings = "";  ///< when given, the documents folder's settings.ini (NAME=value lines)
 };
+
+/// A desktop's rating page, which makes the menu show its Rate button.
+inline constexpr const char* STORE_PAGE_SETTING = "APP_STORE_URL=https://store.example/dunebolt\n";
+
+/// The default rig with a desktop rating page.
+inline RigOptions withStorePage() {
+    RigOptions options;
+    options.settings = STORE_PAGE_SETTING;
+    return options;
+}
 
 /// A level the stand-in level scene was built for.
 struct LevelEntry {
@@ -33,6 +45,24 @@ struct LevelEntry {
     int level;
     double timeMs;
 };
+
+/// The captions of a popup's buttons, in drawing order ("" for a button without one).
+inline std::vector<std::string> popupCaptions(const engine::Group& popup) {
+    std::vector<std::string> out;
+    for (const auto& child : popup.children())
+        if (auto b = std::dynamic_pointer_cast<screens::Button>(child))
+            out.push_back(b->text ? b->text->text() : "");
+    return out;
+}
+
+/// The popup's button with that caption; null when there is none.
+inline std::shared_ptr<screens::Button> popupButton(const engine::Group& popup, const std::string& caption) {
+    for (const auto& child : popup.children())
+        if (auto b = std::dynamic_pointer_cast<screens::Button>(child);
+            b && b->text && b->text->text() == caption)
+            return b;
+    return nullptr;
+}
 
 class SceneRig {
   public:
@@ -43,6 +73,7 @@ class SceneRig {
         } else {
             docs_ = options.documentsDir;
         }
+        if (!options.settings.empty()) std::ofstream(docs_ + "/settings.ini") << options.settings;
         auto config = testing_support::headlessConfig(docs_);
         config.windowWidth = options.windowWidth;
         config.windowHeight = options.windowHeight;

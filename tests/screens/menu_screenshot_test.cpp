@@ -9,8 +9,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "menu_rig.h"
+#include "screens/menu.h"
+#include "screens/popup_menu.h"
 #include "support/sqlite_peek.h"
 
 namespace {
@@ -100,6 +103,67 @@ TEST_F(Shots, MenuWithTheBanner) {
     EXPECT_LT(brightness(shot, 240, 300), 4);
     EXPECT_LT(brightness(shot, 100, 280), 4);
     EXPECT_GT(brightness(shot, 440, 300), 4) << "beside the banner the background shows";
+}
+
+TEST_F(Shots, RateShowsOnlyWithAStorePage) {
+    SceneRig without(big());
+    without.start();
+    without.frames(1, true);
+    SDL_Surface* plain = shoot(without, "menu_without_rate.png");
+    RigOptions options = big();
+    options.settings = menu_rig::STORE_PAGE_SETTING;
+    SceneRig with(options);
+    with.start();
+    with.frames(1, true);
+    SDL_Surface* rate = shoot(with, "menu.png");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(rate, nullptr);
+    const auto& at = screens::MENU_LAYOUT_NO_ADS.rateApp;
+    EXPECT_GT(largestDifference(plain, rate, {at.x - 33, at.y - 32, 66, 64}), 64);
+    EXPECT_EQ(largestDifference(plain, rate, {0, 0, at.x - 34, 320}), 0) << "nothing else changes";
+}
+
+// The board over the dimmed menu, with the bests of a store file: level 1 full, 2 half, 3 none.
+TEST_F(Shots, HighScoresBoard) {
+    testing_support::TempDir docs;
+    ASSERT_TRUE(
+        testing_support::execSql(docs.str() + "/data.db",
+                                 "CREATE TABLE game (field, value INT);"
+                                 "INSERT INTO game VALUES ('level_score_1', 15000), ('level_score_2', 7500),"
+                                 " ('global_score', 52500), ('num_levels_previously_available', 24),"
+                                 " ('num_levels_previously_available_2', 10);"));
+    SceneRig rig(big("", "", docs.str()));
+    rig.start();
+    rig.frames(1, true);
+    SDL_Surface* menu = shoot(rig, "menu_for_board.png");
+    rig.tapButton("HighScoresButton.png");
+    rig.frames(1, true);
+    SDL_Surface* board = shoot(rig, "high_scores_board.png");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(board, nullptr);
+    EXPECT_LT(brightness(board, 20, 160), brightness(menu, 20, 160)) << "the menu is dimmed beside the frame";
+
+    // The first page's three bars, top to bottom, sampled at their left quarter.
+    std::vector<engine::Point> bars;
+    std::function<void(const engine::Group&)> find = [&](const engine::Group& g) {
+        for (const auto& child : g.children()) {
+            auto group = std::dynamic_pointer_cast<engine::Group>(child);
+            if (!group) continue;
+            auto image = group->numChildren()
+                             ? std::dynamic_pointer_cast<engine::Image>(group->children().front())
+                             : nullptr;
+            if (image && image->file == "ScoreFilled.png")
+                bars.push_back(group->localToContent({-69.0f / 4, 0}));
+            else
+                find(*group);
+        }
+    };
+    find(*screens::shownPopup(rig.app()));
+    ASSERT_EQ(bars.size(), 6u) << "three levels of each pack";
+    const int full = brightness(board, bars[0].x, bars[0].y), half = brightness(board, bars[1].x, bars[1].y),
+              none = brightness(board, bars[2].x, bars[2].y);
+    EXPECT_EQ(full, half) << "half a bar fills its left quarter";
+    EXPECT_NE(half, none);
 }
 
 TEST_F(Shots, PackChooser) {

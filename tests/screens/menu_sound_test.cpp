@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "menu_rig.h"
+#include "screens/popup_menu.h"
 #include "support/sqlite_peek.h"
 
 namespace {
 
+using menu_rig::popupButton;
 using menu_rig::SceneRig;
 
 std::string storedValue(const std::string& docs, const std::string& field) {
@@ -23,7 +25,7 @@ bool musicPlaying(SceneRig& rig) {
 }
 
 TEST(MenuSound, EffectsSwitchSavesLogsShowsAndClicksOnlyWhenTurnedOn) {
-    SceneRig rig;
+    SceneRig rig(menu_rig::withStorePage());
     rig.start();
     auto sw = rig.button("SfxOff.png");
     ASSERT_NE(sw, nullptr);
@@ -37,6 +39,9 @@ TEST(MenuSound, EffectsSwitchSavesLogsShowsAndClicksOnlyWhenTurnedOn) {
 
     // With effects off every button is silent.
     rig.tapButton("HighScoresButton.png");
+    auto board = screens::shownPopup(rig.app());
+    ASSERT_TRUE(board);
+    rig.tap(SceneRig::centre(*popupButton(*board, "Close")));
     rig.tapButton("RateAppButton.png");
     rig.tapButton("MusicOff.png");
     rig.tapButton("MusicOff.png");

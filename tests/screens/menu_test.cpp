@@ -10,12 +10,15 @@
 #include "app/outside_services.h"
 #include "app/progress_store.h"
 #include "menu_rig.h"
+#include "screens/button_focus.h"
 #include "screens/popup_menu.h"
 #include "screens/ui_label.h"
 #include "support/sqlite_peek.h"
 
 namespace {
 
+using menu_rig::popupButton;
+using menu_rig::popupCaptions;
 using menu_rig::RigOptions;
 using menu_rig::SceneRig;
 
@@ -85,7 +88,8 @@ TEST_P(MenuLayoutTest, ButtonsStandWhereTheLayoutPutsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MenuLayoutTest,
-                         ::testing::Values(LayoutCase{"NoAds", {}, false, screens::MENU_LAYOUT_NO_ADS},
+                         ::testing::Values(LayoutCase{"NoAds", menu_rig::withStorePage(), false,
+                                                      screens::MENU_LAYOUT_NO_ADS},
                                            LayoutCase{"AndroidSimulator",
                                                       {480, 320, "Android", "simulator", ""},
                                                       true,
@@ -208,8 +212,10 @@ TEST(Menu, LevelSelectSlidesToThePackChooser) {
     EXPECT_EQ(rig.playsOf("buttonClick.mp3"), 1);
 }
 
-TEST(Menu, LeaderboardAndRatingOpenTheirServicesAndTheMenuStays) {
-    SceneRig rig;
+TEST(Menu, OnAndroidLeaderboardAndRatingOpenTheirServicesAndTheMenuStays) {
+    RigOptions android;
+    android.platformName = "Android";
+    SceneRig rig(android);
     rig.start();
     rig.frames(1);
     auto group = rig.engine().scenes().sceneGroup();
@@ -217,6 +223,7 @@ TEST(Menu, LeaderboardAndRatingOpenTheirServicesAndTheMenuStays) {
 
     rig.tapButton("HighScoresButton.png");
     EXPECT_EQ(rig.app().services.leaderboard.dashboardOpens(), 1);
+    EXPECT_FALSE(screens::shownPopup(rig.app())) << "the service's own screen, not the local board";
     rig.tapButton("RateAppButton.png");
     ASSERT_EQ(rig.engine().platform().openedUrls().size(), 1u);
     EXPECT_EQ(rig.engine().platform().openedUrls()[0], app::util::rateAppUrl(rig.app()));
@@ -226,6 +233,65 @@ TEST(Menu, LeaderboardAndRatingOpenTheirServicesAndTheMenuStays) {
     EXPECT_EQ(rig.engine().scenes().sceneGroup(), group);
     EXPECT_EQ(rig.engine().screen().numChildren(), onScreen) << "the bars stay";
     EXPECT_EQ(rig.playsOf("buttonClick.mp3"), 2);
+}
+
+// A desktop shows Rate only with a rating page of its own to open, and opens only a web page;
+// Android always has its store's page.
+TEST(Menu, RateShowsWhereThereIsARatingPageToOpen) {
+    struct Case {
+        const char* name;
+        const char* platform;
+        const char* settingsFile;
+        const char* environment;  ///< DUNEBOLT_APP_STORE_URL, or null
+        bool shown;
+        std::vector<std::string> opened;
+        bool refused;
+    };
+    for (const Case& c : {Case{"desktop without the setting", "", "", nullptr, false, {}, false},
+                          Case{"desktop with a web page",
+                               "",
+                               menu_rig::STORE_PAGE_SETTING,
+                               nullptr,
+                               true,
+                               {"https://store.example/dunebolt"},
+                               false},
+                          Case{"desktop, from the environment",
+                               "",
+                               "",
+                               "http://store.example/d?id=7",
+                               true,
+                               {"http://store.example/d?id=7"},
+                               false},
+                          Case{"desktop with a file address",
+                               "",
+                               "APP_STORE_URL=file:///etc/passwd\n",
+                               nullptr,
+                               true,
+                               {},
+                               true},
+                          Case{"Android", "Android", "", nullptr, true, {"market://details?id="}, false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.environment) ::setenv("DUNEBOLT_APP_STORE_URL", c.environment, 1);
+        RigOptions options;
+        options.platformName = c.platform;
+        options.settings = c.settingsFile;
+        SceneRig rig(options);
+        rig.start();
+        ::unsetenv("DUNEBOLT_APP_STORE_URL");
+        rig.frames(1);
+        auto rate = rig.button("RateAppButton.png");
+        ASSERT_EQ(rate != nullptr, c.shown);
+        const auto reachable = screens::focusableButtons(rig.app());
+        EXPECT_EQ(std::find(reachable.begin(), reachable.end(), rate) != reachable.end(), c.shown);
+        if (!rate) continue;
+        testing::internal::CaptureStderr();
+        rig.tap(SceneRig::centre(*rate));
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rig.engine().platform().openedUrls(), c.opened);
+        EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), c.refused ? 1 : 0) << console;
+        EXPECT_EQ(console.find("/etc/passwd"), std::string::npos) << "the setting's value is not printed";
+        EXPECT_EQ(rig.analyticsEvents(), (std::vector<std::string>{"Rate app button in main menu"}));
+    }
 }
 
 TEST(Menu, AReleaseOffTheButtonDoesNothing) {
@@ -242,22 +308,6 @@ TEST(Menu, AReleaseOffTheButtonDoesNothing) {
     EXPECT_EQ(rig.engine().scenes().currentScene(), "menu");
     EXPECT_TRUE(rig.levelsEntered().empty());
     EXPECT_EQ(rig.playsOf("buttonClick.mp3"), 1) << "the press still clicks";
-}
-
-std::vector<std::string> popupCaptions(const engine::Group& popup) {
-    std::vector<std::string> out;
-    for (const auto& child : popup.children())
-        if (auto b = std::dynamic_pointer_cast<screens::Button>(child))
-            out.push_back(b->text ? b->text->text() : "");
-    return out;
-}
-
-std::shared_ptr<screens::Button> popupButton(const engine::Group& popup, const std::string& caption) {
-    for (const auto& child : popup.children())
-        if (auto b = std::dynamic_pointer_cast<screens::Button>(child);
-            b && b->text && b->text->text() == caption)
-            return b;
-    return nullptr;
 }
 
 TEST(Menu, TheBackKeysAskBeforeQuittingAndCancelKeepsTheGame) {
