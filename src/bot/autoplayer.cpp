@@ -155,7 +155,8 @@ NavGrid driveGrid(NavGrid grid, const WorldView& view) {
 bool shellThreatens(const SeenShell& shell, Vec at, float reach, double horizonMs) {
     const float speed2 = dot(shell.velocity, shell.velocity);
     if (speed2 <= 0) return false;
-    const float t = dot(at - shell.pos, shell.velocity) / speed2;  // seconds to the closest approach
+    // Seconds to the closest approach, on the part of the flight that is to come.
+    const float t = std::max(shell.fromS, dot(at - shell.pos, shell.velocity) / speed2);
     if (t < 0 || t * 1000 > horizonMs) return false;
     return length(shell.pos + shell.velocity * t - at) < reach;
 }
@@ -168,9 +169,10 @@ bool shellIsThreat(const SeenShell& shell, Vec at, const Blockers& walls) {
     // standing half behind a corner.
     const float speed = length(shell.velocity);
     const Vec along = shell.velocity * (1 / speed);
+    const float fromDist = shell.fromS * speed;
     const float toClosest = dot(at - shell.pos, along);
-    const Vec contact = shell.pos + along * std::max(0.0f, toClosest - HULL_REACH);
-    return flightClear(walls, shell.pos, contact, 2);
+    const Vec contact = shell.pos + along * std::max(fromDist, toClosest - HULL_REACH);
+    return flightClear(walls, shell.pos + along * fromDist, contact, 2);
 }
 
 float dodgeClearance(const NavGrid& grid, const std::vector<SeenShell>& shells, Vec at, Vec dir,
@@ -188,7 +190,8 @@ float dodgeClearance(const NavGrid& grid, const std::vector<SeenShell>& shells, 
         stopped = stopped || (t > 0 && !grid.isFree(grid.nodeAt(next)));
         if (!stopped) tank = next;
         for (const SeenShell& s : shells)
-            clearance = std::min(clearance, length(s.pos + s.velocity * static_cast<float>(t) - tank));
+            if (t >= s.fromS)
+                clearance = std::min(clearance, length(s.pos + s.velocity * static_cast<float>(t) - tank));
     }
     return clearance;
 }
@@ -537,8 +540,11 @@ struct Autoplayer::Impl {
         float deflection = 0;
         // Shells about to hit come first.
         const Blockers wallBlockers{walls, {}};
+        std::vector<SeenShell> flights = view.shells;
+        for (const SeenShell& s : view.shells)
+            if (auto leg = ricochetLeg(s, wallBlockers.boxes, DODGE_HORIZON_S)) flights.push_back(*leg);
         std::vector<SeenShell> threats;
-        for (const SeenShell& s : view.shells) {
+        for (const SeenShell& s : flights) {
             if (!shellIsThreat(s, view.player, wallBlockers)) continue;
             threats.push_back(s);
         }

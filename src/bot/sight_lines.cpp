@@ -58,6 +58,59 @@ bool flightClear(const Blockers& blockers, Vec a, Vec b, float radius) {
     return flightClearSkipping(blockers, a, b, radius, nullptr);
 }
 
+std::optional<SeenShell> ricochetLeg(const SeenShell& shell, const std::vector<Box>& walls, float horizonS) {
+    constexpr float SHELL_RADIUS = 3;
+    if (shell.heavy || shell.bounced || shell.fromS > 0) return std::nullopt;
+    const Vec end = shell.pos + shell.velocity * horizonS;
+    float firstT = 2;  // as a share of the way to `end`
+    bool acrossX = false;
+    float faceLine = 0;
+    for (const Box& w : walls) {
+        // Where the shell's centre enters the box grown by its radius, and through which face.
+        const float lo[2] = {w.left - SHELL_RADIUS, w.top - SHELL_RADIUS};
+        const float hi[2] = {w.right + SHELL_RADIUS, w.bottom + SHELL_RADIUS};
+        const float p[2] = {shell.pos.x, shell.pos.y};
+        const float d[2] = {end.x - shell.pos.x, end.y - shell.pos.y};
+        float t0 = 0, t1 = 1;
+        int entryAxis = -1;
+        float entryLine = 0;
+        bool misses = false;
+        for (int k = 0; k < 2 && !misses; ++k) {
+            if (std::fabs(d[k]) < 1e-6f) {
+                misses = p[k] < lo[k] || p[k] > hi[k];
+                continue;
+            }
+            float ta = (lo[k] - p[k]) / d[k], tb = (hi[k] - p[k]) / d[k];
+            float line = d[k] > 0 ? lo[k] : hi[k];
+            if (ta > tb) std::swap(ta, tb);
+            if (ta > t0) {
+                t0 = ta;
+                entryAxis = k;
+                entryLine = line;
+            }
+            t1 = std::min(t1, tb);
+            misses = t0 > t1;
+        }
+        if (misses || entryAxis < 0 || t0 >= firstT) continue;
+        firstT = t0;
+        acrossX = entryAxis == 0;
+        faceLine = entryLine;
+    }
+    if (firstT > 1) return std::nullopt;
+    SeenShell leg = shell;
+    leg.bounced = true;
+    leg.fromS = firstT * horizonS;
+    // Mirrored in the face: the image of its present place, flying the mirrored way.
+    if (acrossX) {
+        leg.pos.x = 2 * faceLine - shell.pos.x;
+        leg.velocity.x = -shell.velocity.x;
+    } else {
+        leg.pos.y = 2 * faceLine - shell.pos.y;
+        leg.velocity.y = -shell.velocity.y;
+    }
+    return leg;
+}
+
 std::optional<ShotPlan> directShot(const Blockers& blockers, Vec from, Vec target, float targetRadius) {
     const Vec d = target - from;
     const float dist = length(d);

@@ -33,6 +33,11 @@ inline constexpr float PLAYER_SHELL_SPEED = 100;
 /// Whether a circle of `radius` moving from `a` to `b` touches none of `blockers`.
 bool flightClear(const Blockers& blockers, Vec a, Vec b, float radius);
 
+/// Where a light shell that has not bounced yet flies after it ricochets off the first face of `walls`
+/// in its way within `horizonS` seconds: a part of its flight of its own (`fromS` the bounce's time).
+/// None for a heavy or bounced shell, or when no wall is met in time.
+std::optional<SeenShell> ricochetLeg(const SeenShell& shell, const std::vector<Box>& walls, float horizonS);
+
 /// A way to hit a target from a firing point: the direction to fire in, and the bounce point when
 /// the shell ricochets first.
 struct ShotPlan {

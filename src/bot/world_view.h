@@ -74,6 +74,9 @@ struct SeenShell {
     bool mine = false;
     bool heavy = false;
     bool bounced = false;  ///< changed course once (a light shell's only ricochet)
+    /// For a forecast part of a flight (after a ricochet to come): the seconds from now at which it
+    /// begins; `pos` is then where the shell would be now had it always flown this way.
+    float fromS = 0;
 };
 
 struct WorldView {

@@ -271,6 +271,56 @@ TEST(BotFootwork, AShellIsAThreatUnlessAWallStopsItBeforeTheHull) {
     }
 }
 
+// Light shells fired at the arena's border walls and the wall piece in the middle, read as the player
+// sees them: the forecast of the ricochet to come follows the real shell after its bounce.
+TEST(BotFootwork, TheForecastRicochetFollowsTheRealShellAfterItsBounce) {
+    struct Case {
+        const char* what;
+        engine::Point from;
+        double angle;
+    };
+    const Case cases[] = {
+        {"up and right, off the top border", {200, 200}, 30},
+        {"left and down, off the left border", {200, 150}, 250},
+        {"right, off the middle piece's left face", {120, 140}, 80},
+        {"up, off the middle piece's bottom face", {245, 280}, 350},
+    };
+    for (const auto& c : cases) {
+        BotArena a(harmlessEnemies());
+        a.addWall(230, 100, 30, 100);
+        a.player(420, 290);
+        a.frames(1);
+        combat::BulletSpec light{"bulletR.png", 5, 13, true, 100, 1};
+        combat::newBullet(a.app, *a.enemyGroup, c.from.x, c.from.y, c.angle, "tankAI", 7, light);
+        a.frames(1);
+        const bot::WorldView view = bot::readWorld(a.app, &a.combat);
+        ASSERT_EQ(view.shells.size(), 1u) << c.what;
+        const auto leg = bot::ricochetLeg(view.shells.front(), a.walls, 3);
+        ASSERT_TRUE(leg) << c.what;
+        const int bounceFrame = static_cast<int>(std::ceil(leg->fromS * 30));
+        a.frames(bounceFrame + 10);
+        const bot::WorldView later = bot::readWorld(a.app, &a.combat);
+        ASSERT_EQ(later.shells.size(), 1u) << c.what;
+        const bot::SeenShell& real = later.shells.front();
+        EXPECT_TRUE(real.bounced) << c.what;
+        const bot::Vec forecast = leg->pos + leg->velocity * ((bounceFrame + 10) / 30.0f);
+        EXPECT_LT(bot::length(forecast - real.pos), 4)
+            << c.what << ": forecast (" << forecast.x << ", " << forecast.y << "), real (" << real.pos.x
+            << ", " << real.pos.y << ")";
+    }
+    bot::SeenShell heavy;
+    heavy.pos = {200, 200};
+    heavy.velocity = {0, -140};
+    heavy.heavy = true;
+    EXPECT_FALSE(bot::ricochetLeg(heavy, {{0, 0, 480, 10}}, 3)) << "a heavy shell does not bounce";
+    bot::SeenShell light;
+    light.pos = {200, 200};
+    light.velocity = {0, -100};
+    EXPECT_FALSE(bot::ricochetLeg(light, {{0, 0, 480, 10}}, 1)) << "no wall within a second";
+    light.bounced = true;
+    EXPECT_FALSE(bot::ricochetLeg(light, {{0, 0, 480, 10}}, 3)) << "bounced once already";
+}
+
 // The tank stands just below a wall, a shell coming at it along its row: the way up ends at the wall
 // after a few pixels, so the dodge goes down.
 TEST(BotFootwork, ADodgeTowardAWallEndsAtTheWall) {
