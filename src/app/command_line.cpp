@@ -69,6 +69,7 @@ std::string usageText() {
            "  resume      Resume              Resume              Escape, P or F1      A on Resume\n"
            "  back        back key            -                   Backspace            B or Back\n"
            "  menus       tap a button        click a button      arrows, Return       D-pad, A\n"
+           "  tips panel  tap a control       click a control     Tab, Return          D-pad, Y\n"
            "  full screen -                   -                   F11                  -\n";
 }
 

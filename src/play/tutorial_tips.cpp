@@ -42,23 +42,28 @@ constexpr float CONTROL_ALPHA = 0.8f;
 // Text wrapped at twice its shown width (the panel less the preview's column and margins).
 constexpr float TEXT_WRAP_WIDTH = 2 * (PANEL_W - 70 - 20);
 
-std::shared_ptr<engine::Image> control(app::App& app, engine::Group& group, const char* file, float x,
-                                       float y) {
-    auto image = app.engine.newImage(&group, file, CONTROL_SIZE, CONTROL_SIZE);
-    image->alpha = CONTROL_ALPHA;
-    image->x = x;
-    image->y = y;
-    return image;
-}
-
-/// A control's touch handling: the click as a touch begins on it, the action as it ends on it, and
-/// the touch taken in every phase so that touching a control never steers or fires.
-void onControlTouch(engine::DisplayObject& object, app::App& app, std::function<void()> action) {
-    object.addTouchListener([&app, action = std::move(action)](const engine::TouchEvent& e) {
-        if (e.phase == engine::TouchPhase::Began) app::playSfx(app, app.audio.buttonClickSfx);
-        if (e.phase == engine::TouchPhase::Ended) action();
+/// A control: a button at (x, y) whose press clicks and whose release acts. It takes the touch in
+/// every phase, so touching a control never steers or fires. `imageAlpha` is its image's opacity.
+std::shared_ptr<screens::Button> control(app::App& app, engine::Group& parent, const char* file, float w,
+                                         float h, float imageAlpha, engine::Point at,
+                                         std::function<void()> action) {
+    screens::ButtonOptions o;
+    o.defaultImage = file;
+    o.width = w;
+    o.height = h;
+    o.alpha = imageAlpha;
+    o.x = at.x;
+    o.y = at.y;
+    o.onEvent = [&app, action = std::move(action)](const screens::ButtonEvent& e) {
+        if (e.phase == screens::ButtonPhase::Press)
+            app::playSfx(app, app.audio.buttonClickSfx);
+        else
+            action();
         return true;
-    });
+    };
+    auto button = screens::newButton(app, o);
+    parent.insert(button);
+    return button;
 }
 
 engine::GroupPtr newPage(app::App& app, engine::Group& tipsGroup, const TipText& tip) {
@@ -115,26 +120,28 @@ std::unique_ptr<TutorialTips> setUpTips(app::App& app) {
     tips->panel = engine.newImage(tips->tipsGroup.get(), "TutorialBg.png", PANEL_W, PANEL_H);
     tips->panel->x = PANEL_X;
     tips->panel->y = PANEL_Y;
-    tips->closeButton = control(app, *tips->tipsGroup, "TutorialX.png", 456.5f, 207.5f);
-    tips->leftArrow = control(app, *tips->tipsGroup, "TutorialLeft.png", 264.5f, 296.5f);
-    tips->rightArrow = control(app, *tips->tipsGroup, "TutorialRight.png", 456.5f, 296.5f);
+    auto& group = *tips->tipsGroup;
+    tips->closeButton = control(app, group, "TutorialX.png", CONTROL_SIZE, CONTROL_SIZE, CONTROL_ALPHA,
+                                {456.5f, 207.5f}, [t] { onTipsClose(*t); });
+    tips->leftArrow = control(app, group, "TutorialLeft.png", CONTROL_SIZE, CONTROL_SIZE, CONTROL_ALPHA,
+                              {264.5f, 296.5f}, [t] { onTipPrevious(*t); });
+    tips->rightArrow = control(app, group, "TutorialRight.png", CONTROL_SIZE, CONTROL_SIZE, CONTROL_ALPHA,
+                               {456.5f, 296.5f}, [t] { onTipNext(*t); });
+    // Keys start on paging on: reading the tips is what the open panel is for.
+    tips->rightArrow->startsKeyFocus = true;
     for (std::size_t i = 0; i < TIPS.size(); ++i) {
-        tips->pages[i] = newPage(app, *tips->tipsGroup, TIPS[i]);
+        tips->pages[i] = newPage(app, group, TIPS[i]);
         tips->pages[i]->alpha = 0;
     }
-    tips->tipsGroup->alpha = 0;
+    group.alpha = 0;
     // The controls go above the pages: the previews reach over the left arrow's top and would hide it.
     for (auto* c : {&tips->closeButton, &tips->leftArrow, &tips->rightArrow}) (*c)->toFront();
-    onControlTouch(*tips->closeButton, app, [t] { onTipsClose(*t); });
-    onControlTouch(*tips->leftArrow, app, [t] { onTipPrevious(*t); });
-    onControlTouch(*tips->rightArrow, app, [t] { onTipNext(*t); });
 
-    tips->tipsIcon = engine.newImage(&engine.screen(), "TutorialIcon.png", 30, 31);
+    // The icon's own alpha is what fades; its image stays opaque.
+    tips->tipsIcon =
+        control(app, engine.screen(), "TutorialIcon.png", 30, 31, 1, {467, 306.5f}, [t] { onTipsIcon(*t); });
     tips->tipsIcon->name = TIPS_ICON_NAME;
-    tips->tipsIcon->x = 467;
-    tips->tipsIcon->y = 306.5f;
     tips->tipsIcon->alpha = TIPS_ICON_ALPHA;
-    onControlTouch(*tips->tipsIcon, app, [t] { onTipsIcon(*t); });
 
     if (app.flags.FLAG_DRAW_LEVEL) {
         tips->tipsIcon->alpha = 0;

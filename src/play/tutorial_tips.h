@@ -2,7 +2,8 @@
 // The tutorial tips: four pages (moving, shooting, the mission, the score) on a small panel in the
 // bottom-right corner, paged with arrows, closed with a cross and called back with an icon. Play goes
 // on while the panel is open; a touch on the panel itself (not on a control) is an ordinary touch on
-// the arena.
+// the arena. Its controls are buttons: keys and pads reach them (Tab and Return, a pad's D-pad and Y)
+// while the level keeps its driving and firing keys.
 
 #include <array>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/display_object.h"
 #include "engine/input.h"
 #include "engine/tweens.h"
+#include "screens/ui_button.h"
 
 namespace app {
 struct App;
@@ -33,12 +35,13 @@ struct TutorialTips {
     app::App& app;
     engine::GroupPtr tipsGroup;
     std::shared_ptr<engine::Image> panel;
-    std::shared_ptr<engine::Image> closeButton;
-    std::shared_ptr<engine::Image> leftArrow;
-    std::shared_ptr<engine::Image> rightArrow;
+    /// The controls are buttons, so keys and pads reach them as any button on a screen.
+    std::shared_ptr<screens::Button> closeButton;
+    std::shared_ptr<screens::Button> leftArrow;
+    std::shared_ptr<screens::Button> rightArrow;
     /// One group per tip: title, wrapped text and preview; only the current one is opaque.
     std::array<engine::GroupPtr, TIP_COUNT> pages;
-    std::shared_ptr<engine::Image> tipsIcon;
+    std::shared_ptr<screens::Button> tipsIcon;
     /// 0 until the panel is first shown, then 1 … TIP_COUNT.
     int currentTip = 0;
     /// The panel's and the icon's fades in progress (0 when none).

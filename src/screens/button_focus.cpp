@@ -1,5 +1,6 @@
 #include "screens/button_focus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -93,6 +94,24 @@ std::shared_ptr<Button> currentOrInitial(app::App& app, const std::vector<std::s
     return first;
 }
 
+/// A level plays in front: its keys drive and fire, so only a few reach its buttons (the tips').
+bool levelInFront(app::App& app) {
+    return !shownPopup(app) && app.engine.scenes().incomingScene() == SCENE_LEVEL;
+}
+
+/// Tab: the next button in drawing order, round to the first after the last.
+void moveOn(app::App& app, FocusState& state) {
+    const auto buttons = focusableButtons(app);
+    if (buttons.empty()) return;
+    auto current = currentOrInitial(app, buttons);
+    if (!state.revealed) {
+        state.revealed = true;
+        return;
+    }
+    const auto at = std::find(buttons.begin(), buttons.end(), current);
+    placeOutline(app, at + 1 == buttons.end() ? buttons.front() : *(at + 1));
+}
+
 void move(app::App& app, FocusState& state, FocusMove direction) {
     const auto buttons = focusableButtons(app);
     if (buttons.empty()) return;
@@ -129,7 +148,8 @@ void press(app::App& app, FocusState& state, engine::KeyPhase phase) {
                          app.engine.now(), button.get()});
 }
 
-std::optional<FocusMove> moveOf(const engine::KeyEvent& e) {
+/// The arrows move the focus, except in a level, where they drive; the D-pad moves it everywhere.
+std::optional<FocusMove> moveOf(const engine::KeyEvent& e, bool inLevel) {
     const std::string& k = e.keyName;
     if (e.fromPad) {
         if (k == "dpup") return FocusMove::Up;
@@ -138,6 +158,7 @@ std::optional<FocusMove> moveOf(const engine::KeyEvent& e) {
         if (k == "dpright") return FocusMove::Right;
         return std::nullopt;
     }
+    if (inLevel) return std::nullopt;
     if (k == "Up") return FocusMove::Up;
     if (k == "Down") return FocusMove::Down;
     if (k == "Left") return FocusMove::Left;
@@ -145,26 +166,44 @@ std::optional<FocusMove> moveOf(const engine::KeyEvent& e) {
     return std::nullopt;
 }
 
-bool isPressKey(const engine::KeyEvent& e) {
+/// Return presses everywhere; Space and a pad's A fire in a level, where a pad's Y presses instead.
+bool isPressKey(const engine::KeyEvent& e, bool inLevel) {
+    if (e.fromPad) return e.keyName == (inLevel ? "y" : "a");
+    return e.keyName == "Return" || e.keyName == "Keypad Enter" || (!inLevel && e.keyName == "Space");
+}
+
+bool isTab(const engine::KeyEvent& e) {
+    return !e.fromPad && e.keyName == "Tab";
+}
+
+/// The keys that drive or fire in a level: they show no outline there.
+bool drivesOrFires(const engine::KeyEvent& e) {
     if (e.fromPad) return e.keyName == "a";
-    return e.keyName == "Return" || e.keyName == "Keypad Enter" || e.keyName == "Space";
+    for (const char* k : {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space"})
+        if (e.keyName == k) return true;
+    return false;
 }
 
 bool onKey(app::App& app, FocusState& state, const engine::KeyEvent& e) {
-    // Whoever uses keys or a pad sees the outline on the screens that have buttons, from now on.
-    if (e.phase == engine::KeyPhase::Down && !state.revealed && !moveOf(e)) {
+    const bool inLevel = levelInFront(app);
+    const auto direction = moveOf(e, inLevel);
+    const bool pressKey = isPressKey(e, inLevel);
+    const bool tab = isTab(e);
+    // Whoever uses keys or a pad sees the outline on the screens that have buttons, from now on; in a
+    // level the keys that drive and fire do not show it.
+    if (e.phase == engine::KeyPhase::Down && !state.revealed && !direction && !tab &&
+        !(inLevel && drivesOrFires(e))) {
         state.revealed = true;
         if (const auto buttons = focusableButtons(app); !buttons.empty()) currentOrInitial(app, buttons);
     }
-    const auto direction = moveOf(e);
-    const bool pressKey = isPressKey(e);
     // A release still ends a press begun on a screen that has gone since.
     if (pressKey && e.phase == engine::KeyPhase::Up && state.pressed.lock()) {
         press(app, state, e.phase);
         return true;
     }
-    if ((!direction && !pressKey) || focusableButtons(app).empty()) return false;
+    if ((!direction && !pressKey && !tab) || focusableButtons(app).empty()) return false;
     if (direction && e.phase == engine::KeyPhase::Down) move(app, state, *direction);
+    if (tab && e.phase == engine::KeyPhase::Down) moveOn(app, state);
     if (pressKey) press(app, state, e.phase);
     return true;
 }
@@ -175,7 +214,8 @@ void onStick(app::App& app, FocusState& state, const engine::PadAxisEvent& e) {
     float& last = isX ? state.stickX : state.stickY;
     const bool wasOut = std::abs(last) > STICK_MOVES;
     last = e.value;
-    if (wasOut || std::abs(e.value) <= STICK_MOVES) return;
+    // In a level the left stick drives.
+    if (wasOut || std::abs(e.value) <= STICK_MOVES || levelInFront(app)) return;
     if (isX) {
         move(app, state, e.value > 0 ? FocusMove::Right : FocusMove::Left);
     } else {
@@ -186,6 +226,11 @@ void onStick(app::App& app, FocusState& state, const engine::PadAxisEvent& e) {
 /// A new screen in front (a popup opened, a scene came in) shows its own first button's outline
 /// to a player who uses keys; the outline follows its button if that moves.
 void onFrame(app::App& app, const FocusState& state) {
+    // An outline beside a button that has gone (the tips' icon with its level) goes too.
+    if (auto outline = findOutline(app.engine.stage())) {
+        auto button = outline->button.lock();
+        if (!button || button->isRemoved()) outline->removeSelf();
+    }
     if (!state.revealed) return;
     const auto buttons = focusableButtons(app);
     if (buttons.empty()) return;
@@ -230,7 +275,12 @@ std::vector<std::shared_ptr<Button>> focusableButtons(app::App& app) {
         return out;
     }
     const engine::SceneManager& scenes = app.engine.scenes();
-    if (scenes.isChanging() || scenes.incomingScene() == SCENE_LEVEL) return out;
+    if (scenes.isChanging()) return out;
+    if (scenes.incomingScene() == SCENE_LEVEL) {
+        // A level's buttons stand above it on the screen layer (the tips panel's).
+        collect(app.engine.screen(), out);
+        return out;
+    }
     if (auto scene = scenes.sceneGroup()) collect(*scene, out);
     return out;
 }

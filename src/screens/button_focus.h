@@ -6,9 +6,13 @@
 // on the way down, the release on the way up). The back keys are left to the screens, which leave as they
 // always do.
 //
+// Tab moves the focus to the next button in drawing order.
+//
 // The screen in front is the popup when one is shown, otherwise the scene while no scene change
-// runs and no level plays (a running level keeps its keys for driving and firing). The focus starts
-// on the button marked startsKeyFocus, else on the first button of the screen.
+// runs. A running level keeps its arrows, Space, left stick and A for driving and firing: its own
+// buttons (the tips panel's, on the screen layer) are reached with Tab and the D-pad and pressed
+// with Return or a pad's Y, and the driving and firing keys show no outline there. The focus starts on the
+// button marked startsKeyFocus, else on the first button of the screen.
 
 #include <memory>
 #include <vector>
@@ -34,8 +38,7 @@ std::optional<std::size_t> nearestInDirection(engine::Point from,
                                               const std::vector<engine::Point>& candidates, FocusMove move);
 
 /// The buttons of the screen in front that keys can reach (shown, enabled, centred on the screen), in
-/// drawing order; empty
-/// when keys drive a level or a scene is changing.
+/// drawing order; empty while a scene is changing.
 std::vector<std::shared_ptr<Button>> focusableButtons(app::App& app);
 
 /// The button whose outline is shown now, or null.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "level_rig.h"
+#include "screens/button_focus.h"
 #include "support/sqlite_peek.h"
 
 namespace {
@@ -15,11 +16,12 @@ using level_rig::LevelRig;
 std::shared_ptr<engine::Group> tipsGroup(LevelRig& rig) {
     return std::dynamic_pointer_cast<engine::Group>(rig.onScreen(play::TIPS_GROUP_NAME));
 }
-/// The page groups of the tips, tip 1 first (the only groups in the tips group).
+/// The page groups of the tips, tip 1 first (the only groups in the tips group besides the controls).
 std::vector<engine::DisplayPtr> pages(LevelRig& rig) {
     std::vector<engine::DisplayPtr> out;
     for (const auto& child : tipsGroup(rig)->children())
-        if (child->kind() == engine::DisplayKind::Group) out.push_back(child);
+        if (child->kind() == engine::DisplayKind::Group && !std::dynamic_pointer_cast<screens::Button>(child))
+            out.push_back(child);
     EXPECT_EQ(out.size(), static_cast<std::size_t>(play::TIP_COUNT));
     return out;
 }
@@ -31,10 +33,8 @@ int opaquePage(LevelRig& rig) {
     return count == 1 ? shown : -count;
 }
 bool arrowShown(LevelRig& rig, float x) {
-    for (const auto& child : tipsGroup(rig)->children()) {
-        auto image = std::dynamic_pointer_cast<engine::Image>(child);
-        if (image && image->x == x && image->y == 296.5f) return image->isVisible;
-    }
+    for (const auto& child : tipsGroup(rig)->children())
+        if (child->x == x && child->y == 296.5f) return child->isVisible;
     ADD_FAILURE() << "no arrow at " << x;
     return false;
 }
@@ -125,6 +125,72 @@ TEST_F(OpenTips, ClosingAndReopeningStartsAgainAtTipOne) {
     rig.runMs(1100);
     EXPECT_FLOAT_EQ(tipsGroup(rig)->alpha, play::TIPS_OPEN_ALPHA);
     EXPECT_EQ(opaquePage(rig), 1);
+}
+
+// Keys and a pad reach the controls while the level keeps its driving and firing keys: Tab and the
+// D-pad move the outline, Return and a pad's Y press; a mouse player never sees the outline.
+TEST(TutorialTips, KeysAndAPadWorkTheControlsAndDrivingKeysShowNoOutline) {
+    LevelRig rig;
+    rig.app().game.userFirstGame = false;
+    rig.enterLevel(1, 1);
+    rig.runMs(1000);
+    auto& input = rig.engine().input();
+    auto focused = [&] { return screens::keyFocusedButton(rig.app()); };
+    auto key = [&](const char* name) {
+        rig.key(name);
+        rig.frames(1);
+    };
+    auto pad = [&](const char* button) {
+        input.queuePadButton(button, engine::KeyPhase::Down);
+        input.queuePadButton(button, engine::KeyPhase::Up);
+        rig.frames(1);
+    };
+    for (const char* drive : {"W", "Left", "Space"}) key(drive);
+    EXPECT_FALSE(focused()) << "driving and firing keys show no outline";
+    const int shots = rig.app().levelScore.bulletsShot;
+    EXPECT_EQ(shots, 1) << "Space still fires";
+
+    key("Tab");
+    ASSERT_TRUE(focused());
+    EXPECT_EQ(focused()->name, play::TIPS_ICON_NAME) << "the closed panel: only the icon";
+    key("Return");
+    rig.runMs(1100);
+    ASSERT_FLOAT_EQ(tipsGroup(rig)->alpha, play::TIPS_OPEN_ALPHA);
+    EXPECT_EQ(focused()->x, RIGHT_ARROW_X) << "the open panel starts on paging on";
+    key("Return");
+    EXPECT_EQ(opaquePage(rig), 2);
+    rig.runMs(450);  // past the fire limit
+    key("Space");    // fires; presses nothing
+    EXPECT_EQ(opaquePage(rig), 2);
+    EXPECT_EQ(rig.app().levelScore.bulletsShot, shots + 1);
+
+    pad("dpleft");
+    EXPECT_EQ(focused()->x, LEFT_ARROW_X);
+    rig.runMs(450);
+    pad("a");  // fires too
+    EXPECT_EQ(opaquePage(rig), 2);
+    EXPECT_EQ(rig.app().levelScore.bulletsShot, shots + 2);
+    pad("y");
+    EXPECT_EQ(opaquePage(rig), 1);
+    EXPECT_FALSE(arrowShown(rig, LEFT_ARROW_X));
+    rig.frames(1);
+    EXPECT_EQ(focused()->x, RIGHT_ARROW_X) << "the hidden arrow hands the focus on";
+    key("Tab");
+    EXPECT_EQ(focused()->y, 207.5f) << "Tab goes round from the last control to the cross";
+    key("Return");
+    rig.runMs(1100);
+    EXPECT_EQ(tipsGroup(rig)->alpha, 0) << "closed by keys";
+    EXPECT_EQ(focused()->name, play::TIPS_ICON_NAME);
+    EXPECT_FALSE(rig.app().game.paused) << "none of it paused the level";
+}
+
+TEST_F(OpenTips, ATouchPlayerNeverSeesTheOutline) {
+    rig.tap(RIGHT_ARROW_X, 296.5f);
+    rig.tap(456.5f, 207.5f);
+    rig.runMs(1100);
+    EXPECT_EQ(opaquePage(rig), 2);
+    EXPECT_EQ(tipsGroup(rig)->alpha, 0);
+    EXPECT_FALSE(screens::keyFocusedButton(rig.app()));
 }
 
 TEST_F(OpenTips, TapOnThePanelItselfFiresAShell) {
