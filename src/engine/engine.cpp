@@ -243,6 +243,10 @@ void Engine::pumpPlatformEvents() {
             case SDL_QUIT:
                 quit_ = true;
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                renderer_->onTargetsReset();
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:

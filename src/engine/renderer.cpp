@@ -14,6 +14,7 @@
 
 #include "engine/private/render_draw_list.h"
 #include "engine/private/render_fonts.h"
+#include "engine/private/render_frame_snapshot.h"
 #include "engine/private/render_shapes.h"
 #include "engine/private/render_textures.h"
 #include "engine/render_transform.h"
@@ -74,6 +75,16 @@ SDL_Renderer* createRenderer(SDL_Window* window, bool software) {
     return r;
 }
 
+// The pixel format of what `renderer` draws into: a snapshot of the screen in another format would
+// blend differently.
+Uint32 outputFormat(SDL_Window* window, const SDL_RendererInfo& info, bool software) {
+    if (software) {
+        if (SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr)
+            return surface->format->format;
+    }
+    return info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_ARGB8888};
+}
+
 }  // namespace
 
 std::optional<std::string> AssetLocator::find(const std::string& file) const {
@@ -98,11 +109,13 @@ struct Renderer::Impl {
             !sdl || SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         // Smooth scaling costs the software renderer a lot; it draws nearest-pixel instead.
         textures.emplace(sdl, assets, fonts, !isSoftware);
+        snapshot.emplace(sdl, outputFormat(window, info, isSoftware));
         if (sdl) SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         updateLayout();
     }
     ~Impl() {
+        snapshot.reset();
         textures.reset();
         if (sdl) SDL_DestroyRenderer(sdl);
     }
@@ -128,10 +141,11 @@ struct Renderer::Impl {
     AssetLocator assets;
     FontLibrary fonts;
     std::optional<TextureCache> textures;
-    DrawList list;                      // the frame being recorded
-    DrawList shown;                     // the frame on the screen now
-    std::uint64_t shownGeneration = 0;  // the texture cache's generation when `shown` was drawn
-    bool mustDraw = true;               // the window's pixels may differ from `shown`
+    std::optional<FrameSnapshot> snapshot;  // the leading commands of `shown`, drawn
+    DrawList list;                          // the frame being recorded
+    DrawList shown;                         // the frame on the screen now
+    std::uint64_t shownGeneration = 0;      // the texture cache's generation when `shown` was drawn
+    bool mustDraw = true;                   // the window's pixels may differ from `shown`
     ShapeBuffer shapes;
     int pixelWidth = 0, pixelHeight = 0;  // renderer output, window pixels
     float scale = 1;                      // window pixels per content pixel
@@ -356,9 +370,8 @@ void Renderer::render(const Group& root) {
         ++restedFrames_;
         return;
     }
-    SDL_SetRenderDrawColor(im.sdl, 0, 0, 0, 255);
-    SDL_RenderClear(im.sdl);
-    lastDrawCount_ = im.list.execute(im.sdl);
+    lastDrawCount_ = im.snapshot->draw(im.list, im.list.commonPrefix(im.shown), im.textures->generation(),
+                                       im.pixelWidth, im.pixelHeight);
     SDL_RenderPresent(im.sdl);
     ++drawnFrames_;
     std::swap(im.list, im.shown);
@@ -368,6 +381,15 @@ void Renderer::render(const Group& root) {
 
 void Renderer::invalidate() {
     impl_->mustDraw = true;
+}
+
+void Renderer::onTargetsReset() {
+    impl_->snapshot->forget();
+    impl_->mustDraw = true;
+}
+
+std::size_t Renderer::snapshotCommands() const {
+    return impl_->snapshot->heldCommands();
 }
 
 Point Renderer::measure(const std::string& font, float size, const std::string& text) {
@@ -397,10 +419,8 @@ bool Renderer::saveScreenshot(const std::string& path) {
         return false;
     }
     // The back buffer is undefined after a present on some drivers, so the last frame is drawn
-    // again from its recorded commands and read before anything else touches it.
-    SDL_SetRenderDrawColor(im.sdl, 0, 0, 0, 255);
-    SDL_RenderClear(im.sdl);
-    im.shown.execute(im.sdl);
+    // again, the way it was drawn on the screen, and read before anything else touches it.
+    im.snapshot->draw(im.shown, im.shown.size(), im.shownGeneration, im.pixelWidth, im.pixelHeight);
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, im.pixelWidth, im.pixelHeight, 24, SDL_PIXELFORMAT_RGB24);
     bool ok = surface && SDL_RenderReadPixels(im.sdl, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels,

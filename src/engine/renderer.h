@@ -3,6 +3,7 @@
 // is scaled uniformly to fit the window and centred. Owns the texture cache (a texture per image
 // file and per text), the font library (named fonts found through fontconfig) and screen capture.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,11 @@ class Renderer : public TextMeasurer {
     long restedFrames() const { return restedFrames_; }
     /// The next render draws even when nothing changed (the window was uncovered, say).
     void invalidate();
+    /// Call when the renderer lost its render targets' pixels (a reset GPU device).
+    void onTargetsReset();
+    /// Leading draw commands of the frame on the screen that are kept drawn in one texture, so the
+    /// next frame that starts with them copies it instead of drawing them (0: none).
+    std::size_t snapshotCommands() const;
 
   private:
     struct Impl;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display_object.h"
 #include "engine/renderer.h"
@@ -110,6 +111,20 @@ class RenderTest : public ::testing::Test {
         auto shot = std::make_unique<Shot>(IMG_Load(file.c_str()));
         EXPECT_TRUE(shot->valid());
         return shot;
+    }
+
+    /// The pixels the screen shows now, row by row: the window surface the software renderer drew
+    /// into and presented, read as it is (no frame drawn again, unlike a screenshot).
+    std::vector<Uint32> screenPixels() const {
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        std::vector<Uint32> pixels;
+        if (!s || s->format->BytesPerPixel != 4) return pixels;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            pixels.insert(pixels.end(), row, row + s->w);
+        }
+        return pixels;
     }
 
     template <class T, class... Args>

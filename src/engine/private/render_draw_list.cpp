@@ -1,5 +1,6 @@
 #include "engine/private/render_draw_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <tuple>
 
@@ -8,27 +9,41 @@ namespace engine {
 namespace {
 
 template <typename T>
-bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+bool sameRange(const std::vector<T>& a, const std::vector<T>& b, int first, int count) {
+    return count <= 0 || std::memcmp(a.data() + first, b.data() + first, count * sizeof(T)) == 0;
 }
 
 }  // namespace
 
-bool DrawList::sameAs(const DrawList& other) const {
-    if (commands_.size() != other.commands_.size()) return false;
-    for (std::size_t i = 0; i < commands_.size(); ++i) {
-        const Command& a = commands_[i];
-        const Command& b = other.commands_[i];
-        const auto fields = [](const Command& c) {
-            return std::tie(c.kind, c.texture, c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.angle, c.flip, c.alpha,
-                            c.first, c.count, c.indexFirst, c.indexCount, c.color.r, c.color.g, c.color.b,
-                            c.color.a, c.opaque, c.clipOn, c.clipRect.x, c.clipRect.y, c.clipRect.w,
-                            c.clipRect.h);
-        };
-        if (fields(a) != fields(b)) return false;
+std::size_t DrawList::commonPrefix(const DrawList& other) const {
+    const std::size_t n = std::min(commands_.size(), other.commands_.size());
+    const auto fields = [](const Command& c) {
+        return std::tie(c.kind, c.texture, c.dst.x, c.dst.y, c.dst.w, c.dst.h, c.angle, c.flip, c.alpha,
+                        c.first, c.count, c.indexFirst, c.indexCount, c.color.r, c.color.g, c.color.b,
+                        c.color.a, c.opaque, c.clipOn, c.clipRect.x, c.clipRect.y, c.clipRect.w,
+                        c.clipRect.h);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const Command& c = commands_[i];
+        if (fields(c) != fields(other.commands_[i])) return i;
+        // Equal fields name the same ranges of both lists' data, so the ranges can be compared.
+        const bool sameData = c.kind == Kind::Geometry
+                                  ? sameRange(vertices_, other.vertices_, c.first, c.count) &&
+                                        sameRange(indices_, other.indices_, c.indexFirst, c.indexCount)
+                              : c.kind == Kind::Loop ? sameRange(points_, other.points_, c.first, c.count)
+                                                     : true;
+        if (!sameData) return i;
     }
-    return sameBytes(vertices_, other.vertices_) && sameBytes(indices_, other.indices_) &&
-           sameBytes(points_, other.points_);
+    return n;
+}
+
+double DrawList::coveredPixels(std::size_t count) const {
+    double pixels = 0;
+    for (std::size_t i = 0; i < std::min(count, commands_.size()); ++i) {
+        const Command& c = commands_[i];
+        if (c.kind == Kind::Copy || c.kind == Kind::Fill) pixels += static_cast<double>(c.dst.w) * c.dst.h;
+    }
+    return pixels;
 }
 
 void DrawList::clear() {
@@ -100,9 +115,15 @@ void DrawList::clip(const SDL_Rect* rect) {
     }
 }
 
-int DrawList::execute(SDL_Renderer* renderer) const {
+int DrawList::execute(SDL_Renderer* renderer, std::size_t from, std::size_t to) const {
+    to = std::min(to, commands_.size());
+    const Command* clip = nullptr;
+    for (std::size_t i = 0; i < std::min(from, to); ++i)
+        if (commands_[i].kind == Kind::Clip) clip = &commands_[i];
+    SDL_RenderSetClipRect(renderer, clip && clip->clipOn ? &clip->clipRect : nullptr);
     int calls = 0;
-    for (const Command& c : commands_) {
+    for (std::size_t i = from; i < to; ++i) {
+        const Command& c = commands_[i];
         switch (c.kind) {
             case Kind::Copy:
                 SDL_SetTextureAlphaMod(c.texture, c.alpha);

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -32,12 +33,24 @@ class DrawList {
     /// Clips what follows to `rect` (window pixels), or turns clipping off when `rect` is null.
     void clip(const SDL_Rect* rect);
 
-    /// Issues every command to `renderer`; returns the number of SDL draw calls.
-    int execute(SDL_Renderer* renderer) const;
+    /// Number of commands recorded (draws and clip changes).
+    std::size_t size() const { return commands_.size(); }
 
-    /// The same commands with the same vertices and points: drawing either gives the same pixels
-    /// (as long as the textures they name are unchanged).
-    bool sameAs(const DrawList& other) const;
+    /// Issues commands `from` to `to` (exclusive, clamped to the list) to `renderer`, under the clip
+    /// that the commands before `from` set; returns the number of SDL draw calls. Clipping is off
+    /// afterwards.
+    int execute(SDL_Renderer* renderer, std::size_t from = 0, std::size_t to = SIZE_MAX) const;
+
+    /// How many leading commands both lists have alike, vertices and points included: drawing that
+    /// many of either gives the same pixels (as long as the textures they name are unchanged).
+    std::size_t commonPrefix(const DrawList& other) const;
+    /// The same commands with the same vertices and points.
+    bool sameAs(const DrawList& other) const {
+        return size() == other.size() && commonPrefix(other) == size();
+    }
+    /// Window pixels that the first `count` commands' copies and fills cover, overlaps counted
+    /// again (a measure of the work of drawing them; shapes are not counted).
+    double coveredPixels(std::size_t count) const;
 
   private:
     enum class Kind { Copy, Geometry, Fill, Clip, Loop };
