@@ -73,6 +73,7 @@ BenchGame::BenchGame(int width, int height, app::DevFlags flags, const std::stri
 
 BenchGame::~BenchGame() {
     engine_->shutdown();
+    currentLevel_.reset();  // the session's stopwatch cancels its timer with the engine
     app_.reset();
     engine_.reset();
     if (ownsDocs_) std::filesystem::remove_all(docs_);

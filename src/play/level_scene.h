@@ -37,7 +37,8 @@ struct CurrentLevel {
 
 /// Registers "levelLoad" with the engine's scene manager. Each entry builds a fresh session; a
 /// session still running (a scene change the level did not ask for) is cleaned up first. `app` must
-/// outlive the scene manager's use of the scene. Returns the scene's current level.
+/// outlive the scene manager's use of the scene. Returns the scene's current level, which must not
+/// outlive the engine (the session's stopwatch cancels its timer with it).
 std::shared_ptr<const CurrentLevel> defineLevelScene(app::App& app);
 
 }  // namespace play

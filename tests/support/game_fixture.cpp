@@ -23,6 +23,7 @@ GameRig::GameRig(app::DevFlags flags, const std::string& documentsDir) {
 
 GameRig::~GameRig() {
     engine_->shutdown();
+    currentLevel_.reset();  // the session's stopwatch cancels its timer with the engine
     app_.reset();
     engine_.reset();
 }
