@@ -14,6 +14,7 @@ PACKAGES=(
   clang-format
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev
+  xvfb libx11-dev
 )
 
 missing=()

@@ -3,6 +3,7 @@
 
 #include "screens/menu.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -353,6 +354,27 @@ TEST(Menu, QuitEndsTheRunAndClosesTheStore) {
     EXPECT_TRUE(rig.engine().quitRequested());
     rig.engine().run(5);
     EXPECT_FALSE(rig.app().store->isOpen()) << "the run's end closed the store";
+}
+
+// The window's close button (SDL's quit event) ends the run in the frame that sees it, without
+// the question, and the run's end closes the store; the same with the question open.
+TEST(Menu, TheWindowsCloseButtonQuitsAtOnceAndClosesTheStore) {
+    for (const bool questionOpen : {false, true}) {
+        SCOPED_TRACE(questionOpen ? "with the quit question open" : "on the menu");
+        SceneRig rig;
+        rig.start();
+        rig.frames(2);
+        if (questionOpen) rig.backKey();
+        ASSERT_EQ(screens::shownPopup(rig.app()) != nullptr, questionOpen);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+        const double before = rig.engine().now();
+        rig.engine().run(300);
+        EXPECT_NEAR(rig.engine().now() - before, 1000.0 / 30, 0.01) << "one frame, not 300";
+        EXPECT_TRUE(rig.engine().quitRequested());
+        EXPECT_FALSE(rig.app().store->isOpen());
+    }
 }
 
 TEST(Menu, OnAndroidTheBackKeyKeepsTheSystemsAction) {
