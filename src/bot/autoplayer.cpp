@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
-#include <sstream>
 
 #include "app/app.h"
 #include "bot/patrol_forecast.h"
@@ -291,6 +291,7 @@ struct Autoplayer::Impl {
                                               [&](const Pending& p) { return p.target == target; }));
     }
 
+    // The patrol of `e` as watched so far.
     PatrolState patrol(const SeenEnemy& e) const {
         const auto still = stillFrames.find(e.index);
         return patrolOf(e, still == stillFrames.end() ? 0 : still->second);
@@ -538,16 +539,14 @@ struct Autoplayer::Impl {
 
         Vec drive{};
         float deflection = 0;
-        // Shells about to hit come first.
+        // Shells about to hit come first, on their way now and after a ricochet to come.
         const Blockers wallBlockers{walls, {}};
         std::vector<SeenShell> flights = view.shells;
         for (const SeenShell& s : view.shells)
             if (auto leg = ricochetLeg(s, wallBlockers.boxes, DODGE_HORIZON_S)) flights.push_back(*leg);
         std::vector<SeenShell> threats;
-        for (const SeenShell& s : flights) {
-            if (!shellIsThreat(s, view.player, wallBlockers)) continue;
-            threats.push_back(s);
-        }
+        std::copy_if(flights.begin(), flights.end(), std::back_inserter(threats),
+                     [&](const SeenShell& s) { return shellIsThreat(s, view.player, wallBlockers); });
         if (!threats.empty()) {
             // Keep to one way once chosen while it still keeps clear: turning back and forth gets nowhere.
             if (frame > dodgeUntil || !grid.isFree(grid.nodeAt(view.player + dodgeDir * 12)) ||
