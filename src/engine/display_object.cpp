@@ -72,11 +72,8 @@ Point DisplayObject::localToContent(Point local) const {
 }
 
 Point DisplayObject::contentToLocal(Point content) const {
-    std::vector<const DisplayObject*> chain;
-    for (const DisplayObject* a = this; a; a = a->parent_) chain.push_back(a);
-    Point p = content;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = fromParent(**it, p);
-    return p;
+    // Undone from the root down, through the ancestors on the stack (a touch tests many objects).
+    return fromParent(*this, parent_ ? parent_->contentToLocal(content) : content);
 }
 
 Rect DisplayObject::contentBounds() const {

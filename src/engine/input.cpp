@@ -61,15 +61,15 @@ void Input::releaseHeld() {
 
 void Input::setFocus(const DisplayPtr& object, int id) {
     if (object)
-        focus_[id] = object;
+        focus_.set(id, object);
     else
         focus_.erase(id);
 }
 
 DisplayPtr Input::focusOf(int id) const {
-    auto it = focus_.find(id);
-    if (it == focus_.end()) return nullptr;
-    auto obj = it->second.lock();
+    const auto* held = focus_.find(id);
+    if (!held) return nullptr;
+    auto obj = held->lock();
     return obj && !obj->isRemoved() ? obj : nullptr;
 }
 
@@ -102,16 +102,18 @@ bool Input::dispatchTouch(int id, TouchPhase phase, float x, float y, double now
             std::fprintf(stderr,
                          "WARNING: Touch %d at a point that is not a number (%g, %g) was %s; later ones "
                          "are not reported\n",
-                         id, x, y, starts_.count(id) ? "cancelled" : "dropped");
+                         id, x, y, starts_.contains(id) ? "cancelled" : "dropped");
         nonFiniteReported_ = true;
-        if (!starts_.count(id)) return false;
+        const Point* began = starts_.find(id);
+        if (!began) return false;
         phase = TouchPhase::Cancelled;
-        x = starts_[id].x;
-        y = starts_[id].y;
+        x = began->x;
+        y = began->y;
     }
-    if (phase == TouchPhase::Began) starts_[id] = {x, y};
+    if (phase == TouchPhase::Began) starts_.set(id, {x, y});
     if (id == 0) pointer_ = {x, y};
-    const Point start = starts_.count(id) ? starts_[id] : Point{x, y};
+    const Point* began = starts_.find(id);
+    const Point start = began ? *began : Point{x, y};
     TouchEvent event{id, phase, x, y, start.x, start.y, nowMs, nullptr};
     const bool finishing = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
 

@@ -12,6 +12,7 @@
 
 #include "engine/display_object.h"
 #include "engine/listener_list.h"
+#include "engine/touch_table.h"
 
 namespace engine {
 
@@ -150,7 +151,7 @@ class Input {
     int unhandledBackCount() const { return unhandledBack_; }
 
     /// Touches currently down, by id.
-    bool isTouchDown(int id) const { return starts_.count(id) > 0; }
+    bool isTouchDown(int id) const { return starts_.contains(id); }
     /// Keys held now, by the names of their events (pad buttons apart).
     bool isKeyDown(const std::string& keyName) const { return keysDown_.count(keyName) > 0; }
     bool isPadButtonDown(const std::string& button) const { return padButtonsDown_.count(button) > 0; }
@@ -173,8 +174,8 @@ class Input {
     std::set<std::string> padButtonsDown_;
     std::map<std::string, float> padAxes_;
     Point pointer_{CONTENT_WIDTH / 2, CONTENT_HEIGHT / 2};
-    std::map<int, std::weak_ptr<DisplayObject>> focus_;
-    std::map<int, Point> starts_;
+    TouchTable<std::weak_ptr<DisplayObject>> focus_;
+    TouchTable<Point> starts_;
     std::deque<Queued> queue_;
     // The children of the groups a touch is passing through, as they were when it reached each one
     // (listeners may insert or remove children): one stack for the whole tree, kept between touches so

@@ -93,6 +93,10 @@ struct PhysicsWorld::Impl : b2ContactListener {
     std::unordered_map<const DisplayObject*, BodyPtr> bodies;  // live bodies, for lookup only
     std::vector<BodyPtr> pendingDestroy;  // gone bodies whose b2Body waits for a safe moment
     std::vector<Queued> queue;
+    // The lists being worked through, swapped with the two above so that all four keep their
+    // memory from frame to frame.
+    std::vector<BodyPtr> destroying;
+    std::vector<Queued> delivering;
     bool started = false;
     bool paused = false;
     bool dispatching = false;
@@ -135,9 +139,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
     void flushPending() {
         if (world.IsLocked() || dispatching) return;
-        auto pending = std::move(pendingDestroy);
-        pendingDestroy.clear();
-        for (auto& body : pending) destroyNow(*body);
+        destroying.swap(pendingDestroy);
+        for (auto& body : destroying) destroyNow(*body);
+        destroying.clear();
     }
 
     void remove(const BodyPtr& body) {
@@ -296,13 +300,13 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
     void dispatch() {
         if (dispatching) return;
-        auto events = std::move(queue);
-        queue.clear();
+        delivering.swap(queue);
         dispatching = true;
-        for (const Queued& e : events) {
+        for (const Queued& e : delivering) {
             deliver(e, *e.a, *e.b, e.shapeA, e.shapeB, e.atA);
             deliver(e, *e.b, *e.a, e.shapeB, e.shapeA, e.atB);
         }
+        delivering.clear();
         dispatching = false;
         flushPending();
     }

@@ -23,14 +23,14 @@ double ease(Easing e, double t) {
 TweenId TweenList::to(double nowMs, DisplayPtr target, TweenTo to, TweenOptions options) {
     if (!target) return 0;
     const double begin = nowMs + std::max(0.0, options.delayMs);
-    tweens_.push_back({++lastId_, std::move(target), to, std::move(options), begin, false, false, {}});
+    tweens_.push_back({++lastId_, std::move(target), to, std::move(options), begin, false, false, {}, 0});
     return lastId_;
 }
 
 void TweenList::begin(Tween& t) {
     DisplayObject& o = *t.target;
     auto add = [&](const std::optional<float>& goal, float* field) {
-        if (goal) t.channels.push_back({field, *field, *goal});
+        if (goal) t.channels[t.channelCount++] = {field, *field, *goal};
     };
     add(t.to.x, &o.x);
     add(t.to.y, &o.y);
@@ -81,7 +81,10 @@ void TweenList::update(double nowMs) {
         const double progress = span <= 0 ? 1.0 : std::clamp((nowMs - t.beginMs) / span, 0.0, 1.0);
         const bool finished = progress >= 1.0 - 1e-9;
         const double k = finished ? 1.0 : ease(t.options.easing, progress);
-        for (const Channel& c : t.channels) *c.field = static_cast<float>(c.from + (c.to - c.from) * k);
+        for (int i = 0; i < t.channelCount; ++i) {
+            const Channel& c = t.channels[i];
+            *c.field = static_cast<float>(c.from + (c.to - c.from) * k);
+        }
         if (finished) {
             t.done = true;
             auto onComplete = std::move(t.options.onComplete);  // t may move if the callback adds tweens

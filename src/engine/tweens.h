@@ -1,6 +1,7 @@
 #pragma once
 // Tweens of position, rotation, scale, alpha and mask offset over a duration.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,7 +54,9 @@ class TweenList {
         double beginMs;
         bool begun;
         bool done;
-        std::vector<Channel> channels;
+        // One per field of TweenTo at most, held in place: beginning a tween allocates nothing.
+        std::array<Channel, 8> channels;
+        int channelCount;
     };
     static void begin(Tween& t);
     std::vector<Tween> tweens_;

@@ -61,9 +61,9 @@ Sprite* TextureCache::load(const std::string& path, const std::string& file) {
 }
 
 const Sprite* TextureCache::image(const std::string& file, bool prefer2x) {
-    const std::string key = prefer2x ? file + "@2x" : file;
-    auto it = resolved_.find(key);
-    if (it != resolved_.end()) return it->second;
+    auto& resolved = prefer2x ? resolved2x_ : resolved_;
+    auto it = resolved.find(file);
+    if (it != resolved.end()) return it->second;
     Sprite* sprite = nullptr;
     if (renderer_) {
         std::optional<std::string> path;
@@ -82,7 +82,7 @@ const Sprite* TextureCache::image(const std::string& file, bool prefer2x) {
             warnOnce(file, "not found");
         }
     }
-    resolved_[key] = sprite;
+    resolved[file] = sprite;
     return sprite;
 }
 
@@ -110,10 +110,13 @@ std::optional<Point> TextureCache::imageSize(const std::string& file) {
 const Sprite* TextureCache::text(const std::string& font, int pixelSize, const std::string& text,
                                  SDL_Color color, long frame) {
     if (!renderer_ || text.empty() || pixelSize <= 0) return nullptr;
-    std::string key;
-    key.reserve(font.size() + text.size() + 24);
+    // Built in a buffer kept between calls: a drawn frame looks up every text it shows.
+    std::string& key = textKey_;
+    key.clear();
     key.append(font).push_back('\x1f');
-    key.append(std::to_string(pixelSize)).push_back('\x1f');
+    char size[16];
+    key.append(size, static_cast<std::size_t>(std::snprintf(size, sizeof size, "%d", pixelSize)));
+    key.push_back('\x1f');
     key.push_back(static_cast<char>(color.r));
     key.push_back(static_cast<char>(color.g));
     key.push_back(static_cast<char>(color.b));

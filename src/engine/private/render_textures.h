@@ -61,10 +61,12 @@ class TextureCache {
     const AssetLocator& assets_;
     FontLibrary& fonts_;
     bool smoothScaling_;
-    std::unordered_map<std::string, Sprite*> resolved_;  // file name (+ "@2x") -> loaded entry or null
-    std::unordered_map<std::string, Sprite> images_;     // resolved path -> texture
+    std::unordered_map<std::string, Sprite*> resolved_;    // file name -> loaded entry or null
+    std::unordered_map<std::string, Sprite*> resolved2x_;  // the same, preferring "_2x" versions
+    std::unordered_map<std::string, Sprite> images_;       // resolved path -> texture
     std::unordered_map<std::string, std::optional<Point>> sizes_;
     std::unordered_map<std::string, Sprite> texts_;
+    std::string textKey_;  // the last text's key, its memory reused
     std::unordered_set<std::string> warned_;
 };
 
