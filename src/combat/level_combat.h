@@ -28,8 +28,8 @@ inline void callHook(const std::function<void()>& hook) {
     if (hook) hook();
 }
 
-/// One level's combat state. Lives as long as the level's scene group: every callback of a tank or
-/// prop that refers to it goes with that group, or with the level's cleanup (listeners and timers).
+/// One level's combat state. Its owner keeps it at least as long as the level's display groups and
+/// recorded listeners and timers: every callback of a tank or prop that refers to it goes with those.
 struct LevelCombat {
     explicit LevelCombat(world::LevelWorld& world) : world(world) {}
     LevelCombat(const LevelCombat&) = delete;

@@ -29,7 +29,8 @@ struct LevelSession : std::enable_shared_from_this<LevelSession> {
     LevelSession& operator=(const LevelSession&) = delete;
 
     app::App& app;
-    /// The arena; its groups go with the scene group.
+    /// The arena with its descriptor, door, explosion frames and stopwatch; its groups go with the
+    /// scene group.
     world::LevelWorld world;
     /// The tanks and the hooks into this session, handed to the combat code by reference.
     combat::LevelCombat combat{world};
