@@ -226,12 +226,12 @@ void onStick(app::App& app, FocusState& state, const engine::PadAxisEvent& e) {
 /// A new screen in front (a popup opened, a scene came in) shows its own first button's outline
 /// to a player who uses keys; the outline follows its button if that moves.
 void onFrame(app::App& app, const FocusState& state) {
+    if (!state.revealed) return;
     // An outline beside a button that has gone (the tips' icon with its level) goes too.
     if (auto outline = findOutline(app.engine.stage())) {
         auto button = outline->button.lock();
         if (!button || button->isRemoved()) outline->removeSelf();
     }
-    if (!state.revealed) return;
     const auto buttons = focusableButtons(app);
     if (buttons.empty()) return;
     currentOrInitial(app, buttons);

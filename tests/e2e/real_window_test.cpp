@@ -190,8 +190,11 @@ class WindowedGame : public ::testing::Test {
         ASSERT_TRUE(display->x()) << "Xvfb did not start (display '" << display->name() << "')";
         pid = spawn({std::string(DUNEBOLT_BINARY_DIR) + "/dunebolt", "--data-dir", docs.str(), "--record",
                      record(), "--measure"},
+                    // Under the sanitisers the X and D-Bus libraries that SDL loads for a real window
+                    // leave allocations of their own at exit (and are unloaded before the leak check
+                    // could name them); the game's own leaks are checked by every headless run.
                     {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
-                     "SDL_AUDIODRIVER=dummy"},
+                     "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
                     output());
         // Up and running: its window is there and the first frame was shown.
         ASSERT_TRUE(waitFor([&] {

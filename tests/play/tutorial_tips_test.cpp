@@ -182,6 +182,12 @@ TEST(TutorialTips, KeysAndAPadWorkTheControlsAndDrivingKeysShowNoOutline) {
     EXPECT_EQ(tipsGroup(rig)->alpha, 0) << "closed by keys";
     EXPECT_EQ(focused()->name, play::TIPS_ICON_NAME);
     EXPECT_FALSE(rig.app().game.paused) << "none of it paused the level";
+
+    // Leaving the level takes the icon's outline with it (the menu slides in meanwhile).
+    key("Backspace");
+    rig.frames(1);
+    ASSERT_TRUE(rig.engine().scenes().isChanging());
+    EXPECT_FALSE(LevelRig::find(rig.engine().stage(), screens::KEY_FOCUS_OUTLINE_NAME));
 }
 
 TEST_F(OpenTips, ATouchPlayerNeverSeesTheOutline) {
