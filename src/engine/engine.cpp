@@ -142,6 +142,10 @@ GroupPtr Engine::newGroup(Group* parent) {
 std::shared_ptr<Image> Engine::newImage(Group* parent, const std::string& file, float w, float h) {
     auto img = std::make_shared<Image>(file, w, h);
     if (parent) parent->insert(img);
+    // The first screen's images decode side by side while the start goes on; later ones decode when
+    // first drawn (a level keeps some hidden that may never be), and undrawn runs decode none.
+    const bool framesDrawn = !config_.headless || config_.drawHeadlessFrames;
+    if (clock_.frame() == 0 && framesDrawn) renderer_->decodeAhead(file);
     return img;
 }
 

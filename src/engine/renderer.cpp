@@ -338,6 +338,10 @@ Renderer::Renderer(SDL_Window* window, const AssetLocator& assets, bool software
 
 Renderer::~Renderer() = default;
 
+void Renderer::decodeAhead(const std::string& file) {
+    impl_->textures->decodeAhead(file, impl_->scale >= 2);
+}
+
 void Renderer::render(const Group& root) {
     Impl& im = *impl_;
     ++im.frame;

@@ -48,6 +48,9 @@ class Renderer : public TextMeasurer {
 
     /// Size in content pixels of one line of text (TextMeasurer).
     Point measure(const std::string& font, float size, const std::string& text) override;
+    /// Starts decoding image `file` on a thread of its own, so that images made together decode side by
+    /// side before they are first drawn. Does nothing for a file already drawn or missing.
+    void decodeAhead(const std::string& file);
     /// Pixel size of the named image file (its 1× version), or nullopt with one console line.
     std::optional<Point> imageSize(const std::string& file);
 

@@ -80,6 +80,37 @@ TEST_F(RenderTest, MissingAndUnreadableImagesWarnOnceAndDrawNothing) {
     EXPECT_TRUE(colorNear(*shot, 310, 10, RED));
 }
 
+// Images decoded ahead on the decoding threads draw, choose their 2x file and report a broken or
+// missing file exactly as images decoded when first drawn.
+TEST_F(RenderTest, ImagesDecodedAheadDrawAndWarnAsWhenDecodedAtDraw) {
+    writeImage("tile.png", 10, 10, RED);
+    writeImage("tile_2x.png", 20, 20, BLUE);
+    writeImage("solo.png", 10, 10, GREEN);
+    {
+        std::ofstream junk(path("junk.png"));
+        junk << "not a png";
+    }
+    open(960, 640);
+    const std::pair<const char*, float> images[] = {
+        {"tile.png", 100}, {"solo.png", 200}, {"junk.png", 300}, {"nowhere.png", 400}};
+    ::testing::internal::CaptureStderr();
+    for (const auto& [file, x] : images) {
+        renderer->decodeAhead(file);
+        renderer->decodeAhead(file);  // asked twice, decoded once
+        auto image = add<Image>(*stage, file, 40.0f, 40.0f);
+        image->x = x;
+        image->y = 100;
+    }
+    auto shot = frame();
+    renderer->render(*stage);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(colorNear(*shot, 200, 200, BLUE));
+    EXPECT_TRUE(colorNear(*shot, 400, 200, GREEN));
+    EXPECT_EQ(countLines(err, "junk.png"), 1u) << err;
+    EXPECT_EQ(countLines(err, "nowhere.png"), 1u) << err;
+    EXPECT_EQ(countLines(err, "cannot be read"), 1u) << err;
+}
+
 TEST_F(RenderTest, AnimationDrawsItsCurrentFrame) {
     writeImage("boom1.png", 8, 8, RED);
     writeImage("boom2.png", 8, 8, BLUE);

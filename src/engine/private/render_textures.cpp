@@ -38,7 +38,9 @@ Sprite* TextureCache::load(const std::string& path, const std::string& file) {
     auto it = images_.find(path);
     if (it != images_.end()) return it->second.texture ? &it->second : nullptr;
     Sprite sprite;
-    if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+    const std::optional<SurfaceDecoder::Decoded> ahead = decoder_.take(path);
+    const SurfaceDecoder::Decoded decoded = ahead ? *ahead : SurfaceDecoder::decode(path);
+    if (SDL_Surface* surface = decoded.surface) {
         sprite.opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette &&
                         !SDL_HasColorKey(surface);
         sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -54,10 +56,19 @@ Sprite* TextureCache::load(const std::string& path, const std::string& file) {
                                     smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         }
     } else {
-        warnOnce(file, (std::string("cannot be read: ") + IMG_GetError()).c_str());
+        warnOnce(file, ("cannot be read: " + decoded.error).c_str());
     }
     Sprite& stored = images_[path] = sprite;
     return stored.texture ? &stored : nullptr;
+}
+
+std::optional<TextureCache::Located> TextureCache::locateDrawn(const std::string& file, bool prefer2x) {
+    if (prefer2x) {
+        std::string shown = doubleResolutionName(file);
+        if (std::optional<std::string> path = locate(shown)) return Located{*path, shown};
+    }
+    if (std::optional<std::string> path = locate(file)) return Located{*path, file};
+    return std::nullopt;
 }
 
 const Sprite* TextureCache::image(const std::string& file, bool prefer2x) {
@@ -66,24 +77,20 @@ const Sprite* TextureCache::image(const std::string& file, bool prefer2x) {
     if (it != resolved.end()) return it->second;
     Sprite* sprite = nullptr;
     if (renderer_) {
-        std::optional<std::string> path;
-        std::string shown = file;
-        if (prefer2x) {
-            shown = doubleResolutionName(file);
-            path = locate(shown);
-        }
-        if (!path) {
-            shown = file;
-            path = locate(file);
-        }
-        if (path) {
-            sprite = load(*path, shown);
+        if (std::optional<Located> drawn = locateDrawn(file, prefer2x)) {
+            sprite = load(drawn->path, drawn->shown);
         } else {
             warnOnce(file, "not found");
         }
     }
     resolved[file] = sprite;
     return sprite;
+}
+
+void TextureCache::decodeAhead(const std::string& file, bool prefer2x) {
+    if (!renderer_ || (prefer2x ? resolved2x_ : resolved_).contains(file)) return;
+    std::optional<Located> drawn = locateDrawn(file, prefer2x);
+    if (drawn && !images_.contains(drawn->path)) decoder_.start(drawn->path);
 }
 
 std::optional<Point> TextureCache::imageSize(const std::string& file) {

@@ -12,6 +12,7 @@
 
 #include "engine/geometry.h"
 #include "engine/private/render_fonts.h"
+#include "engine/private/surface_decoder.h"
 #include "engine/renderer.h"
 
 namespace engine {
@@ -37,6 +38,10 @@ class TextureCache {
     /// The texture for image `file`: its "_2x" version when `prefer2x` and that file exists, else the
     /// file itself. Null (after one console line per file) when missing or unreadable.
     const Sprite* image(const std::string& file, bool prefer2x);
+    /// Starts decoding the file `image(file, prefer2x)` will draw, on a decoding thread, so that the first
+    /// `image` call only waits for what is left of it. Does nothing for a file already drawn or missing
+    /// (`image` reports that).
+    void decodeAhead(const std::string& file, bool prefer2x);
     /// Pixel size of `file` itself (never its "_2x" version); nullopt after one console line.
     std::optional<Point> imageSize(const std::string& file);
 
@@ -52,7 +57,14 @@ class TextureCache {
     std::uint64_t generation() const { return generation_; }
 
   private:
+    /// The file drawn for `file`: its resolved path and the name it is reported by.
+    struct Located {
+        std::string path;
+        std::string shown;
+    };
+
     std::optional<std::string> locate(const std::string& file);
+    std::optional<Located> locateDrawn(const std::string& file, bool prefer2x);
     Sprite* load(const std::string& path, const std::string& file);
     void warnOnce(const std::string& file, const char* what);
 
@@ -68,6 +80,7 @@ class TextureCache {
     std::unordered_map<std::string, Sprite> texts_;
     std::string textKey_;  // the last text's key, its memory reused
     std::unordered_set<std::string> warned_;
+    SurfaceDecoder decoder_{2};
 };
 
 /// "name_2x.ext" for "name.ext" (the suffix goes before the extension, or at the end if none).

@@ -1,0 +1,77 @@
+#include "engine/private/surface_decoder.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+namespace engine {
+
+SurfaceDecoder::SurfaceDecoder(int threads) : maxThreads_(std::max(1, threads)) {}
+
+SurfaceDecoder::~SurfaceDecoder() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    changed_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    for (auto& [path, entry] : entries_)
+        if (entry.decoded.surface) SDL_FreeSurface(entry.decoded.surface);
+}
+
+SurfaceDecoder::Decoded SurfaceDecoder::decode(const std::string& path) {
+    Decoded decoded;
+    decoded.surface = IMG_Load(path.c_str());
+    // The image library's errors are kept per thread: the reason is read here.
+    if (!decoded.surface) decoded.error = IMG_GetError();
+    return decoded;
+}
+
+void SurfaceDecoder::start(const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!entries_.try_emplace(path).second) return;
+        queue_.push_back(path);
+        if (static_cast<int>(threads_.size()) < std::min<int>(maxThreads_, static_cast<int>(queue_.size())))
+            threads_.emplace_back([this] { work(); });
+    }
+    changed_.notify_one();
+}
+
+void SurfaceDecoder::work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        const std::string path = queue_.front();
+        queue_.pop_front();
+        entries_[path].stage = Stage::decoding;
+        lock.unlock();
+        Decoded decoded = decode(path);
+        lock.lock();
+        Entry& entry = entries_[path];
+        entry.decoded = decoded;
+        entry.stage = Stage::done;
+        changed_.notify_all();
+    }
+}
+
+std::optional<SurfaceDecoder::Decoded> SurfaceDecoder::take(const std::string& path) {
+    std::unique_lock lock(mutex_);
+    auto it = entries_.find(path);
+    if (it == entries_.end()) return std::nullopt;
+    if (it->second.stage == Stage::queued) {
+        queue_.erase(std::find(queue_.begin(), queue_.end(), path));
+        entries_.erase(it);
+        lock.unlock();
+        return decode(path);
+    }
+    changed_.wait(lock, [this, &path] { return entries_.at(path).stage == Stage::done; });
+    it = entries_.find(path);
+    Decoded decoded = it->second.decoded;
+    entries_.erase(it);
+    return decoded;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Image files decoded into SDL surfaces on threads of their own: the images a screen makes before its
+// first frame is drawn decode side by side, while the rest of the start goes on, instead of one after
+// another inside that frame. Making textures of them stays on the renderer's thread.
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class SurfaceDecoder {
+  public:
+    /// A decoded file: its surface (owned by the taker), or null and the image library's reason.
+    struct Decoded {
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
+
+    /// Up to `threads` decoding threads, started with the first file.
+    explicit SurfaceDecoder(int threads);
+    /// Waits for the files being decoded and frees every surface not taken.
+    ~SurfaceDecoder();
+    SurfaceDecoder(const SurfaceDecoder&) = delete;
+    SurfaceDecoder& operator=(const SurfaceDecoder&) = delete;
+
+    /// Queues the file at `path` for decoding; a path already queued or decoded is left as it is.
+    void start(const std::string& path);
+    /// The decoded file at `path`, once: waits while a thread decodes it, decodes it here when no
+    /// thread has begun. Nothing when `path` was never started (or was taken already).
+    std::optional<Decoded> take(const std::string& path);
+
+    /// Decodes the file at `path` here and now.
+    static Decoded decode(const std::string& path);
+
+  private:
+    enum class Stage { queued, decoding, done };
+    struct Entry {
+        Stage stage = Stage::queued;
+        Decoded decoded;
+    };
+
+    void work();
+
+    const int maxThreads_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> queue_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+}  // namespace engine
