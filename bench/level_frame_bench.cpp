@@ -97,7 +97,8 @@ BENCHMARK(BM_Level23Frame_vs_Box2dStep)
 
 // The same level with a finger on the screen: a joystick drag circling round where it began, one
 // "moved" event each frame, so the tank drives about. The allocations counted are the frame's own
-// (the touch's dispatch included); queuing the event happens outside them.
+// (the touch's dispatch included); queuing the event happens outside them. "allocs/touch" counts
+// those of the touch alone: as many moved events again, each dispatched by itself between frames.
 void BM_Level23DragFrame_vs_Box2dStep(benchmark::State& state) {
     bench::BenchGame game(480, 320);
     if (!game.enterFromMenu(1, 23, false)) {
@@ -123,6 +124,16 @@ void BM_Level23DragFrame_vs_Box2dStep(benchmark::State& state) {
     }
     measureFrames(state, game, drag);
     setAgainstRealTime(state);
+    std::uint64_t touchAllocations = 0;
+    engine::Input& input = game.engine().input();
+    for (std::int64_t i = 0; i < state.iterations(); ++i) {
+        drag();
+        const std::uint64_t before = bench::allocationCount();
+        input.dispatchQueued(game.engine().now());
+        touchAllocations += bench::allocationCount() - before;
+    }
+    state.counters["allocs/touch"] =
+        static_cast<double>(touchAllocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Level23DragFrame_vs_Box2dStep)
     ->Unit(benchmark::kMicrosecond)
