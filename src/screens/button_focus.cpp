@@ -30,6 +30,10 @@ struct FocusOutline : engine::RectShape {
 struct FocusState {
     bool revealed = false;  // a key or pad has been used: the outline shows
     std::weak_ptr<Button> pressed;
+    /// The outline placed last, so that no frame has to search the display tree for it.
+    std::weak_ptr<FocusOutline> outline;
+    /// The per-frame check's list of buttons, kept so that it allocates once.
+    std::vector<std::shared_ptr<Button>> frameButtons;
     float stickX = 0;
     float stickY = 0;
 };
@@ -58,12 +62,42 @@ std::shared_ptr<FocusOutline> findOutline(const engine::Group& group) {
     return nullptr;
 }
 
+/// Fills `out` with the buttons of the screen in front that keys can reach.
+void collectFocusable(app::App& app, std::vector<std::shared_ptr<Button>>& out) {
+    out.clear();
+    if (auto popup = shownPopup(app)) {
+        collect(*popup, out);
+        return;
+    }
+    const engine::SceneManager& scenes = app.engine.scenes();
+    if (scenes.isChanging()) return;
+    if (scenes.incomingScene() == SCENE_LEVEL) {
+        // A level's buttons stand above it on the screen layer (the tips panel's).
+        collect(app.engine.screen(), out);
+        return;
+    }
+    if (auto scene = scenes.sceneGroup()) collect(*scene, out);
+}
+
 engine::Point centreOf(const Button& b) {
     return b.localToContent({0, 0});
 }
 
-void placeOutline(app::App& app, const std::shared_ptr<Button>& button) {
-    if (auto old = findOutline(app.engine.stage())) old->removeSelf();
+/// The outline placed last, while it is still on the screen.
+std::shared_ptr<FocusOutline> shownOutline(const FocusState& state) {
+    auto outline = state.outline.lock();
+    return outline && !outline->isRemoved() ? outline : nullptr;
+}
+
+std::shared_ptr<Button> focusedButton(const FocusState& state) {
+    auto outline = shownOutline(state);
+    auto button = outline ? outline->button.lock() : nullptr;
+    return button && !button->isRemoved() ? button : nullptr;
+}
+
+void placeOutline(FocusState& state, const std::shared_ptr<Button>& button) {
+    if (auto old = shownOutline(state)) old->removeSelf();
+    state.outline.reset();
     engine::Group* parent = button->parent();
     if (!parent || !button->normalImage) return;
     auto outline = std::make_shared<FocusOutline>(button->normalImage->w + 2 * OUTLINE_MARGIN,
@@ -76,6 +110,7 @@ void placeOutline(app::App& app, const std::shared_ptr<Button>& button) {
     outline->x = button->x;
     outline->y = button->y;
     parent->insert(outline);
+    state.outline = outline;
 }
 
 std::shared_ptr<Button> initialButton(const std::vector<std::shared_ptr<Button>>& buttons) {
@@ -85,12 +120,13 @@ std::shared_ptr<Button> initialButton(const std::vector<std::shared_ptr<Button>>
 }
 
 /// The focused button when it belongs to the screen in front, else that screen's first button.
-std::shared_ptr<Button> currentOrInitial(app::App& app, const std::vector<std::shared_ptr<Button>>& buttons) {
-    auto current = keyFocusedButton(app);
+std::shared_ptr<Button> currentOrInitial(FocusState& state,
+                                         const std::vector<std::shared_ptr<Button>>& buttons) {
+    auto current = focusedButton(state);
     for (const auto& b : buttons)
         if (b == current) return current;
     auto first = initialButton(buttons);
-    if (first) placeOutline(app, first);
+    if (first) placeOutline(state, first);
     return first;
 }
 
@@ -103,13 +139,13 @@ bool levelInFront(app::App& app) {
 void moveOn(app::App& app, FocusState& state) {
     const auto buttons = focusableButtons(app);
     if (buttons.empty()) return;
-    auto current = currentOrInitial(app, buttons);
+    auto current = currentOrInitial(state, buttons);
     if (!state.revealed) {
         state.revealed = true;
         return;
     }
     const auto at = std::find(buttons.begin(), buttons.end(), current);
-    placeOutline(app, at + 1 == buttons.end() ? buttons.front() : *(at + 1));
+    placeOutline(state, at + 1 == buttons.end() ? buttons.front() : *(at + 1));
 }
 
 void move(app::App& app, FocusState& state, FocusMove direction) {
@@ -118,14 +154,14 @@ void move(app::App& app, FocusState& state, FocusMove direction) {
     // The first key only shows where the focus is.
     if (!state.revealed) {
         state.revealed = true;
-        currentOrInitial(app, buttons);
+        currentOrInitial(state, buttons);
         return;
     }
-    auto current = currentOrInitial(app, buttons);
+    auto current = currentOrInitial(state, buttons);
     std::vector<engine::Point> centres;
     for (const auto& b : buttons) centres.push_back(centreOf(*b));
     if (auto next = nearestInDirection(centreOf(*current), centres, direction))
-        placeOutline(app, buttons[*next]);
+        placeOutline(state, buttons[*next]);
 }
 
 void press(app::App& app, FocusState& state, engine::KeyPhase phase) {
@@ -133,7 +169,7 @@ void press(app::App& app, FocusState& state, engine::KeyPhase phase) {
         const auto buttons = focusableButtons(app);
         if (buttons.empty()) return;
         state.revealed = true;
-        auto button = currentOrInitial(app, buttons);
+        auto button = currentOrInitial(state, buttons);
         const engine::Point at = centreOf(*button);
         state.pressed = button;
         button->handleTouch({KEY_PRESS_TOUCH_ID, engine::TouchPhase::Began, at.x, at.y, at.x, at.y,
@@ -194,7 +230,7 @@ bool onKey(app::App& app, FocusState& state, const engine::KeyEvent& e) {
     if (e.phase == engine::KeyPhase::Down && !state.revealed && !direction && !tab &&
         !(inLevel && drivesOrFires(e))) {
         state.revealed = true;
-        if (const auto buttons = focusableButtons(app); !buttons.empty()) currentOrInitial(app, buttons);
+        if (const auto buttons = focusableButtons(app); !buttons.empty()) currentOrInitial(state, buttons);
     }
     // A release still ends a press begun on a screen that has gone since.
     if (pressKey && e.phase == engine::KeyPhase::Up && state.pressed.lock()) {
@@ -225,17 +261,17 @@ void onStick(app::App& app, FocusState& state, const engine::PadAxisEvent& e) {
 
 /// A new screen in front (a popup opened, a scene came in) shows its own first button's outline
 /// to a player who uses keys; the outline follows its button if that moves.
-void onFrame(app::App& app, const FocusState& state) {
+void onFrame(app::App& app, FocusState& state) {
     if (!state.revealed) return;
     // An outline beside a button that has gone (the tips' icon with its level) goes too.
-    if (auto outline = findOutline(app.engine.stage())) {
+    if (auto outline = shownOutline(state)) {
         auto button = outline->button.lock();
         if (!button || button->isRemoved()) outline->removeSelf();
     }
-    const auto buttons = focusableButtons(app);
-    if (buttons.empty()) return;
-    currentOrInitial(app, buttons);
-    if (auto outline = findOutline(app.engine.stage()))
+    collectFocusable(app, state.frameButtons);
+    if (!state.frameButtons.empty()) currentOrInitial(state, state.frameButtons);
+    state.frameButtons.clear();  // holds no button past the frame
+    if (auto outline = shownOutline(state))
         if (auto button = outline->button.lock()) {
             outline->x = button->x;
             outline->y = button->y;
@@ -270,18 +306,7 @@ std::optional<std::size_t> nearestInDirection(engine::Point from,
 
 std::vector<std::shared_ptr<Button>> focusableButtons(app::App& app) {
     std::vector<std::shared_ptr<Button>> out;
-    if (auto popup = shownPopup(app)) {
-        collect(*popup, out);
-        return out;
-    }
-    const engine::SceneManager& scenes = app.engine.scenes();
-    if (scenes.isChanging()) return out;
-    if (scenes.incomingScene() == SCENE_LEVEL) {
-        // A level's buttons stand above it on the screen layer (the tips panel's).
-        collect(app.engine.screen(), out);
-        return out;
-    }
-    if (auto scene = scenes.sceneGroup()) collect(*scene, out);
+    collectFocusable(app, out);
     return out;
 }
 
