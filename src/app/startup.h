@@ -26,14 +26,14 @@ struct StartupOptions {
 /// Runs the start-up steps in their fixed order and shows the main menu.
 void startUp(App& app, const StartupOptions& options);
 
-/// Start-up step 7: the per-pack tables with their initial values.
+/// The per-pack tables with their initial values.
 void createRecords(App& app);
 
 /// Starts reading every level file of both packs from `levelsDir` on a thread of its own; start-up
 /// waits for it where it loads the level modules.
 std::shared_ptr<levels::CatalogueReading> startReadingLevels(const std::string& levelsDir);
 
-/// Start-up step 14: loads the seven effects (the barrel shares the player's explosion) and the music.
+/// Loads the seven effects (the barrel shares the player's explosion) and the music.
 void loadSounds(App& app);
 
 }  // namespace app
