@@ -1,6 +1,7 @@
 #include "engine/private/surface_decoder.h"
 
 #include <SDL_image.h>
+#include <SDL_thread.h>
 
 #include <algorithm>
 
@@ -40,6 +41,10 @@ void SurfaceDecoder::start(const std::string& path) {
 }
 
 void SurfaceDecoder::work() {
+    // SDL keeps an error text per thread and frees it only for threads it started itself.
+    struct ThreadCleanup {
+        ~ThreadCleanup() { SDL_TLSCleanup(); }
+    } cleanup;
     std::unique_lock lock(mutex_);
     while (true) {
         changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
