@@ -79,8 +79,9 @@ FontLibrary::FontLibrary()
 
 FontLibrary::~FontLibrary() {
     takeFontconfig();
-    for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    for (auto& [path, sizes] : fonts_)
+        for (auto& [size, font] : sizes)
+            if (font) TTF_CloseFont(font);
     if (config_) FcConfigDestroy(config_);
     if (ttfReady_) TTF_Quit();
 }
@@ -116,9 +117,9 @@ const std::string& FontLibrary::pathFor(const std::string& name) {
 }
 
 TTF_Font* FontLibrary::open(const std::string& path, int pixelSize) {
-    const auto key = std::make_pair(path, pixelSize);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
+    if (auto file = fonts_.find(path); file != fonts_.end()) {
+        if (auto it = file->second.find(pixelSize); it != file->second.end()) return it->second;
+    }
     TTF_Font* font = nullptr;
     if (ttfReady_ && !unopenable_.contains(path)) {
         font = TTF_OpenFont(path.c_str(), pixelSize);
@@ -127,7 +128,7 @@ TTF_Font* FontLibrary::open(const std::string& path, int pixelSize) {
             unopenable_[path] = true;
         }
     }
-    fonts_[key] = font;
+    fonts_[path][pixelSize] = font;
     return font;
 }
 

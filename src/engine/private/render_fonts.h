@@ -45,7 +45,8 @@ class FontLibrary {
     bool ttfReady_ = false;
     std::string fallbackPath_;
     std::unordered_map<std::string, std::string> paths_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    // File path, then pixel size: looked up without copying the path (text is measured in frames).
+    std::map<std::string, std::map<int, TTF_Font*>> fonts_;
     std::unordered_map<std::string, bool> unopenable_;
 };
 
