@@ -97,7 +97,7 @@ void loadSounds(App& app) {
     app.audio.barrelExplosionSfx = audio.loadSoundOnFirstPlay("playerExp.mp3");
     app.audio.playerFireSfx = audio.loadSoundOnFirstPlay("playerFire.mp3");
     app.audio.enemyFireSfx = audio.loadSoundOnFirstPlay("enemyFire.mp3");
-    app.audio.gameMusic = audio.loadStream("music.wav");
+    app.audio.gameMusic = audio.loadStreamOnFirstPlay("music.wav");
 }
 
 namespace {

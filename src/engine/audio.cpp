@@ -41,14 +41,25 @@ struct Audio::Impl {
         std::string why;
     };
 
-    explicit Impl(const AssetLocator& a)
-        : assets(a), opening(std::async(std::launch::async, [] {
+    /// A play asked for while held, sounded when the device opens.
+    struct QueuedPlay {
+        SoundId sound;
+        int loops;
+        std::size_t record;  ///< its entry in `played`; past the end once the record was cleared
+    };
+
+    Impl(const AssetLocator& a, bool hold)
+        : assets(a), holding(hold), opening(std::async(std::launch::async, [] {
               Opened opened;
               opened.mix = openMixerLibrary(opened.why);
               return opened;
           })) {}
 
     AssetLocator assets;
+    bool holding;
+    std::vector<QueuedPlay> queued;
+    std::vector<PlayRecord> played;
+    bool paused = false;
     std::future<Opened> opening;
     MixerLibrary mix;
     std::vector<Sound> sounds;
@@ -56,9 +67,20 @@ struct Audio::Impl {
     bool device = false;
     float volume = 1;
 
-    /// Opens the device once the library is open: on the first call that needs either, on this thread.
+    /// Opens the device once the library is open (on the first call that needs either, on this
+    /// thread), then sounds the plays that were held until then.
     void start() {
         if (!opening.valid()) return;
+        holding = false;
+        openDevice();
+        for (const QueuedPlay& q : queued) {
+            const int channel = sound(*find(q.sound), q.loops);
+            if (q.record < played.size()) played[q.record].channel = channel;
+        }
+        queued.clear();
+    }
+
+    void openDevice() {
         Opened opened = opening.get();
         if (!opened.mix) {
             std::fprintf(stderr, "WARNING: No sound device (%s); the game plays silently\n",
@@ -80,6 +102,10 @@ struct Audio::Impl {
         device = true;
         mix.allocateChannels(EFFECT_CHANNELS);
         applyVolume();
+        if (paused) {
+            mix.pause(-1);
+            mix.pauseMusic();
+        }
     }
 
     Sound* find(SoundId id) {
@@ -89,10 +115,11 @@ struct Audio::Impl {
     }
 
     SoundId load(const std::string& file, bool stream, bool deferDecoding = false) {
-        start();
+        // Put off decoding needs no device: only the file is looked up now.
+        if (!deferDecoding) start();
         if (deferDecoding)
             for (std::size_t i = 0; i < sounds.size(); ++i)
-                if (sounds[i].file == file && !sounds[i].stream && sounds[i].ok)
+                if (sounds[i].file == file && sounds[i].stream == stream && sounds[i].ok)
                     return static_cast<SoundId>(i);
         Sound s;
         s.file = file;
@@ -100,11 +127,11 @@ struct Audio::Impl {
         const auto path = assets.find(file);
         if (!path) {
             std::fprintf(stderr, "WARNING: Sound \"%s\" not found\n", file.c_str());
-        } else if (!device) {
-            // The mixer cannot decode without an open device; the file exists, so plays are recorded.
-            s.ok = true;
         } else if (deferDecoding) {
             s.pendingPath = *path;
+            s.ok = true;
+        } else if (!device) {
+            // The mixer cannot decode without an open device; the file exists, so plays are recorded.
             s.ok = true;
         } else if (stream) {
             s.music = mix.loadMusic(path->c_str());
@@ -120,14 +147,37 @@ struct Audio::Impl {
         return s.ok ? static_cast<SoundId>(index) : failedId(index);
     }
 
-    // Decodes an effect whose decoding was put off; a broken file gives its one line now and stays silent.
+    // Decodes a sound whose decoding was put off; a broken file gives its one line now and stays
+    // silent. Without a device there is nothing to decode with, and the sound stays silent unread.
     void decodePending(Sound& s) {
-        if (s.pendingPath.empty()) return;
-        s.chunk = mix.loadWav(s.pendingPath.c_str());
-        if (!s.chunk)
+        if (s.pendingPath.empty() || !device) {
+            s.pendingPath.clear();
+            return;
+        }
+        if (s.stream)
+            s.music = mix.loadMusic(s.pendingPath.c_str());
+        else
+            s.chunk = mix.loadWav(s.pendingPath.c_str());
+        if (!s.chunk && !s.music)
             std::fprintf(stderr, "WARNING: Sound \"%s\" cannot be read: %s\n", s.file.c_str(),
                          Mix_GetError());
         s.pendingPath.clear();
+    }
+
+    // Sounds a loaded sound now: the channel it plays on, or -1.
+    int sound(Sound& s, int loops) {
+        decodePending(s);
+        int channel = -1;
+        if (s.music) {
+            // SDL_mixer counts plays for music (0 and 1 both mean once) but repeats for effects.
+            if (mix.playMusic(s.music, loops <= 0 ? loops : loops + 1) == 0) channel = MUSIC_CHANNEL;
+        } else if (s.chunk) {
+            channel = mix.playChannel(-1, s.chunk, loops);
+        }
+        // Asked for while paused: it waits with the rest until the pause ends.
+        if (paused && channel == MUSIC_CHANNEL) mix.pauseMusic();
+        if (paused && channel >= 0 && channel < EFFECT_CHANNELS) mix.pause(channel);
+        return channel;
     }
 
     void applyVolume() const {
@@ -139,7 +189,8 @@ struct Audio::Impl {
 };
 
 // The mixer library opens on its thread from here; the device is opened when first needed.
-Audio::Audio(const AssetLocator& assets) : impl_(std::make_unique<Impl>(assets)) {}
+Audio::Audio(const AssetLocator& assets, bool holdPlaysUntilOpen)
+    : impl_(std::make_unique<Impl>(assets, holdPlaysUntilOpen)) {}
 
 Audio::~Audio() {
     // Never needed: the library's thread is waited for, and there is no device to close.
@@ -175,24 +226,27 @@ SoundId Audio::loadStream(const std::string& file) {
     return impl_->load(file, true);
 }
 
-int Audio::play(SoundId sound, int loops) {
+SoundId Audio::loadStreamOnFirstPlay(const std::string& file) {
+    return impl_->load(file, true, true);
+}
+
+void Audio::open() {
     impl_->start();
-    const MixerLibrary& mix = impl_->mix;
+}
+
+int Audio::play(SoundId sound, int loops) {
     Impl::Sound* s = impl_->find(sound);
     if (!s) return -1;
     if (loops < -1) loops = -1;
-    impl_->decodePending(*s);
-    int channel = -1;
-    if (s->music) {
-        // SDL_mixer counts plays for music (0 and 1 both mean once) but repeats for effects.
-        if (mix.playMusic(s->music, loops <= 0 ? loops : loops + 1) == 0) channel = MUSIC_CHANNEL;
-    } else if (s->chunk) {
-        channel = mix.playChannel(-1, s->chunk, loops);
+    std::vector<PlayRecord>& played = impl_->played;
+    if (impl_->holding && s->ok) {
+        impl_->queued.push_back({sound, loops, played.size()});
+        played.push_back({s->file, nowMs_, -1, loops});
+        return s->stream ? MUSIC_CHANNEL : -1;
     }
-    // Asked for while paused: it waits with the rest until the pause ends.
-    if (paused_ && channel == MUSIC_CHANNEL) mix.pauseMusic();
-    if (paused_ && channel >= 0 && channel < EFFECT_CHANNELS) mix.pause(channel);
-    played_.push_back({s->file, nowMs_, channel, loops});
+    impl_->start();
+    const int channel = impl_->sound(*s, loops);
+    played.push_back({s->file, nowMs_, channel, loops});
     return channel;
 }
 
@@ -222,7 +276,7 @@ bool Audio::isPlaying(int channel) const {
 }
 
 void Audio::setVolume(float volume) {
-    impl_->start();
+    if (!impl_->holding) impl_->start();
     impl_->volume = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
     impl_->applyVolume();
 }
@@ -232,9 +286,10 @@ float Audio::volume() const {
 }
 
 void Audio::setPaused(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
-    impl_->start();
+    if (paused == impl_->paused) return;
+    impl_->paused = paused;
+    // Held, the device opens later and starts out paused.
+    if (!impl_->holding) impl_->start();
     if (!impl_->device) return;
     if (paused) {
         impl_->mix.pause(-1);
@@ -248,6 +303,18 @@ void Audio::setPaused(bool paused) {
 bool Audio::hasDevice() const {
     impl_->start();
     return impl_->device;
+}
+
+bool Audio::isPaused() const {
+    return impl_->paused;
+}
+
+const std::vector<PlayRecord>& Audio::played() const {
+    return impl_->played;
+}
+
+void Audio::clearPlayed() {
+    impl_->played.clear();
 }
 
 }  // namespace engine

@@ -29,9 +29,12 @@ class Audio {
     static constexpr int MUSIC_CHANNEL = 1000;
     static constexpr int EFFECT_CHANNELS = 16;
 
-    /// Opens the audio device (the dummy driver when headless); carries on silently without one.
-    /// `assets` is copied; files are looked up through it when loaded.
-    explicit Audio(const AssetLocator& assets);
+    /// Opens the audio device (the dummy driver when headless) when first needed; carries on silently
+    /// without one. `assets` is copied; files are looked up through it when loaded. With
+    /// `holdPlaysUntilOpen`, play requests (and volume and pause) made before open() wait for it
+    /// instead of opening the device: each is recorded when asked for and sounds once the device is
+    /// open, so a start need not wait for the sound library. Any other call still opens it at once.
+    explicit Audio(const AssetLocator& assets, bool holdPlaysUntilOpen = false);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
@@ -46,12 +49,19 @@ class Audio {
     SoundId loadSoundOnFirstPlay(const std::string& file);
     /// Opens a music stream, with the same failure rules as loadSound.
     SoundId loadStream(const std::string& file);
+    /// Like loadStream, but only looks the file up: the stream is opened when first played, with the
+    /// same rules as loadSoundOnFirstPlay.
+    SoundId loadStreamOnFirstPlay(const std::string& file);
+    /// Opens the device now if it is not open yet, and sounds the plays held until then.
+    void open();
 
     /// Plays a sound or stream: loops is the number of repeats after the first play, -1 forever.
     /// Effects take a free channel; a stream plays on MUSIC_CHANNEL and replaces any music playing.
     /// Returns the channel, or -1 when nothing sounds (no device, no free channel, a sound whose file
     /// failed to load, an unknown id). Every call with an id from loadSound/loadStream is recorded,
     /// also those that play nothing (channel -1), so the game's requests can be checked anywhere.
+    /// A play held until open() returns MUSIC_CHANNEL for a stream and -1 for an effect; its record
+    /// gets the channel it sounds on when the device opens.
     int play(SoundId sound, int loops = 0);
     /// Silences a channel (MUSIC_CHANNEL stops the music); unknown channels are ignored.
     void stop(int channel);
@@ -67,22 +77,20 @@ class Audio {
     /// Holds every effect and the music where they are (true) or lets them go on (false). Sounds asked
     /// for while paused start paused.
     void setPaused(bool paused);
-    bool isPaused() const { return paused_; }
+    bool isPaused() const;
 
     /// Sets the clock reading stamped on play records.
     void setTime(double nowMs) { nowMs_ = nowMs; }
     /// Every play request so far, oldest first.
-    const std::vector<PlayRecord>& played() const { return played_; }
-    void clearPlayed() { played_.clear(); }
+    const std::vector<PlayRecord>& played() const;
+    void clearPlayed();
     /// Whether an audio device (the dummy driver counts) was opened.
     bool hasDevice() const;
 
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    std::vector<PlayRecord> played_;
     double nowMs_ = 0;
-    bool paused_ = false;
 };
 
 }  // namespace engine

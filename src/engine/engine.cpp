@@ -93,14 +93,10 @@ Engine::Engine(EngineConfig config)
     SDL_SetWindowMinimumSize(window_, 240, 160);
 
     renderer_ = std::make_unique<Renderer>(window_, assets_, config_.headless);
-    // After the renderer, whose font library reads fontconfig on a thread of its own meanwhile: looking
-    // for pads takes milliseconds. Without pads the game still runs: keyboard, mouse and touch need no
-    // controller subsystem.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        std::fprintf(stderr, "WARNING: Game pads cannot be used: %s\n", SDL_GetError());
     // Once SDL has loaded what it needs (the loader serves one library at a time), the mixer library
-    // opens on its own thread while the game starts.
-    audio_ = std::make_unique<Audio>(assets_);
+    // opens on its own thread while the game starts; what the start asks to play sounds once the
+    // first frame is out (finishStarting).
+    audio_ = std::make_unique<Audio>(assets_, true);
     stage_ = std::make_shared<Group>();
     sceneView_ = newGroup(stage_.get());
     screen_ = newGroup(stage_.get());
@@ -234,8 +230,19 @@ void Engine::step(bool render) {
     enterFrame_.dispatch(FrameEvent{index, now});
 
     if (render) renderFrame();
+    if (index == 0) finishStarting();
     inFrame_ = false;
     if (afterFrame_) afterFrame_(index);
+}
+
+void Engine::finishStarting() {
+    // The sound held since the start: by now the mixer's thread has mostly finished opening it.
+    audio_->open();
+    // Looking for pads takes milliseconds. Pads plugged in before the start are announced by SDL
+    // when it starts looking, so the next frame's events open them. Without pads the game still
+    // runs: keyboard, mouse and touch need no controller subsystem.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "WARNING: Game pads cannot be used: %s\n", SDL_GetError());
 }
 
 void Engine::pumpPlatformEvents() {

@@ -126,6 +126,9 @@ class Engine {
     void shutdown();
 
   private:
+    // The end of the first frame: opens the sound device and starts looking for game pads, both
+    // kept off the way to the first picture.
+    void finishStarting();
     void pumpPlatformEvents();
     void onWindowEvent(const WindowEvent& event);
     void renderFrame();

@@ -13,6 +13,8 @@
 #include <functional>
 #include <numbers>
 
+#include "engine/engine.h"
+#include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -353,6 +355,69 @@ TEST_F(AudioTest, AnAudioCanBeOpenedAgainAfterTheLastOneClosed) {
     const int channel = second.play(second.loadSound("beep.wav"));
     EXPECT_GE(channel, 0);
     EXPECT_TRUE(second.isPlaying(channel));
+}
+
+// Held plays are recorded when asked for and sound only once the device opens, each as it would have
+// sounded then: a start-up need not wait for the sound library.
+TEST_F(AudioTest, PlaysHeldUntilOpenSoundThenWithTheirRecordsCompleted) {
+    { std::ofstream(dir / "broken.mp3") << "this is not sound at all, just some words in a file"; }
+    Audio audio(assets, true);
+    OutputMeter meter;
+    testing::internal::CaptureStderr();
+    const auto beep = audio.loadSoundOnFirstPlay("beep.wav");
+    const auto music = audio.loadStreamOnFirstPlay("loop.wav");
+    const auto broken = audio.loadStreamOnFirstPlay("broken.mp3");
+    EXPECT_LT(audio.loadStreamOnFirstPlay("missing.wav"), 0);
+    audio.setTime(100);
+    EXPECT_EQ(audio.play(beep, -1), -1) << "an effect's channel is known once it sounds";
+    audio.setTime(133);
+    EXPECT_EQ(audio.play(music, -1), Audio::MUSIC_CHANNEL);
+    audio.setVolume(0.5f);
+    const std::string held = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing opened the device yet";
+    EXPECT_EQ(gameLines(held), 1) << held;  // the missing file, found out when looked up
+    ASSERT_EQ(audio.played().size(), 2u);
+    EXPECT_EQ(audio.played()[0].timeMs, 100);
+    EXPECT_EQ(audio.played()[1].timeMs, 133);
+    EXPECT_EQ(audio.played()[1].channel, -1) << "not sounding yet";
+
+    audio.setTime(500);
+    audio.open();
+    ASSERT_EQ(audio.played().size(), 2u);
+    EXPECT_GE(audio.played()[0].channel, 0);
+    EXPECT_LT(audio.played()[0].channel, Audio::EFFECT_CHANNELS);
+    EXPECT_EQ(audio.played()[0].loops, -1);
+    EXPECT_EQ(audio.played()[1].channel, Audio::MUSIC_CHANNEL);
+    EXPECT_EQ(audio.played()[1].timeMs, 133) << "stamped when asked for, not when sounded";
+    EXPECT_TRUE(audio.isPlaying(audio.played()[0].channel));
+    EXPECT_TRUE(audio.isPlaying(Audio::MUSIC_CHANNEL));
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2) << "the volume set while held";
+    EXPECT_GT(levelOver(meter), 4000);
+
+    // Open now, the stream opens on its first play: a broken one says so once and plays nothing.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(audio.play(broken, -1), -1);
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gameLines(out), 1) << out;
+    EXPECT_NE(out.find("broken.mp3"), std::string::npos) << out;
+    EXPECT_EQ(audio.played().back().channel, -1);
+}
+
+// The game's engine holds the start's sounds and the search for pads until its first frame is out.
+TEST_F(AudioTest, TheEngineOpensSoundAndPadsAtTheEndOfItsFirstFrame) {
+    TempDir docs;
+    engine::EngineConfig config = testing_support::headlessConfig(docs.str());
+    config.assetDirs = {dir.str()};
+    engine::Engine engine(config);
+    Audio& audio = engine.audio();
+    EXPECT_EQ(audio.play(audio.loadStreamOnFirstPlay("loop.wav"), -1), Audio::MUSIC_CHANNEL);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER), 0u);
+    engine.step(false);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER),
+              SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER);
+    ASSERT_EQ(audio.played().size(), 1u);
+    EXPECT_EQ(audio.played()[0].channel, Audio::MUSIC_CHANNEL);
+    EXPECT_TRUE(audio.isPlaying(Audio::MUSIC_CHANNEL));
 }
 
 }  // namespace
