@@ -69,6 +69,14 @@ struct Audio::Impl {
 
     /// Opens the device once the library is open (on the first call that needs either, on this
     /// thread), then sounds the plays that were held until then.
+    /// Keeps a play in the record, dropping the oldest half at the limit (never while plays wait for the
+    /// device: they point at their entries).
+    void record(PlayRecord entry) {
+        if (played.size() >= PLAY_RECORD_LIMIT && queued.empty())
+            played.erase(played.begin(), played.begin() + PLAY_RECORD_LIMIT / 2);
+        played.push_back(std::move(entry));
+    }
+
     void start() {
         if (!opening.valid()) return;
         holding = false;
@@ -240,13 +248,13 @@ int Audio::play(SoundId sound, int loops) {
     if (loops < -1) loops = -1;
     std::vector<PlayRecord>& played = impl_->played;
     if (impl_->holding && s->ok) {
-        impl_->queued.push_back({sound, loops, played.size()});
-        played.push_back({s->file, nowMs_, -1, loops});
+        impl_->record({s->file, nowMs_, -1, loops});
+        impl_->queued.push_back({sound, loops, played.size() - 1});
         return s->stream ? MUSIC_CHANNEL : -1;
     }
     impl_->start();
     const int channel = impl_->sound(*s, loops);
-    played.push_back({s->file, nowMs_, channel, loops});
+    impl_->record({s->file, nowMs_, channel, loops});
     return channel;
 }
 

@@ -2,6 +2,7 @@
 // Sound: effects loaded whole, one streamed music file played looping, stop, master volume.
 // Every play is recorded, so tests can assert what sounded even with no sound device.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,7 +82,9 @@ class Audio {
 
     /// Sets the clock reading stamped on play records.
     void setTime(double nowMs) { nowMs_ = nowMs; }
-    /// Every play request so far, oldest first.
+    /// The play requests kept: at most PLAY_RECORD_LIMIT, the newest, oldest first. The oldest half goes
+    /// when the limit is reached, so a long session does not grow the record without end.
+    static constexpr std::size_t PLAY_RECORD_LIMIT = 4096;
     const std::vector<PlayRecord>& played() const;
     void clearPlayed();
     /// Whether an audio device (the dummy driver counts) was opened.

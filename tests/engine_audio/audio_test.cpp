@@ -134,6 +134,22 @@ TEST_F(AudioTest, AnEffectSoundsOnAChannelAndIsRecorded) {
     EXPECT_EQ(levelOver(meter), 0);
 }
 
+TEST_F(AudioTest, ALongSessionKeepsOnlyTheNewestPlays) {
+    Audio audio(assets);
+    const auto beep = audio.loadSound("beep.wav");
+    ASSERT_GE(beep, 0);
+    const int plays = static_cast<int>(Audio::PLAY_RECORD_LIMIT) * 3 + 7;
+    for (int i = 1; i <= plays; ++i) {
+        audio.setTime(i);
+        audio.play(beep);
+        ASSERT_LE(audio.played().size(), Audio::PLAY_RECORD_LIMIT) << "after play " << i;
+    }
+    EXPECT_GE(audio.played().size(), Audio::PLAY_RECORD_LIMIT / 2);
+    EXPECT_EQ(audio.played().back().timeMs, plays) << "the newest play is kept";
+    for (std::size_t i = 1; i < audio.played().size(); ++i)
+        EXPECT_EQ(audio.played()[i].timeMs, audio.played()[i - 1].timeMs + 1) << "in order, none missing";
+}
+
 TEST_F(AudioTest, TwoEffectsAtOnceTakeTwoChannels) {
     Audio audio(assets);
     const auto beep = audio.loadSound("beep.wav");
