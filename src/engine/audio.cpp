@@ -67,8 +67,6 @@ struct Audio::Impl {
     bool device = false;
     float volume = 1;
 
-    /// Opens the device once the library is open (on the first call that needs either, on this
-    /// thread), then sounds the plays that were held until then.
     /// Keeps a play in the record, dropping the oldest half at the limit (never while plays wait for the
     /// device: they point at their entries).
     void record(PlayRecord entry) {
@@ -77,6 +75,8 @@ struct Audio::Impl {
         played.push_back(std::move(entry));
     }
 
+    /// Opens the device once the library is open (on the first call that needs either, on this
+    /// thread), then sounds the plays that were held until then.
     void start() {
         if (!opening.valid()) return;
         holding = false;
