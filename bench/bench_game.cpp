@@ -111,20 +111,10 @@ bool BenchGame::winLevel(bool draw) {
     const auto& tank = s->combat.player;
     const auto top = s->world.door.top, bottom = s->world.door.bottom;
     if (!tank || !top || !bottom) return false;
-    // Just outside the middle of the opened door, on the arena's side it lies on.
     const world::LevelPlan& arena = s->world.plan;
-    const float cx = (top->x + bottom->x) / 2, cy = (top->y + bottom->y) / 2;
-    float x = cx, y = cy;
-    if (cx < 10)
-        x = -40;
-    else if (cx > arena.levelWidth - 10)
-        x = arena.levelWidth + 40;
-    else if (cy < 10)
-        y = -40;
-    else
-        y = arena.levelHeight + 40;
-    tank->x = x;
-    tank->y = y;
+    const engine::Point out = world::pointBeyondDoor(s->world.door, arena.levelWidth, arena.levelHeight);
+    tank->x = out.x;
+    tank->y = out.y;
     frames(SETTLE_FRAMES / 4, draw);
     auto popup = screens::shownPopup(a);
     return popup && firstText(*popup) == "Level Completed!";

@@ -99,16 +99,9 @@ float addBoard(app::App& app, engine::Group& group, const std::shared_ptr<BoardS
     return cursor + PAGES_HEIGHT;
 }
 
-void showPageButton(const std::weak_ptr<Button>& weak, bool shown) {
-    if (auto button = weak.lock()) {
-        button->isVisible = shown;
-        button->disable = !shown;
-    }
-}
-
 void updatePageButtons(BoardState& s) {
-    showPageButton(s.previous, s.shown > 0);
-    showPageButton(s.next, s.shown + 1 < s.pages.size());
+    showButton(s.previous, s.shown > 0);
+    showButton(s.next, s.shown + 1 < s.pages.size());
 }
 
 /// Slides to the neighbouring page (`direction` +1 next, −1 previous); presses wait for the slide.

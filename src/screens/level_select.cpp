@@ -34,16 +34,9 @@ void backToPackSelect(app::App& app) {
     app.engine.scenes().gotoScene(SCENE_LEVEL_PACK_SELECT, engine::SceneEffect::SlideFromLeft);
 }
 
-void showPageButton(const std::weak_ptr<Button>& weak, bool shown) {
-    if (auto button = weak.lock()) {
-        button->isVisible = shown;
-        button->disable = !shown;
-    }
-}
-
 void updatePageButtons(LevelSelectState& s) {
-    showPageButton(s.previous, s.pageStart > LEVELS_PER_PAGE);
-    showPageButton(s.next, s.pageStart + LEVELS_PER_PAGE <= s.numLevels);
+    showButton(s.previous, s.pageStart > LEVELS_PER_PAGE);
+    showButton(s.next, s.pageStart + LEVELS_PER_PAGE <= s.numLevels);
 }
 
 /// Moves to the neighbouring page (`direction` +1 next, −1 previous). Both page buttons stay

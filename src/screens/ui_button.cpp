@@ -123,4 +123,11 @@ std::shared_ptr<Button> newButton(app::App& app, const ButtonOptions& options) {
     return button;
 }
 
+void showButton(const std::weak_ptr<Button>& weak, bool shown) {
+    if (auto button = weak.lock()) {
+        button->isVisible = shown;
+        button->disable = !shown;
+    }
+}
+
 }  // namespace screens

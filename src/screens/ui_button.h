@@ -107,4 +107,8 @@ class Button : public engine::Group {
 /// Builds a button from its options (not inserted anywhere: the caller inserts it).
 std::shared_ptr<Button> newButton(app::App& app, const ButtonOptions& options);
 
+/// Shows the button, pressable, or hides it and lets it take no touch (a chooser's page arrows with no
+/// page that way); a button already gone is left alone.
+void showButton(const std::weak_ptr<Button>& button, bool shown);
+
 }  // namespace screens

@@ -128,4 +128,12 @@ void unpauseGameForDoorOpen(app::App& app, LevelWorld& world) {
     if (world.timeKeeper) world.timeKeeper->resume();
 }
 
+engine::Point pointBeyondDoor(const DoorLeaves& door, float levelWidth, float levelHeight) {
+    const float cx = (door.top->x + door.bottom->x) / 2, cy = (door.top->y + door.bottom->y) / 2;
+    if (cx < 10) return {-40, cy};
+    if (cx > levelWidth - 10) return {levelWidth + 40, cy};
+    if (cy < 10) return {cx, -40};
+    return {cx, levelHeight + 40};
+}
+
 }  // namespace world

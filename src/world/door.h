@@ -56,6 +56,10 @@ struct DoorLeaves {
 /// from the other. The top leaf is inserted and given its body first.
 DoorLeaves newDoor(app::App& app, const DoorOptions& options);
 
+/// The point 40 pixels beyond the middle of the door, outside the arena on the edge the door lies on:
+/// where a tank stands once it has driven out through the open door.
+engine::Point pointBeyondDoor(const DoorLeaves& door, float levelWidth, float levelHeight);
+
 /// Starts the opening sequence of `world`'s door (the enemies call it on the last kill): pause play,
 /// pan the camera to the top leaf, slide both leaves, pan back to `returnTo` (the player's tank),
 /// resume play. Once game.ended is set, play is paused and the camera does not move, so the rest never

@@ -131,18 +131,9 @@ class LevelRig {
         auto top = world.door.top, bottom = world.door.bottom;
         ASSERT_TRUE(top && bottom);
         const world::LevelPlan& arena = world.plan;
-        const float cx = (top->x + bottom->x) / 2, cy = (top->y + bottom->y) / 2;
-        float x = cx, y = cy;
-        if (cx < 10)
-            x = -40;
-        else if (cx > arena.levelWidth - 10)
-            x = arena.levelWidth + 40;
-        else if (cy < 10)
-            y = -40;
-        else
-            y = arena.levelHeight + 40;
-        tank()->x = x;
-        tank()->y = y;
+        const engine::Point out = world::pointBeyondDoor(world.door, arena.levelWidth, arena.levelHeight);
+        tank()->x = out.x;
+        tank()->y = out.y;
         frames(2);
     }
     /// Wins the running level the way play does and waits for the completion popup.
