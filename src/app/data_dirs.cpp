@@ -1,5 +1,6 @@
 #include "app/data_dirs.h"
 
+#include <cstdlib>
 #include <system_error>
 
 namespace app {
@@ -33,6 +34,14 @@ DataDirs findDataDirs(const fs::path& exeDir, const std::string& assetsOverride,
     const fs::path beside = exeDir / "levels";
     dirs.levels = !isDirectory(beside) && isDirectory(buildTree.levels) ? buildTree.levels : beside.string();
     return dirs;
+}
+
+std::string fontPathsMemoFile() {
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache)
+        return std::string(cache) + "/dunebolt/font-paths";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.cache/dunebolt/font-paths";
+    return {};
 }
 
 }  // namespace app

@@ -27,4 +27,8 @@ struct BuildTreeDirs {
 DataDirs findDataDirs(const std::filesystem::path& exeDir, const std::string& assetsOverride,
                       const BuildTreeDirs& buildTree);
 
+/// The per-user cache file the font lookups are remembered in between runs
+/// ($XDG_CACHE_HOME/dunebolt/font-paths, else ~/.cache/dunebolt/font-paths); empty without a home.
+std::string fontPathsMemoFile();
+
 }  // namespace app

@@ -92,7 +92,7 @@ Engine::Engine(EngineConfig config)
     }
     SDL_SetWindowMinimumSize(window_, 240, 160);
 
-    renderer_ = std::make_unique<Renderer>(window_, assets_, config_.headless);
+    renderer_ = std::make_unique<Renderer>(window_, assets_, config_.headless, config_.fontPathsMemo);
     // Once SDL has loaded what it needs (the loader serves one library at a time), the mixer library
     // opens on its own thread while the game starts; what the start asks to play sounds once the
     // first frame is out (finishStarting).

@@ -40,6 +40,9 @@ struct EngineConfig {
     /// exactly the same and the display tree is kept up to date, but nothing is rasterised (a
     /// screenshot still draws the screen it saves).
     bool drawHeadlessFrames = false;
+    /// Where the font lookups are remembered between runs, so a returning player's start skips
+    /// fontconfig's configuration; empty: nothing is remembered.
+    std::string fontPathsMemo;
 };
 
 struct FrameEvent {

@@ -102,8 +102,8 @@ std::optional<std::string> AssetLocator::find(const std::string& file) const {
 }
 
 struct Renderer::Impl {
-    Impl(SDL_Window* w, const AssetLocator& a, bool software)
-        : window(w), sdl(createRenderer(w, software)), assets(a) {
+    Impl(SDL_Window* w, const AssetLocator& a, bool software, std::string fontPathsMemo)
+        : window(w), sdl(createRenderer(w, software)), assets(a), fonts(std::move(fontPathsMemo)) {
         SDL_RendererInfo info{};
         const bool isSoftware =
             !sdl || SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -333,8 +333,8 @@ void Renderer::Impl::drawLeaf(const DisplayObject& o, const Affine& m, float alp
     }
 }
 
-Renderer::Renderer(SDL_Window* window, const AssetLocator& assets, bool software)
-    : impl_(std::make_unique<Impl>(window, assets, software)) {}
+Renderer::Renderer(SDL_Window* window, const AssetLocator& assets, bool software, std::string fontPathsMemo)
+    : impl_(std::make_unique<Impl>(window, assets, software, std::move(fontPathsMemo))) {}
 
 Renderer::~Renderer() = default;
 

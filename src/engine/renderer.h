@@ -39,7 +39,8 @@ class AssetLocator {
 class Renderer : public TextMeasurer {
   public:
     /// Creates an SDL renderer for `window` (software renderer when `software` is set).
-    Renderer(SDL_Window* window, const AssetLocator& assets, bool software);
+    /// `fontPathsMemo`: the file the font lookups are remembered in between runs; empty: none.
+    Renderer(SDL_Window* window, const AssetLocator& assets, bool software, std::string fontPathsMemo = {});
     ~Renderer() override;
 
     /// Clears the window, draws `root` and everything in it, and presents the frame; when that frame

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -61,12 +62,52 @@ std::string match(FcConfig* config, const std::string& pattern, bool literalFami
     return path;
 }
 
+// What fontconfig read to answer: its configuration files and their folders, the font folders, and
+// the user's configuration and font folders it would read once they exist.
+std::vector<WatchedPath> watchedBy(FcConfig* config) {
+    std::vector<std::string> paths;
+    const auto addAll = [&paths](FcStrList* list) {
+        if (!list) return;
+        while (FcChar8* s = FcStrListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(s));
+        FcStrListDone(list);
+    };
+    addAll(FcConfigGetConfigFiles(config));
+    addAll(FcConfigGetConfigDirs(config));
+    addAll(FcConfigGetFontDirs(config));
+    const std::size_t configured = paths.size();
+    for (std::size_t i = 0; i < configured; ++i) {
+        const std::size_t slash = paths[i].rfind('/');
+        if (slash != std::string::npos && slash > 0) paths.push_back(paths[i].substr(0, slash));
+    }
+    const auto env = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        return value && *value ? value : "";
+    };
+    const std::string home = env("HOME");
+    const std::string configHome =
+        !env("XDG_CONFIG_HOME").empty() ? env("XDG_CONFIG_HOME") : home + "/.config";
+    const std::string dataHome =
+        !env("XDG_DATA_HOME").empty() ? env("XDG_DATA_HOME") : home + "/.local/share";
+    for (const std::string& p : {configHome + "/fontconfig", configHome + "/fontconfig/fonts.conf",
+                                 configHome + "/fontconfig/conf.d", home + "/.fonts.conf",
+                                 home + "/.fonts.conf.d", home + "/.fonts", dataHome + "/fonts"})
+        paths.push_back(p);
+
+    std::vector<WatchedPath> watched;
+    std::unordered_map<std::string, bool> seen;
+    for (const std::string& p : paths)
+        if (seen.emplace(p, true).second) watched.push_back({p, modificationTime(p)});
+    return watched;
+}
+
 }  // namespace
 
 // Only the start-up thread touches fontconfig until takeFontconfig has waited for it.
-FontLibrary::FontLibrary()
-    : starting_(std::async(std::launch::async, [] {
+FontLibrary::FontLibrary(std::string memoFile)
+    : memoFile_(std::move(memoFile)), starting_(std::async(std::launch::async, [file = memoFile_] {
           Fontconfig found;
+          if (!file.empty()) found.memo = readFontPathsMemo(file);
+          if (found.memo) return found;
           found.config = FcInitLoadConfigAndFonts();
           bool ignored = false;
           if (found.config) found.fallbackPath = match(found.config, FALLBACK_FAMILY, true, &ignored);
@@ -79,6 +120,7 @@ FontLibrary::FontLibrary()
 
 FontLibrary::~FontLibrary() {
     takeFontconfig();
+    if (foundNew_ && !memoFile_.empty()) writeMemo();
     for (auto& [path, sizes] : fonts_)
         for (auto& [size, font] : sizes)
             if (font) TTF_CloseFont(font);
@@ -89,33 +131,69 @@ FontLibrary::~FontLibrary() {
 void FontLibrary::takeFontconfig() {
     if (!starting_.valid()) return;
     Fontconfig found = starting_.get();
+    if (found.memo) {
+        FontPathsMemo& memo = *found.memo;
+        fallbackPath_ = std::move(memo.fallbackPath);
+        environment_ = std::move(memo.environment);
+        watched_ = std::move(memo.watched);
+        for (auto& [name, path] : memo.paths) remembered_.emplace(name, std::move(path));
+        return;
+    }
+    fontconfigRead_ = true;
     config_ = found.config;
     fallbackPath_ = std::move(found.fallbackPath);
+    if (config_) {
+        environment_ = fontConfigEnvironment();
+        watched_ = watchedBy(config_);
+    }
+}
+
+void FontLibrary::loadFontconfig() {
+    fontconfigRead_ = true;
+    config_ = FcInitLoadConfigAndFonts();
+    if (!config_) return;
+    environment_ = fontConfigEnvironment();
+    watched_ = watchedBy(config_);
+}
+
+std::string FontLibrary::lookUp(const std::string& name) {
+    if (auto it = remembered_.find(name); it != remembered_.end()) return it->second;
+    if (!fontconfigRead_) loadFontconfig();
+    if (!config_) return {};
+    foundNew_ = true;
+    bool familyMatched = false;
+    if (const char* pattern = knownPattern(name)) return match(config_, pattern, false, &familyMatched);
+    // fontconfig always answers with something; an unknown name only counts when the family it
+    // picked is the one asked for.
+    std::string path = match(config_, name, true, &familyMatched);
+    return familyMatched ? path : std::string();
+}
+
+void FontLibrary::writeMemo() const {
+    // Only a configuration that was read gives answers worth keeping.
+    if (watched_.empty()) return;
+    FontPathsMemo memo{environment_, watched_, fallbackPath_, found_};
+    // The answers the memo held that this run did not ask for stay in it.
+    for (const auto& [name, path] : remembered_) {
+        bool asked = false;
+        for (const auto& [foundName, foundPath] : found_) asked = asked || foundName == name;
+        if (!asked) memo.paths.emplace_back(name, path);
+    }
+    writeFontPathsMemo(memoFile_, memo);
 }
 
 const std::string& FontLibrary::pathFor(const std::string& name) {
     auto it = paths_.find(name);
     if (it != paths_.end()) return it->second;
     takeFontconfig();
-    std::string path;
-    if (config_) {
-        bool familyMatched = false;
-        if (const char* pattern = knownPattern(name)) {
-            path = match(config_, pattern, false, &familyMatched);
-        } else {
-            // fontconfig always answers with something; an unknown name only counts when the
-            // family it picked is the one asked for.
-            path = match(config_, name, true, &familyMatched);
-            if (!familyMatched) path.clear();
-        }
-    }
+    std::string path = lookUp(name);
+    found_.emplace_back(name, path);
     if (path.empty()) {
         std::fprintf(stderr, "WARNING: Font \"%s\" not found; using %s\n", name.c_str(), FALLBACK_FAMILY);
         path = fallbackPath_;
     }
     return paths_.emplace(name, std::move(path)).first->second;
 }
-
 TTF_Font* FontLibrary::open(const std::string& path, int pixelSize) {
     if (auto file = fonts_.find(path); file != fonts_.end()) {
         if (auto it = file->second.find(pixelSize); it != file->second.end()) return it->second;

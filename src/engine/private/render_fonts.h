@@ -2,22 +2,30 @@
 // The font library: named fonts ("Helvetica-Bold", "Georgia", "native.systemFont", …) found through
 // fontconfig and opened with SDL2_ttf at the pixel sizes asked for. A name that cannot be found
 // prints one console line and uses DejaVu Sans instead. Fontconfig reads its configuration and font
-// caches on a thread of its own while the game starts; the first name looked up waits for it.
+// caches on a thread of its own while the game starts; the first name looked up waits for it. With a
+// memo file, what the last run found is used instead while it still holds good (font_paths_memo.h),
+// and fontconfig is read only for a name the memo does not know.
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <future>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
+
+#include "engine/font_paths_memo.h"
 
 namespace engine {
 
 class FontLibrary {
   public:
-    FontLibrary();
+    /// `memoFile`: where the lookups are remembered between runs; empty: they are not.
+    explicit FontLibrary(std::string memoFile = {});
+    /// Writes the memo when this run looked up a name it did not hold.
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -30,20 +38,34 @@ class FontLibrary {
     const std::string& pathFor(const std::string& name);
 
   private:
-    /// Fontconfig's configuration and the fallback's path, as the start-up thread found them.
+    /// What the start-up thread found: a memo that holds good, or else fontconfig's configuration
+    /// and the fallback's path.
     struct Fontconfig {
+        std::optional<FontPathsMemo> memo;
         FcConfig* config = nullptr;
         std::string fallbackPath;
     };
 
     /// Waits for the start-up thread once and takes what it found.
     void takeFontconfig();
+    /// Reads fontconfig's configuration here, for a name the memo did not hold.
+    void loadFontconfig();
+    /// The file fontconfig gives for `name`; empty when it has none.
+    std::string lookUp(const std::string& name);
+    void writeMemo() const;
     TTF_Font* open(const std::string& path, int pixelSize);
 
+    const std::string memoFile_;
     std::future<Fontconfig> starting_;
     FcConfig* config_ = nullptr;
     bool ttfReady_ = false;
     std::string fallbackPath_;
+    std::string environment_;                                  ///< as fontconfig was read
+    std::vector<WatchedPath> watched_;                         ///< what the memo's answers rest on
+    std::unordered_map<std::string, std::string> remembered_;  ///< the memo's answers
+    std::vector<std::pair<std::string, std::string>> found_;   ///< every answer of this run, in order
+    bool fontconfigRead_ = false;                              ///< its configuration was read this run
+    bool foundNew_ = false;                                    ///< fontconfig answered a name this run
     std::unordered_map<std::string, std::string> paths_;
     // File path, then pixel size: looked up without copying the path (text is measured in frames).
     std::map<std::string, std::map<int, TTF_Font*>> fonts_;
