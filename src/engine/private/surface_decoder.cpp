@@ -7,7 +7,11 @@
 
 namespace engine {
 
-SurfaceDecoder::SurfaceDecoder(int threads) : maxThreads_(std::max(1, threads)) {}
+SurfaceDecoder::SurfaceDecoder(int threads) {
+    // Started now, with the renderer: a thread started while another thread loads a library waits for
+    // the loader (the sound library opens on a thread of its own just after the renderer is made).
+    for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { work(); });
+}
 
 SurfaceDecoder::~SurfaceDecoder() {
     {
@@ -34,8 +38,6 @@ void SurfaceDecoder::start(const std::string& path) {
         std::lock_guard lock(mutex_);
         if (!entries_.try_emplace(path).second) return;
         queue_.push_back(path);
-        if (static_cast<int>(threads_.size()) < std::min<int>(maxThreads_, static_cast<int>(queue_.size())))
-            threads_.emplace_back([this] { work(); });
     }
     changed_.notify_one();
 }

@@ -24,7 +24,7 @@ class SurfaceDecoder {
         std::string error;
     };
 
-    /// Up to `threads` decoding threads, started with the first file.
+    /// `threads` decoding threads, started here.
     explicit SurfaceDecoder(int threads);
     /// Waits for the files being decoded and frees every surface not taken.
     ~SurfaceDecoder();
@@ -49,7 +49,6 @@ class SurfaceDecoder {
 
     void work();
 
-    const int maxThreads_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::string> queue_;
