@@ -20,9 +20,20 @@ struct GridCells {
     std::vector<std::string> rows;
 
     /// The character of cell (row, column), both 1-based; ' ' (floor) outside the grid.
-    char at(int row, int column) const;
+    char at(int row, int column) const {
+        return inside(row, column)
+                   ? rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)]
+                   : ' ';
+    }
     /// Overwrites cell (row, column), both 1-based; does nothing outside the grid.
-    void set(int row, int column, char c);
+    void set(int row, int column, char c) {
+        if (inside(row, column))
+            rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = c;
+    }
+    /// Whether cell (row, column), both 1-based, lies in the grid.
+    bool inside(int row, int column) const {
+        return row >= 1 && row <= height && column >= 1 && column <= width;
+    }
 };
 
 /// Reads a level grid: rows end at line feeds, the first `width` characters of a row are its cells, anything

@@ -1,8 +1,9 @@
 #include "levels/level_catalogue.h"
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <ostream>
-#include <sstream>
+#include <system_error>
 
 #include "levels/level_rules.h"
 
@@ -25,16 +26,25 @@ LevelReadResult readLevelText(std::string_view text) {
 }
 
 LevelReadResult readLevelFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
         return {std::nullopt, LevelFileError{0, "the level file is missing or cannot be read"}};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return {std::nullopt, LevelFileError{0, "the level file cannot be read"}};
+    // Read in one go at the size the file has now, then on to its end in case it grew meanwhile. A
+    // read that fails part way leaves the text read until then, which the rules then judge (so a
+    // folder under a level's name reads as an empty file).
+    std::error_code noSize;
+    const std::uintmax_t size = std::filesystem::file_size(path, noSize);
+    const std::size_t expected = noSize ? 0 : static_cast<std::size_t>(size);
+    std::string text(expected, '\0');
+    text.resize(std::fread(text.data(), 1, expected, file.get()));
+    if (text.size() == expected) {
+        char more[4096];
+        for (std::size_t got; (got = std::fread(more, 1, sizeof more, file.get())) > 0;) {
+            text.append(more, got);
+        }
     }
-    return readLevelText(text.str());
+    return readLevelText(text);
 }
 
 std::string levelErrorLine(const std::filesystem::path& path, const LevelFileError& error) {

@@ -108,17 +108,24 @@ class Parser {
             return std::nullopt;
         }
         std::string_view tag = opener.substr(2);
+        // The rows are found first, so that the text is put together in one allocation.
+        const std::size_t first = next_;
+        std::size_t size = 0;
+        while (next_ < lines_.size() && lines_[next_] != tag) {
+            size += lines_[next_++].size() + 1;
+        }
+        if (next_ == lines_.size()) {
+            fail(line, "the grid opened here never ends (no line holding only " + std::string(tag) + ")");
+            return std::nullopt;
+        }
         std::string text;
-        while (next_ < lines_.size()) {
-            std::string_view row = lines_[next_++];
-            if (row == tag) {
-                return text;
-            }
-            text.append(row);
+        text.reserve(size);
+        for (std::size_t row = first; row < next_; ++row) {
+            text.append(lines_[row]);
             text.push_back('\n');
         }
-        fail(line, "the grid opened here never ends (no line holding only " + std::string(tag) + ")");
-        return std::nullopt;
+        ++next_;  // the closing tag
+        return text;
     }
 
     void entry(int line, std::string_view text) {

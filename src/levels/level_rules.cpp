@@ -18,10 +18,9 @@ std::optional<LevelFileError> exactlyOne(const GridCells& cells, const LevelFile
                                          const char* what) {
     std::optional<GridSpot> first;
     for (int r = 1; r <= cells.height; ++r) {
-        for (int c = 1; c <= cells.width; ++c) {
-            if (cells.at(r, c) != marker) {
-                continue;
-            }
+        const std::string& row = cells.rows[static_cast<std::size_t>(r - 1)];
+        for (std::size_t at = row.find(marker); at != std::string::npos; at = row.find(marker, at + 1)) {
+            const int c = static_cast<int>(at) + 1;
             if (first) {
                 return LevelFileError{lines.diagram + r, "a second " + quoted(marker) + " at column " +
                                                              std::to_string(c) +

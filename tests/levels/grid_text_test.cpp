@@ -91,5 +91,25 @@ TEST(ReadRouteGrid, ReadsTheWholeTextAndTheLaterDigitWins) {
     EXPECT_FALSE(w.contains(0));
 }
 
+TEST(ReadRouteGrid, FindsEveryDigitOfLongRowsAndNothingElse) {
+    // Rows longer than a few words, with a digit at every column, among the characters next to the
+    // digits in the character table and bytes past the ASCII range, none of which is a waypoint.
+    const std::string near = "0/:\x80\xb1\xb9\xff x";
+    for (int length : {7, 8, 9, 23, 64}) {
+        for (int column = 1; column <= length; ++column) {
+            const char digit = static_cast<char>('1' + column % 9);
+            std::string row;
+            for (int c = 0; c < length; ++c) row.push_back(near[static_cast<std::size_t>(c) % near.size()]);
+            row[static_cast<std::size_t>(column - 1)] = digit;
+            const std::map<int, GridSpot> w = readRouteGrid(row + "\n" + row + "\n");
+            ASSERT_EQ(w.size(), 1u) << length << " " << column;
+            EXPECT_EQ(w.begin()->first, digit - '0');
+            EXPECT_EQ(w.begin()->second.row, 2);
+            EXPECT_EQ(w.begin()->second.column, column);
+        }
+    }
+    EXPECT_TRUE(readRouteGrid(std::string(100, '0') + "\n" + std::string(100, '\xb5')).empty());
+}
+
 }  // namespace
 }  // namespace levels
