@@ -3,17 +3,19 @@
 // Listeners added during a dispatch are not called by that dispatch; listeners removed during a
 // dispatch are not called after their removal.
 //
-// A dispatch allocates nothing: entries live in a deque, which keeps every entry in place while the
-// list grows, and removed entries are only dropped once no dispatch is running, so each listener is
-// called where it lies instead of through a copy (copying a std::function that captures more than
-// two pointers' worth allocates). The deque is made with the first listener: most display objects
-// and bodies never get one, and an empty deque already holds memory.
+// A dispatch allocates nothing, and neither does a steady round of adds and removes: each listener
+// is called where it lies instead of through a copy (copying a std::function that captures more than
+// two pointers' worth allocates), so entries never move while a dispatch runs. The first entry lives
+// in the list itself (most bodies and display objects have one listener or none); the others in
+// blocks of ENTRIES_PER_BLOCK that are made as the list first grows that long and kept, so a list
+// whose length goes up and down (the frame listeners of shells in flight) reuses them. Removed
+// entries are dropped, and the ones after them moved up, once no dispatch is running.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -27,15 +29,16 @@ class ListenerList {
 
     /// Appends a listener; returns the id that removes it.
     ListenerId add(Fn fn) {
-        if (!entries_) entries_.emplace();
-        entries_->push_back({++lastId_, std::move(fn), true});
+        if (count_ > 0 && (count_ - 1) / ENTRIES_PER_BLOCK == blocks_.size())
+            blocks_.push_back(std::make_unique<Entry[]>(ENTRIES_PER_BLOCK));
+        at(count_++) = {++lastId_, std::move(fn), true};
         return lastId_;
     }
 
     /// Removes a listener; unknown or already removed ids are ignored. Returns whether one was removed.
     bool remove(ListenerId id) {
-        if (!entries_) return false;
-        for (auto& e : *entries_) {
+        for (std::size_t i = 0; i < count_; ++i) {
+            Entry& e = at(i);
             if (e.id == id && e.alive) {
                 e.alive = false;
                 dirty_ = true;
@@ -46,23 +49,20 @@ class ListenerList {
     }
 
     bool contains(ListenerId id) const {
-        if (!entries_) return false;
-        for (const auto& e : *entries_)
-            if (e.id == id && e.alive) return true;
+        for (std::size_t i = 0; i < count_; ++i)
+            if (at(i).id == id && at(i).alive) return true;
         return false;
     }
 
     std::size_t size() const {
         std::size_t n = 0;
-        if (entries_)
-            for (const auto& e : *entries_) n += e.alive ? 1 : 0;
+        for (std::size_t i = 0; i < count_; ++i) n += at(i).alive ? 1 : 0;
         return n;
     }
 
     void clear() {
-        if (!entries_) return;
-        for (auto& e : *entries_) e.alive = false;
-        dirty_ = true;
+        for (std::size_t i = 0; i < count_; ++i) at(i).alive = false;
+        dirty_ = count_ > 0;
         compact();
     }
 
@@ -72,24 +72,25 @@ class ListenerList {
     auto dispatch(Args&&... args) {
         using R = typename Fn::result_type;
         // Listeners added from here on are not called, so a list without any has nothing to call.
-        if (!entries_) return R(false);
-        std::deque<Entry>& entries = *entries_;
+        if (count_ == 0) return R(false);
         const std::uint64_t lastAtStart = lastId_;
         ++depth_;
-        // Index-based: entries_ may grow while we iterate, so no iterators are held.
+        // Index-based: the list may grow while we iterate, so no references are held across calls.
         if constexpr (std::is_same_v<R, bool>) {
             bool handled = false;
-            for (std::size_t i = 0; i < entries.size() && !handled; ++i) {
-                if (!entries[i].alive || entries[i].id > lastAtStart) continue;
-                handled = entries[i].fn(args...);
+            for (std::size_t i = 0; i < count_ && !handled; ++i) {
+                Entry& e = at(i);
+                if (!e.alive || e.id > lastAtStart) continue;
+                handled = e.fn(args...);
             }
             --depth_;
             compact();
             return handled;
         } else {
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                if (!entries[i].alive || entries[i].id > lastAtStart) continue;
-                entries[i].fn(args...);
+            for (std::size_t i = 0; i < count_; ++i) {
+                Entry& e = at(i);
+                if (!e.alive || e.id > lastAtStart) continue;
+                e.fn(args...);
             }
             --depth_;
             compact();
@@ -97,19 +98,39 @@ class ListenerList {
     }
 
   private:
+    static constexpr std::size_t ENTRIES_PER_BLOCK = 16;
+
     struct Entry {
-        ListenerId id;
+        ListenerId id = 0;
         Fn fn;
-        bool alive;
+        bool alive = false;
     };
 
+    Entry& at(std::size_t i) {
+        if (i == 0) return first_;
+        return blocks_[(i - 1) / ENTRIES_PER_BLOCK][(i - 1) % ENTRIES_PER_BLOCK];
+    }
+    const Entry& at(std::size_t i) const { return const_cast<ListenerList*>(this)->at(i); }
+
+    // Moves the live entries up over the removed ones, in order, and empties the places left over
+    // (which destroys the removed callbacks); the blocks stay for the next listeners.
     void compact() {
-        if (depth_ > 0 || !dirty_ || !entries_) return;
-        std::erase_if(*entries_, [](const Entry& e) { return !e.alive; });
+        if (depth_ > 0 || !dirty_) return;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < count_; ++i) {
+            Entry& e = at(i);
+            if (!e.alive) continue;
+            if (kept != i) at(kept) = std::move(e);
+            ++kept;
+        }
+        for (std::size_t i = kept; i < count_; ++i) at(i) = Entry{};
+        count_ = kept;
         dirty_ = false;
     }
 
-    std::optional<std::deque<Entry>> entries_;  // made once, never reset: entries stay in place
+    Entry first_;
+    std::vector<std::unique_ptr<Entry[]>> blocks_;
+    std::size_t count_ = 0;
     ListenerId lastId_ = 0;
     int depth_ = 0;
     bool dirty_ = false;
