@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+
+#include "engine/physics_world.h"
 
 namespace engine {
 
@@ -44,6 +47,7 @@ void DisplayObject::markRemoved() {
     if (removed_) return;
     removed_ = true;
     touchListeners_.clear();
+    if (PhysicsWorld* world = std::exchange(bodyWorld_, nullptr)) world->objectRemoved(*this);
     auto hooks = std::move(removalHooks_);
     removalHooks_.clear();
     for (auto& hook : hooks) hook();

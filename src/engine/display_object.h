@@ -3,8 +3,8 @@
 // scale, alpha, visibility, an optional clip mask and touch listeners.
 //
 // Objects are shared handles. Removing an object detaches it from its parent and marks its whole
-// subtree as removed; code that still holds a handle can ask `isRemoved()`. Removal hooks (physics
-// bodies, for one) run when the object is removed.
+// subtree as removed; code that still holds a handle can ask `isRemoved()`. Removing an object
+// removes its physics body, then runs its removal hooks.
 
 #include <functional>
 #include <memory>
@@ -20,6 +20,7 @@ namespace engine {
 struct TouchEvent;
 class Group;
 class DisplayObject;
+class PhysicsWorld;
 
 using DisplayPtr = std::shared_ptr<DisplayObject>;
 using GroupPtr = std::shared_ptr<Group>;
@@ -105,9 +106,15 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     void markRemoved();
 
   private:
+    friend class PhysicsWorld;
     DisplayKind kind_;
     Group* parent_ = nullptr;
     bool removed_ = false;
+    // The world that holds this object's body, told when the object is removed; null without a body.
+    // The world clears it when the body goes first (and when the world itself goes), so it never
+    // points at a dead world. A link of its own rather than a removal hook: a hook's callback and
+    // list would be two heap blocks for every shell and probe.
+    PhysicsWorld* bodyWorld_ = nullptr;
     ListenerList<bool(const TouchEvent&)> touchListeners_;
     std::vector<std::function<void()>> removalHooks_;
 };

@@ -6,8 +6,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory_resource>
 #include <numbers>
 #include <unordered_map>
+
+#include "engine/recycling_pool.h"
 
 namespace engine {
 
@@ -17,6 +20,8 @@ constexpr int VELOCITY_ITERATIONS = 8;
 constexpr int POSITION_ITERATIONS = 3;
 constexpr int DEFAULT_SUBSTEPS = 4;
 constexpr int CIRCLE_OUTLINE_POINTS = 16;
+constexpr std::size_t QUEUED_EVENTS_RESERVED = 64;
+constexpr std::size_t REMOVALS_RESERVED = 16;
 
 constexpr float degToRad(float deg) {
     return deg * std::numbers::pi_v<float> / 180.0f;
@@ -79,7 +84,13 @@ struct PhysicsWorld::Impl : b2ContactListener {
         Point atA{0, 0}, atB{0, 0};  // the bodies' positions when Box2D reported the contact
     };
 
-    explicit Impl(float scale) : scale(scale), world(b2Vec2(0, 0)) { world.SetContactListener(this); }
+    explicit Impl(float scale) : scale(scale), world(b2Vec2(0, 0)) {
+        world.SetContactListener(this);
+        // Room for a busy frame's contacts and removals from the start, so the first fights do not
+        // grow these lists frame after frame (they still grow, once, past a busier one).
+        for (auto* list : {&queue, &delivering}) list->reserve(QUEUED_EVENTS_RESERVED);
+        for (auto* list : {&pendingDestroy, &destroying}) list->reserve(REMOVALS_RESERVED);
+    }
 
     ~Impl() override {
         world.SetContactListener(nullptr);
@@ -90,7 +101,12 @@ struct PhysicsWorld::Impl : b2ContactListener {
 
     float scale;
     b2World world;
-    std::unordered_map<const DisplayObject*, BodyPtr> bodies;  // live bodies, for lookup only
+    // Handles and the lookup's entries come from pools, so the bodies of shells and probes that come
+    // and go allocate nothing once play has warmed up. A handle holds its pool (it may outlive the
+    // world); the lookup's pool goes with the world, after the lookup.
+    RecyclingPool handles;
+    std::pmr::unsynchronized_pool_resource lookupEntries;
+    std::pmr::unordered_map<const DisplayObject*, BodyPtr> bodies{&lookupEntries};  // live bodies
     std::vector<BodyPtr> pendingDestroy;  // gone bodies whose b2Body waits for a safe moment
     std::vector<Queued> queue;
     // The lists being worked through, swapped with the two above so that all four keep their
@@ -378,7 +394,11 @@ float Body::angularDamping() const {
 PhysicsWorld::PhysicsWorld(float pixelsPerMetre)
     : impl_(std::make_unique<Impl>(pixelsPerMetre > 0 ? pixelsPerMetre : 10)), scale_(impl_->scale) {}
 
-PhysicsWorld::~PhysicsWorld() = default;
+PhysicsWorld::~PhysicsWorld() {
+    // Objects that outlive the world forget it, so removing them later touches nothing.
+    for (auto& [object, body] : impl_->bodies)
+        if (auto owner = body->owner_.lock(); owner && owner->bodyWorld_ == this) owner->bodyWorld_ = nullptr;
+}
 
 BodyPtr PhysicsWorld::addBody(const DisplayPtr& object, const BodyDef& def) {
     if (!object || object->isRemoved()) return nullptr;
@@ -396,7 +416,7 @@ BodyPtr PhysicsWorld::addBody(const DisplayPtr& object, const BodyDef& def) {
     bd.linearDamping = def.linearDamping;
     bd.angularDamping = def.angularDamping;
 
-    auto body = std::make_shared<Body>();
+    auto body = impl_->handles.make<Body>();
     body->world_ = this;
     body->object_ = object.get();
     body->owner_ = object;
@@ -408,13 +428,13 @@ BodyPtr PhysicsWorld::addBody(const DisplayPtr& object, const BodyDef& def) {
         impl_->addShape(b, def.shapes[i], static_cast<int>(i));
     Impl::record(*body, *object);
     impl_->bodies[object.get()] = body;
-
-    // The hook holds the handle weakly and reaches the world through it: once the world is gone the
-    // handle is detached (world_ null, gone) or freed, so the hook never touches a dead world.
-    object->addRemovalHook([weak = std::weak_ptr<Body>(body)] {
-        if (auto b = weak.lock(); b && !b->gone_ && b->world_) b->world_->impl_->remove(b);
-    });
+    // Removing the object removes the body; removeBody and the world's end cut the link first.
+    object->bodyWorld_ = this;
     return body;
+}
+
+void PhysicsWorld::objectRemoved(const DisplayObject& object) {
+    if (auto body = bodyOf(&object)) impl_->remove(body);
 }
 
 BodyPtr PhysicsWorld::bodyOf(const DisplayObject* object) const {
@@ -423,7 +443,10 @@ BodyPtr PhysicsWorld::bodyOf(const DisplayObject* object) const {
 }
 
 void PhysicsWorld::removeBody(const DisplayObject* object) {
-    if (auto body = bodyOf(object)) impl_->remove(body);
+    auto body = bodyOf(object);
+    if (!body) return;
+    if (auto owner = body->owner_.lock(); owner && owner->bodyWorld_ == this) owner->bodyWorld_ = nullptr;
+    impl_->remove(body);
 }
 
 void PhysicsWorld::setGravity(float gx, float gy) {

@@ -193,6 +193,9 @@ class PhysicsWorld {
 
   private:
     friend class Body;  // its setters refuse non-finite values through the world's one warning
+    friend class DisplayObject;
+    /// Removes the body of an object being removed (the object's link to this world).
+    void objectRemoved(const DisplayObject& object);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     float scale_;
