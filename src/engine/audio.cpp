@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <future>
 #include <optional>
 
@@ -62,7 +63,7 @@ struct Audio::Impl {
     bool paused = false;
     std::future<Opened> opening;
     MixerLibrary mix;
-    std::vector<Sound> sounds;
+    std::deque<Sound> sounds;  // kept in place: play records view their file names
     bool subsystem = false;
     bool device = false;
     float volume = 1;

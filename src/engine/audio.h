@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/renderer.h"
@@ -16,7 +17,9 @@ using SoundId = int;
 
 /// One play request, as the game made it.
 struct PlayRecord {
-    std::string file;   ///< the file name given to loadSound/loadStream
+    /// The file name given to loadSound/loadStream: the Audio's own copy, valid while the Audio lives
+    /// (a record then costs no copy of the name).
+    std::string_view file;
     double timeMs = 0;  ///< clock reading (setTime) when play was called, milliseconds
     int channel = -1;   ///< the channel it sounds on; -1 when nothing sounded
     int loops = 0;      ///< repeats after the first play; -1: forever
