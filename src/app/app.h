@@ -10,6 +10,8 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "engine/engine.h"
+#include "engine/recycling_pool.h"
+#include "engine/weak_handles.h"
 
 namespace app {
 
@@ -41,6 +43,12 @@ struct App {
     engine::DisplayPtr adRect;
     /// The frame-rate read-out, when measured.
     engine::DisplayPtr performanceReadout;
+    /// The memory shells, sight probes and impact flashes are made in and go back to, so that a
+    /// steady fight allocates nothing.
+    engine::RecyclingPool flyingObjects;
+    /// The weak handles by which the level's per-frame rules and tween completions find their
+    /// objects without a heap block each.
+    engine::WeakHandles handles;
 };
 
 }  // namespace app

@@ -51,6 +51,32 @@ void recordFrameRule(app::App& app, engine::ListenerId id) {
     app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, id});
 }
 
+/// A small sensor or solid circle flying as a bullet; the same for every shell, and for every probe.
+engine::BodyDef flyingCircle(float radius, bool isSensor) {
+    engine::BodyDef def;
+    def.type = engine::BodyType::Dynamic;
+    def.isBullet = true;
+    engine::ShapeDef circle;
+    circle.kind = engine::ShapeDef::Kind::Circle;
+    circle.radius = radius;
+    circle.density = 1;
+    circle.friction = 0;
+    circle.bounce = 1;
+    circle.isSensor = isSensor;
+    def.shapes.push_back(circle);
+    return def;
+}
+
+// Made once, so that firing does not build a shape list each time.
+const engine::BodyDef& shellBody() {
+    static const engine::BodyDef def = flyingCircle(SHELL_RADIUS, false);
+    return def;
+}
+const engine::BodyDef& probeBody() {
+    static const engine::BodyDef def = flyingCircle(PROBE_RADIUS, true);
+    return def;
+}
+
 /// A shell's post-collision rule: by the other object, the first matching row acts.
 void shellPostCollision(app::App& app, const std::shared_ptr<Bullet>& shell,
                         const engine::DisplayPtr& other) {
@@ -117,7 +143,7 @@ std::shared_ptr<Bullet> newBullet(app::App& app, engine::Group& group, float x, 
                                   const std::string& firerName, std::optional<int> firerNum,
                                   const BulletSpec& spec) {
     const Heading h = headingOf(angle);
-    auto shell = std::make_shared<Bullet>(spec);
+    auto shell = app.flyingObjects.make<Bullet>(spec);
     group.insert(shell);
     shell->x = x + SHELL_START_AHEAD * h.sin;
     shell->y = y - SHELL_START_AHEAD * h.cos;
@@ -131,38 +157,32 @@ std::shared_ptr<Bullet> newBullet(app::App& app, engine::Group& group, float x, 
 
     bulletExplosion(app, group, x + MUZZLE_FLASH_AHEAD * h.sin, y - MUZZLE_FLASH_AHEAD * h.cos, 1);
 
-    engine::BodyDef def;
-    def.type = engine::BodyType::Dynamic;
-    def.isBullet = true;
-    engine::ShapeDef circle;
-    circle.kind = engine::ShapeDef::Kind::Circle;
-    circle.radius = SHELL_RADIUS;
-    circle.density = 1;
-    circle.friction = 0;
-    circle.bounce = 1;
-    def.shapes.push_back(circle);
-    engine::BodyPtr body = app.engine.physics().addBody(shell, def);
+    engine::BodyPtr body = app.engine.physics().addBody(shell, shellBody());
 
     const engine::Point velocity{spec.speed * h.sin, -spec.speed * h.cos};
     if (body) body->setLinearVelocity(velocity.x, velocity.y);
     shell->lastVelocity = velocity;
 
-    // The rules hold the shell weakly: the body and the frame list must not keep a removed shell alive.
-    std::weak_ptr<Bullet> weak = shell;
+    // The rules do not hold the shell: the body and the frame list must not keep a removed shell
+    // alive. The body's rule gets the shell in its event; the frame rule finds it by a weak handle.
+    // Each captures no more than fits in its std::function, so firing allocates nothing for them.
+    app::App* appPtr = &app;
     if (body) {
-        body->addPostCollisionListener([&app, weak](const engine::PostCollisionEvent& e) {
-            if (auto s = weak.lock()) shellPostCollision(app, s, e.other);
+        body->addPostCollisionListener([appPtr](const engine::PostCollisionEvent& e) {
+            shellPostCollision(*appPtr, std::static_pointer_cast<Bullet>(e.self), e.other);
         });
     }
-    shell->frameRule = app.engine.addEnterFrame([&app, weak](const engine::FrameEvent&) {
-        if (auto s = weak.lock()) shellFrame(app, s);
+    const engine::WeakHandles::Ticket handle = shell->handle = app.handles.take(shell);
+    shell->frameRule = app.engine.addEnterFrame([appPtr, handle](const engine::FrameEvent&) {
+        if (auto s = appPtr->handles.lock(handle)) shellFrame(*appPtr, std::static_pointer_cast<Bullet>(s));
     });
     recordFrameRule(app, shell->frameRule);
     return shell;
 }
 
 void bulletExplosion(app::App& app, engine::Group& group, float x, float y, float scale) {
-    auto flash = app.engine.newImage(&group, "bulletFire.png", 10, 12);
+    auto flash = app.flyingObjects.make<engine::Image>("bulletFire.png", 10, 12);
+    group.insert(flash);
     flash->x = x;
     flash->y = y;
     flash->xScale = scale;
@@ -173,10 +193,9 @@ void bulletExplosion(app::App& app, engine::Group& group, float x, float y, floa
     engine::TweenOptions options;
     options.timeMs = FLASH_FADE_MS;
     // A faded flash has nothing more to show; removing it keeps long fights from piling up images.
-    std::weak_ptr<engine::Image> weak = flash;
-    options.onComplete = [weak] {
-        if (auto f = weak.lock()) f->removeSelf();
-    };
+    // The tween holds the flash until its completion has run (and never completes a removed one),
+    // so the completion may hold it by a plain pointer, which needs no heap block.
+    options.onComplete = [image = flash.get()] { image->removeSelf(); };
     app.engine.tweenTo(flash, to, std::move(options));
 }
 
@@ -184,7 +203,7 @@ std::shared_ptr<TestBullet> newTestBullet(app::App& app, engine::Group& group,
                                           const std::shared_ptr<TankObject>& owner, float x, float y,
                                           float angle) {
     const Heading h = headingOf(angle);
-    auto probe = std::make_shared<TestBullet>();
+    auto probe = app.flyingObjects.make<TestBullet>();
     group.insert(probe);
     probe->x = x + PROBE_START_AHEAD * h.sin + PROBE_START_RIGHT;
     probe->y = y - PROBE_START_AHEAD * h.cos;
@@ -192,30 +211,21 @@ std::shared_ptr<TestBullet> newTestBullet(app::App& app, engine::Group& group,
     probe->name = "testBullet";
     probe->owner = owner;
 
-    engine::BodyDef def;
-    def.type = engine::BodyType::Dynamic;
-    def.isBullet = true;
-    engine::ShapeDef circle;
-    circle.kind = engine::ShapeDef::Kind::Circle;
-    circle.radius = probe->radius;
-    circle.density = 1;
-    circle.friction = 0;
-    circle.bounce = 1;
-    circle.isSensor = true;
-    def.shapes.push_back(circle);
-    engine::BodyPtr body = app.engine.physics().addBody(probe, def);
+    engine::BodyPtr body = app.engine.physics().addBody(probe, probeBody());
     if (body) body->setLinearVelocity(PROBE_SPEED * h.sin, -PROBE_SPEED * h.cos);
 
-    std::weak_ptr<TestBullet> weak = probe;
+    // Held as the shell's rules hold a shell (see newBullet).
+    app::App* appPtr = &app;
     if (body) {
-        body->addCollisionListener([&app, weak](const engine::CollisionEvent& e) {
-            if (auto p = weak.lock()) probeCollision(app, p, e.other);
+        body->addCollisionListener([appPtr](const engine::CollisionEvent& e) {
+            probeCollision(*appPtr, std::static_pointer_cast<TestBullet>(e.self), e.other);
         });
     }
-    probe->frameRule = app.engine.addEnterFrame([&app, weak](const engine::FrameEvent&) {
-        auto p = weak.lock();
-        if (p && !p->isRemoved() && !world::isObjectInCameraView(app, p->x, p->y, OFF_VIEW_MARGIN)) {
-            destroyBullet(app, p);
+    const engine::WeakHandles::Ticket handle = probe->handle = app.handles.take(probe);
+    probe->frameRule = app.engine.addEnterFrame([appPtr, handle](const engine::FrameEvent&) {
+        auto p = appPtr->handles.lock(handle);
+        if (p && !p->isRemoved() && !world::isObjectInCameraView(*appPtr, p->x, p->y, OFF_VIEW_MARGIN)) {
+            destroyBullet(*appPtr, p);
         }
     });
     recordFrameRule(app, probe->frameRule);
@@ -227,8 +237,10 @@ void destroyBullet(app::App& app, const std::shared_ptr<engine::DisplayObject>& 
     engine::ListenerId rule = 0;
     if (auto* shell = dynamic_cast<Bullet*>(bullet.get())) {
         rule = std::exchange(shell->frameRule, 0);
+        app.handles.giveBack(std::exchange(shell->handle, {}));
     } else if (auto* probe = dynamic_cast<TestBullet*>(bullet.get())) {
         rule = std::exchange(probe->frameRule, 0);
+        app.handles.giveBack(std::exchange(probe->handle, {}));
     }
     app::removeLevelFrameListener(app, rule);
     bullet->removeSelf();

@@ -10,6 +10,7 @@
 #include "engine/display_object.h"
 #include "engine/geometry.h"
 #include "engine/listener_list.h"
+#include "engine/weak_handles.h"
 
 namespace app {
 struct App;
@@ -35,15 +36,20 @@ struct Bullet : engine::Image {
     int collided = 0;                  ///< ricochets counted, 0 or 1
     int damage = 0;
     bool bouncing = false;
-    engine::Point lastVelocity;        ///< at launch or after the counted ricochet, px/s
-    engine::ListenerId frameRule = 0;  ///< the per-frame rule, removed by destroyBullet
+    engine::Point lastVelocity;          ///< at launch or after the counted ricochet, px/s
+    engine::ListenerId frameRule = 0;    ///< the per-frame rule, removed by destroyBullet
+    engine::WeakHandles::Ticket handle;  ///< how the per-frame rule finds the shell (app.handles)
 };
+
+/// A sight probe's radius, content pixels.
+constexpr float PROBE_RADIUS = 5;
 
 /// A sight probe: an invisible sensor circle flying from an enemy toward the player.
 struct TestBullet : engine::Circle {
-    TestBullet() : engine::Circle(5) {}
+    TestBullet() : engine::Circle(PROBE_RADIUS) {}
     std::weak_ptr<TankObject> owner;
     engine::ListenerId frameRule = 0;
+    engine::WeakHandles::Ticket handle;  ///< how the per-frame rule finds the probe (app.handles)
 };
 
 /// Fires a shell from a tank centred at (x, y), toward `angle` (degrees, 0 up, clockwise), into `group`.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "app/app.h"
 #include "app/sound.h"
@@ -29,6 +30,12 @@ const EnemyType TYPES[4] = {
     {3, "tankE2.png", 31, 33, "turretE2.png", 19, 35, HEAVY_BODY, HEAVY_SHELL, false, 0, 2000, 2},
     {4, "tankE2.png", 31, 33, "turretE2.png", 19, 35, HEAVY_BODY, HEAVY_SHELL, true, 70, 2000, 2},
 };
+
+/// The tank a tween completion was made for, while it lives (the completion holds it by a weak
+/// handle, which fits in its std::function where a weak_ptr would take a heap block).
+std::shared_ptr<EnemyTank> lockTank(app::App& app, engine::WeakHandles::Ticket handle) {
+    return std::static_pointer_cast<EnemyTank>(app.handles.lock(handle));
+}
 
 bool isGone(const EnemyTank& tank) {
     return tank.destroyed || tank.isRemoved();
@@ -74,17 +81,15 @@ void turnTowardTarget(app::App& app, EnemyTank& tank) {
     if (tank.turnTween) app.engine.cancelTween(tank.turnTween);
     engine::TweenOptions turn;
     turn.timeMs = std::abs(diff) * ENEMY_TURN_MS_PER_DEGREE;
-    app::App* appPtr = &app;
-    std::weak_ptr<EnemyTank> weak = std::static_pointer_cast<EnemyTank>(tank.shared_from_this());
-    turn.onComplete = [appPtr, weak] {
-        if (auto self = weak.lock()) {
+    turn.onComplete = [appPtr = &app, handle = tank.handle] {
+        if (auto self = lockTank(*appPtr, handle)) {
             self->turnTween = 0;
             drive(*appPtr, *self);
         }
     };
     engine::TweenTo heading;
     heading.rotation = static_cast<float>(tank.rotation + diff);
-    tank.turnTween = app.engine.tweenTo(tank.shared_from_this(), heading, turn);
+    tank.turnTween = app.engine.tweenTo(tank.shared_from_this(), heading, std::move(turn));
 }
 
 int nextIndex(const EnemyTank& tank, int index) {
@@ -206,6 +211,7 @@ std::shared_ptr<EnemyTank> newTank(app::App& app, LevelCombat& level, const Enem
     tank->lives = type.lives;
     tank->tankNum = options.tankNum;
     tank->name = "tankAI";
+    tank->handle = app.handles.take(tank);
     tank->locs = options.locs.empty() ? std::vector<engine::Point>{{0, 0}} : options.locs;
 
     // The hull's centre sits at (−1, −1); the turret turns about a pivot 8 px below its image's
@@ -288,10 +294,8 @@ void rotateTurret(app::App& app, const LevelCombat& level, EnemyTank& tank) {
     // and the new sweep begins from where it ends.
     engine::TweenOptions sweep;
     sweep.timeMs = tank.settings.turretPeriodMs - 10;
-    app::App* appPtr = &app;
-    std::weak_ptr<EnemyTank> weak = std::static_pointer_cast<EnemyTank>(tank.shared_from_this());
-    sweep.onComplete = [appPtr, weak] {
-        if (auto self = weak.lock()) {
+    sweep.onComplete = [appPtr = &app, handle = tank.handle] {
+        if (auto self = lockTank(*appPtr, handle)) {
             // A newer sweep may already have started in this frame; only a finished one is forgotten.
             if (!appPtr->engine.tweens().isActive(self->turretTween)) self->turretTween = 0;
             fire(*appPtr, *self);
@@ -299,7 +303,7 @@ void rotateTurret(app::App& app, const LevelCombat& level, EnemyTank& tank) {
     };
     engine::TweenTo turret;
     turret.rotation = aim;
-    tank.turretTween = app.engine.tweenTo(tank.turret, turret, sweep);
+    tank.turretTween = app.engine.tweenTo(tank.turret, turret, std::move(sweep));
 }
 
 void destroyTank(app::App& app, LevelCombat& level, EnemyTank& tank, engine::Group& dispGroup) {

@@ -14,6 +14,7 @@
 #include "engine/geometry.h"
 #include "engine/timers.h"
 #include "engine/tweens.h"
+#include "engine/weak_handles.h"
 
 namespace app {
 struct App;
@@ -77,6 +78,7 @@ struct EnemyTank : TankObject {
     std::vector<engine::DisplayPtr> sensors;  ///< waypoint sensors, waypoint 1 first (patrollers only)
     engine::TweenId turnTween = 0;            ///< the hull's turn in progress
     engine::TweenId turretTween = 0;          ///< a sentry's turret sweep in progress
+    engine::WeakHandles::Ticket handle;       ///< how tween completions find the tank (app.handles)
 };
 
 /// A waypoint marker: an invisible 10 × 10 square with a static sensor body, named "locSensor_{n}".
