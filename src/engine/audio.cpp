@@ -49,8 +49,9 @@ struct Audio::Impl {
         std::size_t record;  ///< its entry in `played`; past the end once the record was cleared
     };
 
-    Impl(const AssetLocator& a, bool hold)
-        : assets(a), holding(hold), opening(std::async(std::launch::async, [] {
+    Impl(const AssetLocator& a, bool hold, std::shared_future<void> loadAfter)
+        : assets(a), holding(hold), opening(std::async(std::launch::async, [loadAfter] {
+              if (loadAfter.valid()) loadAfter.wait();
               Opened opened;
               opened.mix = openMixerLibrary(opened.why);
               return opened;
@@ -198,8 +199,8 @@ struct Audio::Impl {
 };
 
 // The mixer library opens on its thread from here; the device is opened when first needed.
-Audio::Audio(const AssetLocator& assets, bool holdPlaysUntilOpen)
-    : impl_(std::make_unique<Impl>(assets, holdPlaysUntilOpen)) {}
+Audio::Audio(const AssetLocator& assets, bool holdPlaysUntilOpen, std::shared_future<void> loadAfter)
+    : impl_(std::make_unique<Impl>(assets, holdPlaysUntilOpen, std::move(loadAfter))) {}
 
 Audio::~Audio() {
     // Never needed: the library's thread is waited for, and there is no device to close.

@@ -3,6 +3,7 @@
 // Every play is recorded, so tests can assert what sounded even with no sound device.
 
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,7 +39,10 @@ class Audio {
     /// `holdPlaysUntilOpen`, play requests (and volume and pause) made before open() wait for it
     /// instead of opening the device: each is recorded when asked for and sounds once the device is
     /// open, so a start need not wait for the sound library. Any other call still opens it at once.
-    explicit Audio(const AssetLocator& assets, bool holdPlaysUntilOpen = false);
+    /// The sound library begins loading, on a thread of its own, once `loadAfter` is ready (when
+    /// given): the loader serves one library at a time, and others may be wanted sooner.
+    explicit Audio(const AssetLocator& assets, bool holdPlaysUntilOpen = false,
+                   std::shared_future<void> loadAfter = {});
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;

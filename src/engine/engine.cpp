@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/private/render_libraries.h"
+
 namespace engine {
 
 namespace {
@@ -73,6 +75,8 @@ Engine::Engine(EngineConfig config)
     const bool noDisplay =
         !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
     if (!config_.headless && noDisplay) exitWithoutDisplay();
+    // The libraries the first screen draws with load on a thread while SDL starts.
+    renderLibrariesOpened_ = openRenderLibrariesAhead();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "ERROR: Cannot start SDL: %s\n", SDL_GetError());
         std::exit(1);
@@ -93,10 +97,10 @@ Engine::Engine(EngineConfig config)
     SDL_SetWindowMinimumSize(window_, 240, 160);
 
     renderer_ = std::make_unique<Renderer>(window_, assets_, config_.headless, config_.fontPathsMemo);
-    // Once SDL has loaded what it needs (the loader serves one library at a time), the mixer library
-    // opens on its own thread while the game starts; what the start asks to play sounds once the
-    // first frame is out (finishStarting).
-    audio_ = std::make_unique<Audio>(assets_, true);
+    // The mixer library opens on its own thread while the game starts, once the render libraries
+    // are open (the loader serves one library at a time); what the start asks to play sounds once
+    // the first frame is out (finishStarting).
+    audio_ = std::make_unique<Audio>(assets_, true, renderLibrariesOpened_);
     stage_ = std::make_shared<Group>();
     sceneView_ = newGroup(stage_.get());
     screen_ = newGroup(stage_.get());

@@ -6,6 +6,7 @@
 // of that step, tweens (with completions), frame animations, enterFrame listeners, render.
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <random>
 #include <string>
@@ -148,6 +149,7 @@ class Engine {
     std::mt19937 rng_;
     SDL_Window* window_ = nullptr;
     GroupPtr stage_, sceneView_, screen_, cover_;
+    std::shared_future<void> renderLibrariesOpened_;  ///< the libraries the first screen draws with
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<PhysicsWorld> physics_;

@@ -1,7 +1,6 @@
 #include "engine/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "engine/private/render_draw_list.h"
 #include "engine/private/render_fonts.h"
 #include "engine/private/render_frame_snapshot.h"
+#include "engine/private/render_libraries.h"
 #include "engine/private/render_shapes.h"
 #include "engine/private/render_textures.h"
 #include "engine/render_transform.h"
@@ -111,7 +111,6 @@ struct Renderer::Impl {
         textures.emplace(sdl, assets, fonts, !isSoftware);
         snapshot.emplace(sdl, outputFormat(window, info, isSoftware));
         if (sdl) SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         updateLayout();
     }
     ~Impl() {
@@ -402,7 +401,7 @@ Point Renderer::measure(const std::string& font, float size, const std::string& 
     const int px = std::max(1, static_cast<int>(std::lround(size * im.scale)));
     TTF_Font* ttf = im.fonts.font(font, px);
     int w = 0, h = 0;
-    if (!ttf || TTF_SizeUTF8(ttf, text.c_str(), &w, &h) != 0) return {0, size};
+    if (!ttf || ttfLibrary().sizeUtf8(ttf, text.c_str(), &w, &h) != 0) return {0, size};
     return {w / im.scale, h / im.scale};
 }
 
@@ -429,10 +428,14 @@ bool Renderer::saveScreenshot(const std::string& path) {
         SDL_CreateRGBSurfaceWithFormat(0, im.pixelWidth, im.pixelHeight, 24, SDL_PIXELFORMAT_RGB24);
     bool ok = surface && SDL_RenderReadPixels(im.sdl, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels,
                                               surface->pitch) == 0;
-    if (ok)
-        ok = (png ? IMG_SavePNG(surface, path.c_str()) : IMG_SaveJPG(surface, path.c_str(), JPEG_QUALITY)) ==
-             0;
-    if (!ok) std::fprintf(stderr, "WARNING: Cannot save screenshot %s: %s\n", path.c_str(), SDL_GetError());
+    const ImageLibrary& image = imageLibrary();
+    if (ok && image.ok)
+        ok = (png ? image.savePng(surface, path.c_str())
+                  : image.saveJpg(surface, path.c_str(), JPEG_QUALITY)) == 0;
+    if (!ok || !image.ok)
+        std::fprintf(stderr, "WARNING: Cannot save screenshot %s: %s\n", path.c_str(),
+                     ok ? image.why.c_str() : SDL_GetError());
+    ok = ok && image.ok;
     if (surface) SDL_FreeSurface(surface);
     return ok;
 }

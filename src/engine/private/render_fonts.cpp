@@ -1,11 +1,12 @@
 #include "engine/private/render_fonts.h"
 
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
+#include <SDL.h>
 #include <strings.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "engine/private/render_libraries.h"
 
 namespace engine {
 
@@ -33,47 +34,49 @@ const char* knownPattern(const std::string& name) {
 }
 
 std::string match(FcConfig* config, const std::string& pattern, bool literalFamily, bool* familyMatched) {
+    const FontconfigLibrary& fc = fontconfigLibrary();
     *familyMatched = false;
     FcPattern* pat = nullptr;
     if (literalFamily) {
         // Arbitrary names may hold '-' or ':', which the pattern syntax would read as size or style.
-        pat = FcPatternCreate();
-        if (pat) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(pattern.c_str()));
+        pat = fc.patternCreate();
+        if (pat) fc.patternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(pattern.c_str()));
     } else {
-        pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+        pat = fc.nameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     }
     if (!pat) return {};
-    FcConfigSubstitute(config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
+    fc.configSubstitute(config, pat, FcMatchPattern);
+    fc.defaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(config, pat, &result);
+    FcPattern* found = fc.fontMatch(config, pat, &result);
     std::string path;
     if (found) {
         FcChar8* file = nullptr;
-        if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file)
+        if (fc.patternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file)
             path = reinterpret_cast<const char*>(file);
         FcChar8* family = nullptr;
-        for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        for (int i = 0; fc.patternGetString(found, FC_FAMILY, i, &family) == FcResultMatch; ++i)
             if (strcasecmp(reinterpret_cast<const char*>(family), pattern.c_str()) == 0)
                 *familyMatched = true;
-        FcPatternDestroy(found);
+        fc.patternDestroy(found);
     }
-    FcPatternDestroy(pat);
+    fc.patternDestroy(pat);
     return path;
 }
 
 // What fontconfig read to answer: its configuration files and their folders, the font folders, and
 // the user's configuration and font folders it would read once they exist.
 std::vector<WatchedPath> watchedBy(FcConfig* config) {
+    const FontconfigLibrary& fc = fontconfigLibrary();
     std::vector<std::string> paths;
-    const auto addAll = [&paths](FcStrList* list) {
+    const auto addAll = [&paths, &fc](FcStrList* list) {
         if (!list) return;
-        while (FcChar8* s = FcStrListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(s));
-        FcStrListDone(list);
+        while (FcChar8* s = fc.strListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(s));
+        fc.strListDone(list);
     };
-    addAll(FcConfigGetConfigFiles(config));
-    addAll(FcConfigGetConfigDirs(config));
-    addAll(FcConfigGetFontDirs(config));
+    addAll(fc.configGetConfigFiles(config));
+    addAll(fc.configGetConfigDirs(config));
+    addAll(fc.configGetFontDirs(config));
     const std::size_t configured = paths.size();
     for (std::size_t i = 0; i < configured; ++i) {
         const std::size_t slash = paths[i].rfind('/');
@@ -100,37 +103,51 @@ std::vector<WatchedPath> watchedBy(FcConfig* config) {
     return watched;
 }
 
+// Fontconfig's configuration, read here; null when fontconfig cannot be opened or read.
+FcConfig* readFontconfig() {
+    const FontconfigLibrary& fc = fontconfigLibrary();
+    if (!fc.ok) {
+        std::fprintf(stderr, "WARNING: Cannot look fonts up (%s)\n", fc.why.c_str());
+        return nullptr;
+    }
+    return fc.initLoadConfigAndFonts();
+}
+
 }  // namespace
 
-// Only the start-up thread touches fontconfig until takeFontconfig has waited for it.
+// Only the start-up thread touches fontconfig and the font renderer until takeFontconfig has waited
+// for it.
 FontLibrary::FontLibrary(std::string memoFile)
     : memoFile_(std::move(memoFile)), starting_(std::async(std::launch::async, [file = memoFile_] {
           Fontconfig found;
+          const TtfLibrary& ttf = ttfLibrary();
+          found.ttfReady = ttf.ok && ttf.init() == 0;
+          if (!found.ttfReady) found.ttfError = ttf.ok ? SDL_GetError() : ttf.why;
           if (!file.empty()) found.memo = readFontPathsMemo(file);
           if (found.memo) return found;
-          found.config = FcInitLoadConfigAndFonts();
+          found.config = readFontconfig();
           bool ignored = false;
           if (found.config) found.fallbackPath = match(found.config, FALLBACK_FAMILY, true, &ignored);
           if (found.fallbackPath.empty()) found.fallbackPath = FALLBACK_FILE;
           return found;
-      })) {
-    ttfReady_ = TTF_Init() == 0;
-    if (!ttfReady_) std::fprintf(stderr, "WARNING: Cannot start the font renderer: %s\n", TTF_GetError());
-}
+      })) {}
 
 FontLibrary::~FontLibrary() {
     takeFontconfig();
     if (foundNew_ && !memoFile_.empty()) writeMemo();
     for (auto& [path, sizes] : fonts_)
         for (auto& [size, font] : sizes)
-            if (font) TTF_CloseFont(font);
-    if (config_) FcConfigDestroy(config_);
-    if (ttfReady_) TTF_Quit();
+            if (font) ttfLibrary().closeFont(font);
+    if (config_) fontconfigLibrary().configDestroy(config_);
+    if (ttfReady_) ttfLibrary().quit();
 }
 
 void FontLibrary::takeFontconfig() {
     if (!starting_.valid()) return;
     Fontconfig found = starting_.get();
+    ttfReady_ = found.ttfReady;
+    if (!ttfReady_)
+        std::fprintf(stderr, "WARNING: Cannot start the font renderer: %s\n", found.ttfError.c_str());
     if (found.memo) {
         FontPathsMemo& memo = *found.memo;
         fallbackPath_ = std::move(memo.fallbackPath);
@@ -150,7 +167,7 @@ void FontLibrary::takeFontconfig() {
 
 void FontLibrary::loadFontconfig() {
     fontconfigRead_ = true;
-    config_ = FcInitLoadConfigAndFonts();
+    config_ = readFontconfig();
     if (!config_) return;
     environment_ = fontConfigEnvironment();
     watched_ = watchedBy(config_);
@@ -199,10 +216,11 @@ TTF_Font* FontLibrary::open(const std::string& path, int pixelSize) {
         if (auto it = file->second.find(pixelSize); it != file->second.end()) return it->second;
     }
     TTF_Font* font = nullptr;
+    takeFontconfig();
     if (ttfReady_ && !unopenable_.contains(path)) {
-        font = TTF_OpenFont(path.c_str(), pixelSize);
+        font = ttfLibrary().openFont(path.c_str(), pixelSize);
         if (!font) {
-            std::fprintf(stderr, "WARNING: Cannot open font file %s: %s\n", path.c_str(), TTF_GetError());
+            std::fprintf(stderr, "WARNING: Cannot open font file %s: %s\n", path.c_str(), SDL_GetError());
             unopenable_[path] = true;
         }
     }

@@ -38,9 +38,11 @@ class FontLibrary {
     const std::string& pathFor(const std::string& name);
 
   private:
-    /// What the start-up thread found: a memo that holds good, or else fontconfig's configuration
-    /// and the fallback's path.
+    /// What the start-up thread found: whether the font renderer started, and a memo that holds good
+    /// or else fontconfig's configuration and the fallback's path.
     struct Fontconfig {
+        bool ttfReady = false;
+        std::string ttfError;  ///< why the font renderer cannot start
         std::optional<FontPathsMemo> memo;
         FcConfig* config = nullptr;
         std::string fallbackPath;

@@ -1,9 +1,9 @@
 #include "engine/private/render_textures.h"
 
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <vector>
+
+#include "engine/private/render_libraries.h"
 
 namespace engine {
 
@@ -101,11 +101,14 @@ std::optional<Point> TextureCache::imageSize(const std::string& file) {
         auto loaded = images_.find(*path);
         if (loaded != images_.end() && loaded->second.texture) {
             size = Point{static_cast<float>(loaded->second.width), static_cast<float>(loaded->second.height)};
-        } else if (SDL_Surface* surface = IMG_Load(path->c_str())) {
-            size = Point{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-            SDL_FreeSurface(surface);
         } else {
-            warnOnce(file, (std::string("cannot be read: ") + IMG_GetError()).c_str());
+            const SurfaceDecoder::Decoded decoded = SurfaceDecoder::decode(*path);
+            if (decoded.surface) {
+                size = Point{static_cast<float>(decoded.surface->w), static_cast<float>(decoded.surface->h)};
+                SDL_FreeSurface(decoded.surface);
+            } else {
+                warnOnce(file, ("cannot be read: " + decoded.error).c_str());
+            }
         }
     } else {
         warnOnce(file, "not found");
@@ -138,7 +141,7 @@ const Sprite* TextureCache::text(const std::string& font, int pixelSize, const s
     ++generation_;
     if (TTF_Font* ttf = fonts_.font(font, pixelSize)) {
         if (SDL_Surface* surface =
-                TTF_RenderUTF8_Blended(ttf, text.c_str(), {color.r, color.g, color.b, 255})) {
+                ttfLibrary().renderUtf8Blended(ttf, text.c_str(), {color.r, color.g, color.b, 255})) {
             sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             sprite.width = surface->w;
             sprite.height = surface->h;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/private/render_libraries.h"
+
 namespace engine {
 
 SurfaceDecoder::SurfaceDecoder(int threads) {
@@ -27,9 +29,31 @@ SurfaceDecoder::~SurfaceDecoder() {
 
 SurfaceDecoder::Decoded SurfaceDecoder::decode(const std::string& path) {
     Decoded decoded;
-    decoded.surface = IMG_Load(path.c_str());
+    const ImageLibrary& image = imageLibrary();
+    if (!image.ok) {
+        decoded.error = image.why;
+        return decoded;
+    }
+    decoded.surface = image.load(path.c_str());
     // The image library's errors are kept per thread: the reason is read here.
-    if (!decoded.surface) decoded.error = IMG_GetError();
+    if (!decoded.surface) {
+        decoded.error = IMG_GetError();
+        return decoded;
+    }
+    // Converted here, on the decoding thread, to the renderers' own 32-bit layouts: a texture made
+    // from a surface in its own format is a plain copy on the renderer's thread (converting the
+    // menu's 480 × 320 backdrop there took 1.7 million instructions of the first frame). A colour
+    // key becomes transparent pixels, so only images without any transparency stay opaque.
+    const SDL_PixelFormat* format = decoded.surface->format;
+    const bool transparent =
+        format->Amask != 0 || format->palette != nullptr || SDL_HasColorKey(decoded.surface) == SDL_TRUE;
+    const Uint32 wanted = transparent ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    if (format->format != wanted) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded.surface, wanted, 0)) {
+            SDL_FreeSurface(decoded.surface);
+            decoded.surface = converted;
+        }
+    }
     return decoded;
 }
 

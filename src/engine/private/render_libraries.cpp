@@ -1,0 +1,90 @@
+#include "engine/private/render_libraries.h"
+
+#include "engine/private/runtime_library.h"
+
+namespace engine {
+
+namespace {
+
+template <class Table>
+void finish(Table& table, const RuntimeLibrary& library) {
+    table.ok = library.ok();
+    if (!table.ok) table.why = library.why();
+}
+
+ImageLibrary openImageLibrary() {
+    RuntimeLibrary library("libSDL2_image-2.0.so.0");
+    ImageLibrary image;
+    decltype(&IMG_Init) init = nullptr;
+    library.find(init, "IMG_Init");
+    library.find(image.load, "IMG_Load");
+    library.find(image.savePng, "IMG_SavePNG");
+    library.find(image.saveJpg, "IMG_SaveJPG");
+    finish(image, library);
+    if (image.ok) init(IMG_INIT_PNG | IMG_INIT_JPG);
+    return image;
+}
+
+TtfLibrary openTtfLibrary() {
+    RuntimeLibrary library("libSDL2_ttf-2.0.so.0");
+    TtfLibrary ttf;
+    library.find(ttf.init, "TTF_Init");
+    library.find(ttf.quit, "TTF_Quit");
+    library.find(ttf.openFont, "TTF_OpenFont");
+    library.find(ttf.closeFont, "TTF_CloseFont");
+    library.find(ttf.sizeUtf8, "TTF_SizeUTF8");
+    library.find(ttf.renderUtf8Blended, "TTF_RenderUTF8_Blended");
+    finish(ttf, library);
+    return ttf;
+}
+
+FontconfigLibrary openFontconfigLibrary() {
+    RuntimeLibrary library("libfontconfig.so.1");
+    FontconfigLibrary fc;
+    library.find(fc.initLoadConfigAndFonts, "FcInitLoadConfigAndFonts");
+    library.find(fc.configDestroy, "FcConfigDestroy");
+    library.find(fc.configGetConfigFiles, "FcConfigGetConfigFiles");
+    library.find(fc.configGetConfigDirs, "FcConfigGetConfigDirs");
+    library.find(fc.configGetFontDirs, "FcConfigGetFontDirs");
+    library.find(fc.strListNext, "FcStrListNext");
+    library.find(fc.strListDone, "FcStrListDone");
+    library.find(fc.patternCreate, "FcPatternCreate");
+    library.find(fc.patternAddString, "FcPatternAddString");
+    library.find(fc.nameParse, "FcNameParse");
+    library.find(fc.configSubstitute, "FcConfigSubstitute");
+    library.find(fc.defaultSubstitute, "FcDefaultSubstitute");
+    library.find(fc.fontMatch, "FcFontMatch");
+    library.find(fc.patternGetString, "FcPatternGetString");
+    library.find(fc.patternDestroy, "FcPatternDestroy");
+    finish(fc, library);
+    return fc;
+}
+
+}  // namespace
+
+std::shared_future<void> openRenderLibrariesAhead() {
+    return std::async(std::launch::async,
+                      [] {
+                          ttfLibrary();
+                          imageLibrary();
+                      })
+        .share();
+}
+
+// Initialised on the first call; a second thread calling meanwhile waits for the first.
+const ImageLibrary& imageLibrary() {
+    static const ImageLibrary image = openImageLibrary();
+    return image;
+}
+
+const TtfLibrary& ttfLibrary() {
+    static const TtfLibrary ttf = openTtfLibrary();
+    return ttf;
+}
+
+const FontconfigLibrary& fontconfigLibrary() {
+    static const FontconfigLibrary fc = openFontconfigLibrary();
+    return fc;
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// The image, font-rendering and font-finding libraries, opened when first wanted instead of linked:
+// with what they bring (TIFF, WebP, HarfBuzz, GLib, FreeType and more) they take milliseconds to
+// load before main() could begin. The image library opens on the first decoding thread that needs
+// it, the font renderer on the font library's start-up thread, fontconfig only when the fonts are
+// not remembered from the last run. Each opens once per process; a thread asking while another
+// opens it waits for it.
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <future>
+#include <string>
+
+namespace engine {
+
+/// SDL_image's functions the renderer calls. Its errors are SDL's (SDL_GetError).
+struct ImageLibrary {
+    bool ok = false;
+    std::string why;  ///< when not ok: why it could not be opened
+    decltype(&IMG_Load) load = nullptr;
+    decltype(&IMG_SavePNG) savePng = nullptr;
+    decltype(&IMG_SaveJPG) saveJpg = nullptr;
+};
+
+/// SDL_ttf's functions the font library calls. Its errors are SDL's (SDL_GetError).
+struct TtfLibrary {
+    bool ok = false;
+    std::string why;
+    decltype(&TTF_Init) init = nullptr;
+    decltype(&TTF_Quit) quit = nullptr;
+    decltype(&TTF_OpenFont) openFont = nullptr;
+    decltype(&TTF_CloseFont) closeFont = nullptr;
+    decltype(&TTF_SizeUTF8) sizeUtf8 = nullptr;
+    decltype(&TTF_RenderUTF8_Blended) renderUtf8Blended = nullptr;
+};
+
+/// Fontconfig's functions the font library calls.
+struct FontconfigLibrary {
+    bool ok = false;
+    std::string why;
+    decltype(&FcInitLoadConfigAndFonts) initLoadConfigAndFonts = nullptr;
+    decltype(&FcConfigDestroy) configDestroy = nullptr;
+    decltype(&FcConfigGetConfigFiles) configGetConfigFiles = nullptr;
+    decltype(&FcConfigGetConfigDirs) configGetConfigDirs = nullptr;
+    decltype(&FcConfigGetFontDirs) configGetFontDirs = nullptr;
+    decltype(&FcStrListNext) strListNext = nullptr;
+    decltype(&FcStrListDone) strListDone = nullptr;
+    decltype(&FcPatternCreate) patternCreate = nullptr;
+    decltype(&FcPatternAddString) patternAddString = nullptr;
+    decltype(&FcNameParse) nameParse = nullptr;
+    decltype(&FcConfigSubstitute) configSubstitute = nullptr;
+    decltype(&FcDefaultSubstitute) defaultSubstitute = nullptr;
+    decltype(&FcFontMatch) fontMatch = nullptr;
+    decltype(&FcPatternGetString) patternGetString = nullptr;
+    decltype(&FcPatternDestroy) patternDestroy = nullptr;
+};
+
+/// Opens the font renderer and then the image library on a thread of its own, from now: the first
+/// screen wants them before anything else the loader could be asked for. Ready once both are open.
+std::shared_future<void> openRenderLibrariesAhead();
+
+/// The libraries, opened on the first call from any thread.
+const ImageLibrary& imageLibrary();
+const TtfLibrary& ttfLibrary();
+const FontconfigLibrary& fontconfigLibrary();
+
+}  // namespace engine
