@@ -13,7 +13,8 @@ TimerId TimerList::performWithDelay(double nowMs, double delayMs, std::function<
 }
 
 bool TimerList::cancel(TimerId id) {
-    for (auto& t : timers_) {
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        Timer& t = timers_[i];
         if (t.id == id && !t.cancelled) {
             t.cancelled = true;
             return true;
@@ -23,13 +24,15 @@ bool TimerList::cancel(TimerId id) {
 }
 
 bool TimerList::isActive(TimerId id) const {
-    return std::any_of(timers_.begin(), timers_.end(),
-                       [id](const Timer& t) { return t.id == id && !t.cancelled; });
+    for (std::size_t i = 0; i < timers_.size(); ++i)
+        if (timers_[i].id == id && !timers_[i].cancelled) return true;
+    return false;
 }
 
 std::size_t TimerList::activeCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.cancelled; }));
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < timers_.size(); ++i) n += timers_[i].cancelled ? 0 : 1;
+    return n;
 }
 
 void TimerList::update(double nowMs) {
@@ -50,7 +53,7 @@ void TimerList::update(double nowMs) {
         t.fn();  // may cancel itself or start timers: neither moves nor frees it
     }
     updating_ = false;
-    std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
+    timers_.keepOnly([](const Timer& t) { return !t.cancelled; });
 }
 
 void TimerList::clear() {
@@ -58,7 +61,7 @@ void TimerList::clear() {
         timers_.clear();
         return;
     }
-    for (auto& t : timers_) t.cancelled = true;
+    for (std::size_t i = 0; i < timers_.size(); ++i) timers_[i].cancelled = true;
 }
 
 }  // namespace engine

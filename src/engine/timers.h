@@ -2,8 +2,9 @@
 // One-shot and repeating timers on the simulation clock.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
+
+#include "engine/kept_blocks.h"
 
 namespace engine {
 
@@ -26,16 +27,17 @@ class TimerList {
 
   private:
     struct Timer {
-        TimerId id;
-        double dueMs;
-        double delayMs;
-        int remaining;  // 0 = forever
+        TimerId id = 0;
+        double dueMs = 0;
+        double delayMs = 0;
+        int remaining = 0;  // 0 = forever
         std::function<void()> fn;
-        bool cancelled;
+        bool cancelled = true;
     };
-    // A deque keeps each timer in place while callbacks start more, so a callback is called where it
-    // lies, never through a copy (which allocates for any callback capturing more than two pointers).
-    std::deque<Timer> timers_;
+    // Kept in place while callbacks start more, so a callback is called where it lies, never through
+    // a copy (which allocates for any callback capturing more than two pointers); and the blocks stay
+    // as timers come and go, so a steady game's short timers allocate nothing.
+    KeptBlocks<Timer, 16> timers_;
     TimerId lastId_ = 0;
     bool updating_ = false;
 };

@@ -63,4 +63,34 @@ TEST(ListenerList, ListenerGrowingOrClearingTheListKeepsItsOwnState) {
     }
 }
 
+// The entries past the first live in blocks kept from the list's longest moment: a list that grows
+// past several blocks, loses most of its listeners and grows again calls exactly the live ones, in
+// the order they were added, whichever block each landed in.
+TEST(ListenerList, GrowingAndShrinkingPastItsBlocksKeepsTheOrder) {
+    ListenerList<void(int)> list;
+    std::vector<int> calls;
+    std::vector<ListenerId> ids;
+    auto addNumbered = [&](int n) { ids.push_back(list.add([&calls, n](int) { calls.push_back(n); })); };
+    for (int n = 0; n < 40; ++n) addNumbered(n);
+    for (int n = 0; n < 40; ++n)
+        if (n % 2 == 1 || n == 0) list.remove(ids[static_cast<std::size_t>(n)]);
+    list.dispatch(0);
+    std::vector<int> expected;
+    for (int n = 2; n < 40; n += 2) expected.push_back(n);
+    EXPECT_EQ(calls, expected);
+
+    for (int n = 40; n < 70; ++n) addNumbered(n);
+    calls.clear();
+    list.dispatch(0);
+    for (int n = 40; n < 70; ++n) expected.push_back(n);
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(list.size(), expected.size());
+
+    list.clear();
+    for (int n = 70; n < 73; ++n) addNumbered(n);
+    calls.clear();
+    list.dispatch(0);
+    EXPECT_EQ(calls, (std::vector<int>{70, 71, 72}));
+}
+
 }  // namespace

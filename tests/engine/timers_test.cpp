@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/clock.h"
 
 namespace {
@@ -103,6 +105,31 @@ TEST(Timers, CallbackGrowingOrClearingTheListKeepsItsOwnState) {
         rig.frames(1);
         EXPECT_EQ(rig.timers.activeCount(), 0u) << clears;
     }
+}
+
+// Timers that come and go (short ones among long ones, as in a fight) leave the others firing in the
+// order they were started, with no cancelled one firing, however far past its first blocks the list
+// has grown and shrunk.
+TEST(Timers, ManyComingAndGoingFireInStartOrder) {
+    TimerRig rig;
+    std::vector<int> fired;
+    std::vector<engine::TimerId> ids;
+    for (int n = 0; n < 40; ++n)
+        ids.push_back(rig.timers.performWithDelay(rig.clock.now(), 100, [&fired, n] { fired.push_back(n); }));
+    for (int n = 1; n < 40; n += 2) rig.timers.cancel(ids[static_cast<std::size_t>(n)]);
+    rig.frames(4);  // 133 ms: the even ones fire
+    std::vector<int> expected;
+    for (int n = 0; n < 40; n += 2) expected.push_back(n);
+    EXPECT_EQ(fired, expected);
+    EXPECT_EQ(rig.timers.activeCount(), 0u);
+
+    fired.clear();
+    for (int n = 40; n < 60; ++n)
+        rig.timers.performWithDelay(rig.clock.now(), 100, [&fired, n] { fired.push_back(n); });
+    rig.frames(4);
+    expected.clear();
+    for (int n = 40; n < 60; ++n) expected.push_back(n);
+    EXPECT_EQ(fired, expected);
 }
 
 }  // namespace
