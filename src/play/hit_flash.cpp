@@ -18,9 +18,12 @@ engine::DisplayPtr newHitFlash(app::App& app) {
 void flashRed(app::App& app, const engine::DisplayPtr& redFlash) {
     if (!redFlash || redFlash->isRemoved()) return;
     redFlash->isVisible = true;
-    std::weak_ptr<engine::DisplayObject> weak = redFlash;
-    app.game.levelTimers.push_back(app.engine.performWithDelay(HIT_FLASH_MS, [weak] {
-        if (auto flash = weak.lock()) unflashRed(flash);
+    // The timer finds the flash by a weak handle, given back once it has run (a weak_ptr in the
+    // callback would take a heap block on every hit).
+    const engine::WeakHandles::Ticket handle = app.handles.take(redFlash);
+    app.game.levelTimers.push_back(app.engine.performWithDelay(HIT_FLASH_MS, [appPtr = &app, handle] {
+        if (auto flash = appPtr->handles.lock(handle)) unflashRed(flash);
+        appPtr->handles.giveBack(handle);
     }));
 }
 
