@@ -340,6 +340,34 @@ TEST(Shell, DestroyingTwiceDoesNothing) {
     EXPECT_EQ(a.app().engine.physics().bodyOf(shell.get()), nullptr);
 }
 
+// Shells are made in memory that destroyed ones went back to, and their rules find them by weak
+// handles whose slots are used again: a shell made where a ricocheted one was destroyed starts with
+// its own state, the old shell's handle no longer finds anything, and the new shell's own rules act
+// on it (it goes at its first wall and its frame rule with it).
+TEST(Shell, AShellMadeAfterADestroyedOneStartsAfresh) {
+    ShellArena a;
+    const std::size_t frameListeners = a.app().engine.enterFrameCount();
+    auto old = a.fire(240, 160, 90);
+    ASSERT_TRUE(a.runUntil([&] { return old->collided == 1; }, 300));
+    const engine::WeakHandles::Ticket oldHandle = old->handle;
+    combat::destroyBullet(a.app(), old);
+    old.reset();
+
+    auto shell = a.fire(240, 160, 90, HEAVY, "tank");
+    EXPECT_EQ(shell->collided, 0);
+    EXPECT_FALSE(shell->bouncing);
+    EXPECT_EQ(shell->damage, 3);
+    EXPECT_EQ(shell->parentTankName, "tank");
+    EXPECT_EQ(shell->file, "bulletB.png");
+    EXPECT_EQ(a.app().handles.lock(oldHandle), nullptr);
+    EXPECT_EQ(a.app().handles.lock(shell->handle), shell);
+    EXPECT_EQ(a.app().engine.enterFrameCount(), frameListeners + 1);
+    ASSERT_TRUE(a.runUntil([&] { return shell->isRemoved(); }, 300));
+    EXPECT_GT(shell->x, 400);  // at the far wall, not sent back
+    a.arena.frames(1);
+    EXPECT_EQ(a.app().engine.enterFrameCount(), frameListeners);
+}
+
 TEST(Shell, NeverPassesThroughAWallCell) {
     // A wall one cell thick at column 30 (x 290 to 300), from row 2 down to row 31.
     test_levels::GridFixture grid(48, 32);

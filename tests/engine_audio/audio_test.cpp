@@ -134,6 +134,20 @@ TEST_F(AudioTest, AnEffectSoundsOnAChannelAndIsRecorded) {
     EXPECT_EQ(levelOver(meter), 0);
 }
 
+// A record names its sound by the Audio's own copy of the file name, so the copy must stay where it
+// is while more sounds are loaded (under AddressSanitizer a moved name shows as a use after free).
+TEST_F(AudioTest, RecordsKeepTheirFileNamesWhileMoreSoundsAreLoaded) {
+    const std::string longName = "a-name-too-long-to-fit-in-a-string.wav";
+    writeToneWav(dir / longName, 50);
+    Audio audio(assets);
+    audio.play(audio.loadSound(longName));
+    audio.play(audio.loadSound("beep.wav"));
+    for (int i = 0; i < 100; ++i) audio.loadSound(i % 2 ? "beep.wav" : longName);
+    ASSERT_EQ(audio.played().size(), 2u);
+    EXPECT_EQ(audio.played()[0].file, "a-name-too-long-to-fit-in-a-string.wav");
+    EXPECT_EQ(audio.played()[1].file, "beep.wav");
+}
+
 TEST_F(AudioTest, ALongSessionKeepsOnlyTheNewestPlays) {
     Audio audio(assets);
     const auto beep = audio.loadSound("beep.wav");
