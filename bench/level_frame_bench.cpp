@@ -15,6 +15,12 @@
 //
 // Frames are not drawn (the frame's logic; drawing has benchmarks of its own). Each repetition
 // starts a fresh game.
+//
+// The frames measured, allocations included, come after a warm-up in which the pools that shells,
+// probes and bodies are made in and the lists they join grow to the size play needs (growth a
+// busier moment asks for later is counted): in level 23 its frames 31 to 630 (31 to 330 with the
+// drag) after the one that entered it, in the arena its frames 16 to 105. Level 23 standing still
+// stays at no allocation well beyond that (6000 frames were tried).
 
 #include <benchmark/benchmark.h>
 
