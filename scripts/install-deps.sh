@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libfontconfig-dev fonts-urw-base35 fonts-dejavu-core
+  libfontconfig-dev libpng-dev libjpeg-dev fonts-urw-base35 fonts-dejavu-core
   libbox2d-dev libsqlite3-dev
   libcairo2-dev libmp3lame-dev
   libebur128-dev libmpg123-dev

@@ -63,12 +63,7 @@ FontconfigLibrary openFontconfigLibrary() {
 }  // namespace
 
 std::shared_future<void> openRenderLibrariesAhead() {
-    return std::async(std::launch::async,
-                      [] {
-                          ttfLibrary();
-                          imageLibrary();
-                      })
-        .share();
+    return std::async(std::launch::async, [] { ttfLibrary(); }).share();
 }
 
 // Initialised on the first call; a second thread calling meanwhile waits for the first.

@@ -1,10 +1,10 @@
 #pragma once
 // The image, font-rendering and font-finding libraries, opened when first wanted instead of linked:
 // with what they bring (TIFF, WebP, HarfBuzz, GLib, FreeType and more) they take milliseconds to
-// load before main() could begin. The image library opens on the first decoding thread that needs
-// it, the font renderer on the font library's start-up thread, fontconfig only when the fonts are
-// not remembered from the last run. Each opens once per process; a thread asking while another
-// opens it waits for it.
+// load before main() could begin. The font renderer opens on a thread of its own as the engine
+// starts, fontconfig only when the fonts are not remembered from the last run, the image library
+// only for a screenshot or an image neither PNG nor JPEG (image_files.h reads those). Each opens
+// once per process; a thread asking while another opens it waits for it.
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -57,8 +57,8 @@ struct FontconfigLibrary {
     decltype(&FcPatternDestroy) patternDestroy = nullptr;
 };
 
-/// Opens the font renderer and then the image library on a thread of its own, from now: the first
-/// screen wants them before anything else the loader could be asked for. Ready once both are open.
+/// Opens the font renderer on a thread of its own, from now: the first screen wants it before
+/// anything else the loader could be asked for. Ready once it is open.
 std::shared_future<void> openRenderLibrariesAhead();
 
 /// The libraries, opened on the first call from any thread.

@@ -80,7 +80,7 @@ class TextureCache {
     std::unordered_map<std::string, Sprite> texts_;
     std::string textKey_;  // the last text's key, its memory reused
     std::unordered_set<std::string> warned_;
-    SurfaceDecoder decoder_{2};
+    SurfaceDecoder decoder_{SurfaceDecoder::threadsForThisMachine()};
 };
 
 /// "name_2x.ext" for "name.ext" (the suffix goes before the extension, or at the end if none).

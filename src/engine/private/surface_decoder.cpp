@@ -1,11 +1,10 @@
 #include "engine/private/surface_decoder.h"
 
-#include <SDL_image.h>
 #include <SDL_thread.h>
 
 #include <algorithm>
 
-#include "engine/private/render_libraries.h"
+#include "engine/private/image_files.h"
 
 namespace engine {
 
@@ -13,6 +12,10 @@ SurfaceDecoder::SurfaceDecoder(int threads) {
     // Started now, with the renderer: a thread started while another thread loads a library waits for
     // the loader (the sound library opens on a thread of its own just after the renderer is made).
     for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { work(); });
+}
+
+int SurfaceDecoder::threadsForThisMachine() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 2, 6);
 }
 
 SurfaceDecoder::~SurfaceDecoder() {
@@ -29,31 +32,7 @@ SurfaceDecoder::~SurfaceDecoder() {
 
 SurfaceDecoder::Decoded SurfaceDecoder::decode(const std::string& path) {
     Decoded decoded;
-    const ImageLibrary& image = imageLibrary();
-    if (!image.ok) {
-        decoded.error = image.why;
-        return decoded;
-    }
-    decoded.surface = image.load(path.c_str());
-    // The image library's errors are kept per thread: the reason is read here.
-    if (!decoded.surface) {
-        decoded.error = IMG_GetError();
-        return decoded;
-    }
-    // Converted here, on the decoding thread, to the renderers' own 32-bit layouts: a texture made
-    // from a surface in its own format is a plain copy on the renderer's thread (converting the
-    // menu's 480 × 320 backdrop there took 1.7 million instructions of the first frame). A colour
-    // key becomes transparent pixels, so only images without any transparency stay opaque.
-    const SDL_PixelFormat* format = decoded.surface->format;
-    const bool transparent =
-        format->Amask != 0 || format->palette != nullptr || SDL_HasColorKey(decoded.surface) == SDL_TRUE;
-    const Uint32 wanted = transparent ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
-    if (format->format != wanted) {
-        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded.surface, wanted, 0)) {
-            SDL_FreeSurface(decoded.surface);
-            decoded.surface = converted;
-        }
-    }
+    decoded.surface = readImageFile(path, decoded.error);
     return decoded;
 }
 

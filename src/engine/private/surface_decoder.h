@@ -26,6 +26,9 @@ class SurfaceDecoder {
 
     /// `threads` decoding threads, started here.
     explicit SurfaceDecoder(int threads);
+    /// As many threads as the cores beside the renderer's own, from 2 to 6: the first screen's
+    /// images decode side by side.
+    static int threadsForThisMachine();
     /// Waits for the files being decoded and frees every surface not taken.
     ~SurfaceDecoder();
     SurfaceDecoder(const SurfaceDecoder&) = delete;
