@@ -19,6 +19,7 @@ std::shared_ptr<engine::Animation> playExplosion(app::App& app, engine::Group& g
                                                  float scale, const std::string& stem, int frameCount,
                                                  float speed, std::function<void()> onComplete) {
     std::vector<std::string> frames;
+    frames.reserve(static_cast<std::size_t>(frameCount));
     for (int n = 1; n <= frameCount; ++n) frames.push_back(stem + std::to_string(n) + ".png");
     auto anim = app.engine.newAnimation(&group, std::move(frames));
     anim->x = x;
@@ -29,7 +30,7 @@ std::shared_ptr<engine::Animation> playExplosion(app::App& app, engine::Group& g
     anim->play();
 
     // The check unregisters itself; it needs its own id, which exists only once it is registered.
-    auto id = std::make_shared<engine::ListenerId>(0);
+    auto id = app.flyingObjects.make<engine::ListenerId>(0);
     std::weak_ptr<engine::Animation> weak = anim;
     auto stopChecking = [&app, id] { app::removeLevelFrameListener(app, *id); };
     *id = app.engine.addEnterFrame(
