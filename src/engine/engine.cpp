@@ -142,11 +142,15 @@ GroupPtr Engine::newGroup(Group* parent) {
 std::shared_ptr<Image> Engine::newImage(Group* parent, const std::string& file, float w, float h) {
     auto img = std::make_shared<Image>(file, w, h);
     if (parent) parent->insert(img);
+    decodeAhead(file);
+    return img;
+}
+
+void Engine::decodeAhead(const std::string& file) {
     // The first screen's images decode side by side while the start goes on; later ones decode when
     // first drawn (a level keeps some hidden that may never be), and undrawn runs decode none.
     const bool framesDrawn = !config_.headless || config_.drawHeadlessFrames;
     if (clock_.frame() == 0 && framesDrawn) renderer_->decodeAhead(file);
-    return img;
 }
 
 std::shared_ptr<RectShape> Engine::newRect(Group* parent, float w, float h, float cornerRadius) {

@@ -93,6 +93,9 @@ class Engine {
     Group& screen() { return *screen_; }
     GroupPtr newGroup(Group* parent = nullptr);
     std::shared_ptr<Image> newImage(Group* parent, const std::string& file, float w, float h);
+    /// Before the first frame, starts decoding an image the first screen will show, as newImage does
+    /// for the images it makes then: a screen made later in the start need not wait as long for it.
+    void decodeAhead(const std::string& file);
     std::shared_ptr<RectShape> newRect(Group* parent, float w, float h, float cornerRadius = 0);
     std::shared_ptr<Circle> newCircle(Group* parent, float radius);
     std::shared_ptr<Text> newText(Group* parent, const std::string& text, const std::string& font,

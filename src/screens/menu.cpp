@@ -137,7 +137,7 @@ engine::GroupPtr newMenu(app::App& app) {
     auto state = std::make_shared<MenuState>();
     auto group = engine.newGroup();
 
-    auto background = engine.newImage(group.get(), "MenuBackground.jpg", 480, 320);
+    auto background = engine.newImage(group.get(), MENU_BACKGROUND, 480, 320);
     background->x = 240;
     background->y = 160;
 

@@ -42,6 +42,9 @@ void installQuitConfirmation(app::App& app);
 /// has the focus; with a popup already open, closes it as Cancel does.
 void askToQuit(app::App& app);
 
+/// The menu's backdrop, the largest image of the first screen of a run.
+inline constexpr const char* MENU_BACKGROUND = "MenuBackground.jpg";
+
 /// Starts the game music (unless it is off or already playing), builds the menu for app.SHOW_ADS and
 /// puts the letterbox bars on the screen; returns the menu's group.
 engine::GroupPtr newMenu(app::App& app);

@@ -14,6 +14,8 @@ namespace screens {
 
 void defineScenes(app::App& app) {
     engine::SceneManager& scenes = app.engine.scenes();
+    // A run starts on the menu: its backdrop, the longest to decode, begins while the store opens.
+    app.engine.decodeAhead(MENU_BACKGROUND);
     scenes.define(SCENE_MENU, [&app] { return newMenu(app); });
     scenes.define(SCENE_LEVEL_PACK_SELECT, [&app] { return newLevelPackSelect(app); });
     scenes.define(SCENE_LEVEL_SELECT, [&app] { return newLevelSelect(app); });
