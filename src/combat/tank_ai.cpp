@@ -31,8 +31,14 @@ const EnemyType TYPES[4] = {
     {4, "tankE2.png", 31, 33, "turretE2.png", 19, 35, HEAVY_BODY, HEAVY_SHELL, true, 70, 2000, 2},
 };
 
-/// The tank a tween completion was made for, while it lives (the completion holds it by a weak
-/// handle, which fits in its std::function where a weak_ptr would take a heap block).
+/// The tank's weak handle for its tween completions (which it fits in without a heap block, where a
+/// weak_ptr would take one), taken on first use.
+engine::WeakHandles::Ticket handleOf(app::App& app, EnemyTank& tank) {
+    if (!app.handles.lock(tank.handle)) tank.handle = app.handles.take(tank.shared_from_this());
+    return tank.handle;
+}
+
+/// The tank a tween completion was made for, while it lives.
 std::shared_ptr<EnemyTank> lockTank(app::App& app, engine::WeakHandles::Ticket handle) {
     return std::static_pointer_cast<EnemyTank>(app.handles.lock(handle));
 }
@@ -81,7 +87,7 @@ void turnTowardTarget(app::App& app, EnemyTank& tank) {
     if (tank.turnTween) app.engine.cancelTween(tank.turnTween);
     engine::TweenOptions turn;
     turn.timeMs = std::abs(diff) * ENEMY_TURN_MS_PER_DEGREE;
-    turn.onComplete = [appPtr = &app, handle = tank.handle] {
+    turn.onComplete = [appPtr = &app, handle = handleOf(app, tank)] {
         if (auto self = lockTank(*appPtr, handle)) {
             self->turnTween = 0;
             drive(*appPtr, *self);
@@ -211,7 +217,6 @@ std::shared_ptr<EnemyTank> newTank(app::App& app, LevelCombat& level, const Enem
     tank->lives = type.lives;
     tank->tankNum = options.tankNum;
     tank->name = "tankAI";
-    tank->handle = app.handles.take(tank);
     tank->locs = options.locs.empty() ? std::vector<engine::Point>{{0, 0}} : options.locs;
 
     // The hull's centre sits at (−1, −1); the turret turns about a pivot 8 px below its image's
@@ -294,7 +299,7 @@ void rotateTurret(app::App& app, const LevelCombat& level, EnemyTank& tank) {
     // and the new sweep begins from where it ends.
     engine::TweenOptions sweep;
     sweep.timeMs = tank.settings.turretPeriodMs - 10;
-    sweep.onComplete = [appPtr = &app, handle = tank.handle] {
+    sweep.onComplete = [appPtr = &app, handle = handleOf(app, tank)] {
         if (auto self = lockTank(*appPtr, handle)) {
             // A newer sweep may already have started in this frame; only a finished one is forgotten.
             if (!appPtr->engine.tweens().isActive(self->turretTween)) self->turretTween = 0;
