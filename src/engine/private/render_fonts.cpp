@@ -121,8 +121,8 @@ FontLibrary::FontLibrary(std::string memoFile)
     : memoFile_(std::move(memoFile)), starting_(std::async(std::launch::async, [file = memoFile_] {
           Fontconfig found;
           const TtfLibrary& ttf = ttfLibrary();
-          found.ttfReady = ttf.ok && ttf.init() == 0;
-          if (!found.ttfReady) found.ttfError = ttf.ok ? SDL_GetError() : ttf.why;
+          found.ttfReady = ttf.ok;
+          if (!found.ttfReady) found.ttfError = ttf.why;
           if (!file.empty()) found.memo = readFontPathsMemo(file);
           if (found.memo) return found;
           found.config = readFontconfig();
@@ -139,7 +139,6 @@ FontLibrary::~FontLibrary() {
         for (auto& [size, font] : sizes)
             if (font) ttfLibrary().closeFont(font);
     if (config_) fontconfigLibrary().configDestroy(config_);
-    if (ttfReady_) ttfLibrary().quit();
 }
 
 void FontLibrary::takeFontconfig() {

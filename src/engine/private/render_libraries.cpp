@@ -28,13 +28,19 @@ ImageLibrary openImageLibrary() {
 TtfLibrary openTtfLibrary() {
     RuntimeLibrary library("libSDL2_ttf-2.0.so.0");
     TtfLibrary ttf;
-    library.find(ttf.init, "TTF_Init");
-    library.find(ttf.quit, "TTF_Quit");
+    decltype(&TTF_Init) init = nullptr;
+    library.find(init, "TTF_Init");
     library.find(ttf.openFont, "TTF_OpenFont");
     library.find(ttf.closeFont, "TTF_CloseFont");
     library.find(ttf.sizeUtf8, "TTF_SizeUTF8");
     library.find(ttf.renderUtf8Blended, "TTF_RenderUTF8_Blended");
     finish(ttf, library);
+    // Started once for the process and never stopped: starting it is not safe on two threads at
+    // once, and two engines (tests make several) each start their fonts on a thread of their own.
+    if (ttf.ok && init() != 0) {
+        ttf.ok = false;
+        ttf.why = SDL_GetError();
+    }
     return ttf;
 }
 

@@ -24,12 +24,11 @@ struct ImageLibrary {
     decltype(&IMG_SaveJPG) saveJpg = nullptr;
 };
 
-/// SDL_ttf's functions the font library calls. Its errors are SDL's (SDL_GetError).
+/// SDL_ttf's functions the font library calls, the library started (TTF_Init). Its errors are
+/// SDL's (SDL_GetError).
 struct TtfLibrary {
     bool ok = false;
-    std::string why;
-    decltype(&TTF_Init) init = nullptr;
-    decltype(&TTF_Quit) quit = nullptr;
+    std::string why;  ///< when not ok: why it could not be opened or started
     decltype(&TTF_OpenFont) openFont = nullptr;
     decltype(&TTF_CloseFont) closeFont = nullptr;
     decltype(&TTF_SizeUTF8) sizeUtf8 = nullptr;
