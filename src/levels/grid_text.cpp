@@ -127,19 +127,16 @@ std::vector<DeclaredRouteEnemy> declaredRouteEnemies(const GridCells& cells) {
     // stepped over instead of blanked.
     std::vector<DeclaredRouteEnemy> found;
     for (int r = 1; r <= cells.height; ++r) {
-        const std::string& row = cells.rows[static_cast<std::size_t>(r - 1)];
-        for (int c = 1; c <= cells.width; ++c) {
-            const char first = row[static_cast<std::size_t>(c - 1)];
-            if (first < '1' || first > '9') {
-                continue;
+        const std::string_view row = cells.rows[static_cast<std::size_t>(r - 1)];
+        for (std::size_t at = nextWaypointDigit(row, 0); at < row.size(); at = nextWaypointDigit(row, at)) {
+            int id = row[at] - '0';
+            const int column = static_cast<int>(at) + 1;
+            if (at + 1 < row.size() && isDigit(row[at + 1])) {
+                id = id * 10 + (row[at + 1] - '0');
+                ++at;
             }
-            int id = first - '0';
-            const int spotColumn = c;
-            if (c < cells.width && isDigit(row[static_cast<std::size_t>(c)])) {
-                id = id * 10 + (row[static_cast<std::size_t>(c)] - '0');
-                ++c;
-            }
-            found.push_back({id, {r, spotColumn}});
+            ++at;
+            found.push_back({id, {r, column}});
         }
     }
     return found;

@@ -36,15 +36,22 @@ LevelReadResult readLevelFile(const std::filesystem::path& path) {
     std::error_code noSize;
     const std::uintmax_t size = std::filesystem::file_size(path, noSize);
     const std::size_t expected = noSize ? 0 : static_cast<std::size_t>(size);
-    std::string text(expected, '\0');
-    text.resize(std::fread(text.data(), 1, expected, file.get()));
-    if (text.size() == expected) {
-        char more[4096];
-        for (std::size_t got; (got = std::fread(more, 1, sizeof more, file.get())) > 0;) {
-            text.append(more, got);
-        }
+    // Not cleared first: the read fills what is used.
+    const auto buffer = std::make_unique_for_overwrite<char[]>(expected);
+    const std::size_t got = std::fread(buffer.get(), 1, expected, file.get());
+    if (got < expected) {
+        return readLevelText({buffer.get(), got});
     }
-    return readLevelText(text);
+    char more[4096];
+    std::size_t extra = std::fread(more, 1, sizeof more, file.get());
+    if (extra == 0) {
+        return readLevelText({buffer.get(), got});
+    }
+    std::string grown(buffer.get(), got);
+    for (; extra > 0; extra = std::fread(more, 1, sizeof more, file.get())) {
+        grown.append(more, extra);
+    }
+    return readLevelText(grown);
 }
 
 std::string levelErrorLine(const std::filesystem::path& path, const LevelFileError& error) {

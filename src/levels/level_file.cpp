@@ -45,7 +45,7 @@ std::string_view dropCarriageReturn(std::string_view line) {
 
 class Parser {
   public:
-    explicit Parser(std::string_view text) {
+    explicit Parser(std::string_view text) : textEnd_(text.data() + text.size()) {
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);
@@ -101,28 +101,39 @@ class Parser {
         value = *parsed;
     }
 
-    /// Reads grid rows after the opener line until the line holding only the tag.
-    std::optional<std::string> grid(int line, std::string_view opener) {
+    /// Reads grid rows after the opener line until the line holding only the tag; `rows` is their
+    /// number.
+    std::optional<std::string> grid(int line, std::string_view opener, int& rows) {
         if (opener.size() < 3 || opener.substr(0, 2) != "<<") {
             fail(line, "a grid opens with <<TAG and ends with a line holding only TAG");
             return std::nullopt;
         }
         std::string_view tag = opener.substr(2);
-        // The rows are found first, so that the text is put together in one allocation.
+        // The rows are found first, so that the text is put together in one allocation; rows that
+        // had no carriage return stand in the file just as the text holds them, and are copied at once.
         const std::size_t first = next_;
         std::size_t size = 0;
+        bool asInTheFile = true;
         while (next_ < lines_.size() && lines_[next_] != tag) {
-            size += lines_[next_++].size() + 1;
+            const std::string_view row = lines_[next_++];
+            size += row.size() + 1;
+            const char* rowEnd = row.data() + row.size();
+            asInTheFile = asInTheFile && rowEnd < textEnd_ && *rowEnd == '\n';
         }
         if (next_ == lines_.size()) {
             fail(line, "the grid opened here never ends (no line holding only " + std::string(tag) + ")");
             return std::nullopt;
         }
+        rows = static_cast<int>(next_ - first);
         std::string text;
-        text.reserve(size);
-        for (std::size_t row = first; row < next_; ++row) {
-            text.append(lines_[row]);
-            text.push_back('\n');
+        if (asInTheFile && rows > 0) {
+            text.assign(lines_[first].data(), size);
+        } else {
+            text.reserve(size);
+            for (std::size_t row = first; row < next_; ++row) {
+                text.append(lines_[row]);
+                text.push_back('\n');
+            }
         }
         ++next_;  // the closing tag
         return text;
@@ -162,7 +173,7 @@ class Parser {
                 return;
             }
             out_.lines.diagram = line;
-            if (std::optional<std::string> g = grid(line, words[1])) {
+            if (std::optional<std::string> g = grid(line, words[1], out_.lines.diagramRows)) {
                 desc.diagram = std::move(*g);
             }
         } else if (name == "enemyDesc") {
@@ -176,7 +187,7 @@ class Parser {
                 return;
             }
             out_.lines.enemyDesc[*id] = line;
-            if (std::optional<std::string> g = grid(line, words[2])) {
+            if (std::optional<std::string> g = grid(line, words[2], out_.lines.enemyDescRows[*id])) {
                 desc.enemyDesc[*id] = std::move(*g);
             }
         } else {
@@ -184,6 +195,7 @@ class Parser {
         }
     }
 
+    const char* textEnd_;
     std::vector<std::string_view> lines_;
     std::size_t next_ = 0;
     ParsedLevelFile out_;

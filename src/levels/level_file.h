@@ -41,6 +41,10 @@ struct LevelFileLines {
     int diagram = 0;
     /// The "enemyDesc id <<TAG" line of each route grid, by enemy id.
     std::map<int, int> enemyDesc;
+    /// The rows of the level grid and of each route grid (by enemy id), as `countGridRows` counts
+    /// them in their text; kept from the parsing, which met every row.
+    int diagramRows = 0;
+    std::map<int, int> enemyDescRows;
     /// The last line of the file.
     int last = 0;
 };

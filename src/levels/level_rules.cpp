@@ -39,9 +39,8 @@ std::optional<LevelFileError> exactlyOne(const GridCells& cells, const LevelFile
 std::optional<LevelFileError> checkRoute(const ParsedLevelFile& file, int id, int levelRows) {
     const LevelDesc& desc = file.desc;
     int line = file.lines.enemyDesc.at(id);
-    const std::string& text = desc.enemyDesc.at(id);
     std::string who = "route grid of enemy " + std::to_string(id);
-    int rows = countGridRows(text);
+    int rows = file.lines.enemyDescRows.at(id);
     if (rows != levelRows) {
         return LevelFileError{line, who + " has " + std::to_string(rows) + " rows, the level grid " +
                                         std::to_string(levelRows) + " (all grids of a level have one size)"};
@@ -92,7 +91,7 @@ std::optional<LevelFileError> checkGridSize(const ParsedLevelFile& file) {
         return LevelFileError{lines.diagramHeight, "diagramHeight is " + std::to_string(desc.diagramHeight) +
                                                        "; a level is at most 1000 cells high"};
     }
-    int levelRows = countGridRows(desc.diagram);
+    int levelRows = lines.diagramRows;
     if (levelRows < desc.diagramHeight) {
         return LevelFileError{lines.diagram, "the level grid has " + std::to_string(levelRows) +
                                                  " rows; diagramHeight is " +
@@ -131,7 +130,7 @@ std::optional<LevelFileError> checkLevelRules(const ParsedLevelFile& file) {
         }
         ++expected;
     }
-    const int levelRows = countGridRows(desc.diagram);
+    const int levelRows = lines.diagramRows;
     for (int id : ids) {
         if (auto e = checkRoute(file, id, levelRows)) {
             return e;
