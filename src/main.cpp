@@ -44,6 +44,12 @@ int dumpLevel(const app::CommandLine& cl, const std::string& dir) {
     return 0;
 }
 
+// A folder as the platform names it: without trailing separators.
+std::string folderName(std::string path) {
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+    return path;
+}
+
 // One run of the game: a script, a person at the window, or the automatic player on one level (then
 // `autoplayed` receives how it went).
 int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<app::ScriptEvent> script,
@@ -67,17 +73,23 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
                                     return e.kind == app::ScriptEvent::Kind::Screenshot;
                                 });
 
-    // The level files are read while the engine starts.
+    // The level files, and the store when its folder is named here, are read while the engine starts;
+    // otherwise the store's folder is the platform's, known once the engine is up.
     auto levelReading = app::startReadingLevels(data.levels);
+    const app::DevFlags flags;
+    std::shared_ptr<app::ProgressReading> progressReading;
+    if (!cl.dataDir.empty()) progressReading = app::startReadingProgress(folderName(cl.dataDir), flags);
     engine::Engine engine(config);
-    app::App game(engine);
+    if (!progressReading)
+        progressReading = app::startReadingProgress(engine.platform().documentsDirectory(), flags);
+    app::App game(engine, flags);
     std::shared_ptr<const play::CurrentLevel> currentLevel;
     app::startUp(game, {data.levels,
                         [&currentLevel](app::App& a) {
                             screens::defineScenes(a);
                             currentLevel = play::defineLevelScene(a);
                         },
-                        levelReading});
+                        levelReading, progressReading});
     const int startPack = autoplayed ? cl.autoplayPack : cl.startPack;
     const int startLevel = autoplayed ? cl.autoplayLevel : cl.startLevel;
     if (startPack > 0) {

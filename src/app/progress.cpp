@@ -1,6 +1,7 @@
 #include "app/progress.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/app.h"
 #include "app/outside_services.h"
@@ -18,15 +19,23 @@ bool isWhole(const DbValue& v) {
     return v.isNumber() && std::isfinite(v.asNumber()) && std::floor(v.asNumber()) == v.asNumber();
 }
 
+DbValue readFrom(ProgressStore* store, const std::string& key, const DbValue& fallback) {
+    return store ? store->readDbField(key, fallback) : fallback;
+}
+
+void saveTo(ProgressStore* store, const std::string& key, const DbValue& value) {
+    if (store) store->saveDbField(key, value);
+}
+
 // A whole number within [low, high], or the default.
-int readWhole(App& app, const std::string& key, int fallback, int low, int high) {
-    const DbValue v = readDbField(app, key, fallback);
+int readWhole(ProgressStore* store, const std::string& key, int fallback, int low, int high) {
+    const DbValue v = readFrom(store, key, fallback);
     if (!isWhole(v) || v.asNumber() < low || v.asNumber() > high) return fallback;
     return static_cast<int>(v.asNumber());
 }
 
-double readNumber(App& app, const std::string& key, double fallback) {
-    const DbValue v = readDbField(app, key, fallback);
+double readNumber(ProgressStore* store, const std::string& key, double fallback) {
+    const DbValue v = readFrom(store, key, fallback);
     return v.isNumber() && std::isfinite(v.asNumber()) ? v.asNumber() : fallback;
 }
 
@@ -34,12 +43,28 @@ const char* flagText(bool on) {
     return on ? "yes" : "no";
 }
 
-bool readFlag(App& app, const std::string& key, bool fallback) {
-    const DbValue v = readDbField(app, key, flagText(fallback));
+bool readFlag(ProgressStore* store, const std::string& key, bool fallback) {
+    const DbValue v = readFrom(store, key, flagText(fallback));
     if (v.isText() && v.asText() == "yes") return true;
     if (v.isText() && v.asText() == "no") return false;
     return fallback;
 }
+
+// The saves of one batch of the store (see SaveBatch).
+class StoreBatch {
+  public:
+    explicit StoreBatch(ProgressStore* store) : store_(store) {
+        if (store_) store_->beginBatch();
+    }
+    ~StoreBatch() {
+        if (store_) store_->endBatch();
+    }
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+  private:
+    ProgressStore* store_;
+};
 
 std::string perPackKey(const std::string& base, int pack) {
     return pack == 1 ? base : base + "_" + std::to_string(pack);
@@ -59,12 +84,6 @@ std::string getNumLevelsUnlockedDbKey(int pack) {
 
 std::string getNumLevelsPreviouslyAvailableDbKey(int pack) {
     return perPackKey(DB_NUM_LEVELS_PREVIOUSLY_AVAILABLE, pack);
-}
-
-void openProgressStore(App& app) {
-    ProgressStoreOptions options;
-    options.eraseAtStart = app.flags.FLAG_ERASE_DB_CONTENTS_AT_START;
-    app.store = std::make_shared<ProgressStore>(app.engine.platform().documentsDirectory(), options);
 }
 
 void saveDbField(App& app, const std::string& key, const DbValue& value) {
@@ -91,50 +110,79 @@ SaveBatch::~SaveBatch() {
     if (store_) store_->endBatch();
 }
 
-void loadSavedProgress(App& app) {
-    GameRecord& game = app.game;
-    const int packs = game.numlevelpacks;
-
+std::optional<SavedProgress> readSavedProgress(ProgressStore* store, int packs,
+                                               const OneBased<int>& numlevels,
+                                               const std::function<bool()>& maySave) {
+    SavedProgress saved;
+    saved.numLevelsUnlocked.assign(packs, NUM_LEVELS_UNLOCKED_INITIALLY);
     for (int pack = 1; pack <= packs; ++pack)
-        game.numLevelsUnlocked[pack] = readWhole(app, getNumLevelsUnlockedDbKey(pack),
-                                                 NUM_LEVELS_UNLOCKED_INITIALLY, 1, game.numlevels[pack]);
+        saved.numLevelsUnlocked[pack] = readWhole(store, getNumLevelsUnlockedDbKey(pack),
+                                                  NUM_LEVELS_UNLOCKED_INITIALLY, 1, numlevels[pack]);
 
-    game.curlevelpack = readWhole(app, DB_CUR_LEVEL_PACK_KEY, 1, 1, packs);
-    game.curlevel = readWhole(app, DB_CUR_LEVEL_KEY, 1, 1, game.numlevels[game.curlevelpack]);
+    saved.curlevelpack = readWhole(store, DB_CUR_LEVEL_PACK_KEY, 1, 1, packs);
+    saved.curlevel = readWhole(store, DB_CUR_LEVEL_KEY, 1, 1, numlevels[saved.curlevelpack]);
 
-    game.musicOn = readFlag(app, DB_MUSIC_ON_KEY, true);
-    game.sfxOn = readFlag(app, DB_SFX_ON_KEY, true);
+    saved.musicOn = readFlag(store, DB_MUSIC_ON_KEY, true);
+    saved.sfxOn = readFlag(store, DB_SFX_ON_KEY, true);
 
-    for (int pack = 1; pack <= packs; ++pack)
-        for (int level = 1; level <= game.numlevels[pack]; ++level)
-            app.scores[pack][level] = readNumber(app, getLevelScoreDbKey(pack, level), 0);
+    saved.scores.assign(packs, {});
+    for (int pack = 1; pack <= packs; ++pack) {
+        saved.scores[pack].assign(numlevels[pack], 0.0);
+        for (int level = 1; level <= numlevels[pack]; ++level)
+            saved.scores[pack][level] = readNumber(store, getLevelScoreDbKey(pack, level), 0);
+    }
 
-    game.globalScore = readNumber(app, DB_GLOBAL_SCORE_KEY, 0);
+    saved.globalScore = readNumber(store, DB_GLOBAL_SCORE_KEY, 0);
 
     // A pack that offers more levels than at the last start opens one more level for a player who
     // had opened every level it offered before. The level counts, the bonus and the unlock are saved
     // together: a count saved without its reward would never earn it again.
+    if (maySave && !maySave()) return std::nullopt;
     {
-        SaveBatch reward(app);
+        StoreBatch reward(store);
         for (int pack = 1; pack <= packs; ++pack) {
             const std::string key = getNumLevelsPreviouslyAvailableDbKey(pack);
-            const double previous = readNumber(app, key, PREVIOUSLY_AVAILABLE_DEFAULT);
-            const int current = game.numlevels[pack];
-            saveDbField(app, key, current);
-            if (previous < current && game.numLevelsUnlocked[pack] == previous) {
-                game.globalScore += LEVEL_UNLOCK_BONUS_SCORE;
-                saveDbField(app, DB_GLOBAL_SCORE_KEY, game.globalScore);
-                util::updateOpenFeintScore(app, game.globalScore);
-                game.numLevelsUnlocked[pack] += 1;
-                saveDbField(app, getNumLevelsUnlockedDbKey(pack), game.numLevelsUnlocked[pack]);
-                game.curlevelpack = pack;
-                game.curlevel = game.numLevelsUnlocked[pack];
+            const double previous = readNumber(store, key, PREVIOUSLY_AVAILABLE_DEFAULT);
+            const int current = numlevels[pack];
+            saveTo(store, key, current);
+            if (previous < current && saved.numLevelsUnlocked[pack] == previous) {
+                saved.globalScore += LEVEL_UNLOCK_BONUS_SCORE;
+                saveTo(store, DB_GLOBAL_SCORE_KEY, saved.globalScore);
+                saved.leaderboardScores.push_back(
+                    {saved.globalScore, store ? store->heldConsoleLines().size() : 0});
+                saved.numLevelsUnlocked[pack] += 1;
+                saveTo(store, getNumLevelsUnlockedDbKey(pack), saved.numLevelsUnlocked[pack]);
+                saved.curlevelpack = pack;
+                saved.curlevel = saved.numLevelsUnlocked[pack];
             }
         }
     }
 
-    game.userFirstGame = readFlag(app, DB_USER_FIRST_GAME_KEY, true);
-    game.userHasntWon = readFlag(app, DB_USER_HASNT_WON_KEY, true);
+    saved.userFirstGame = readFlag(store, DB_USER_FIRST_GAME_KEY, true);
+    saved.userHasntWon = readFlag(store, DB_USER_HASNT_WON_KEY, true);
+    return saved;
+}
+
+void applySavedProgress(App& app, const SavedProgress& saved, const std::string& heldLines) {
+    GameRecord& game = app.game;
+    game.numLevelsUnlocked = saved.numLevelsUnlocked;
+    game.curlevelpack = saved.curlevelpack;
+    game.curlevel = saved.curlevel;
+    game.musicOn = saved.musicOn;
+    game.sfxOn = saved.sfxOn;
+    app.scores = saved.scores;
+    game.globalScore = saved.globalScore;
+    game.userFirstGame = saved.userFirstGame;
+    game.userHasntWon = saved.userHasntWon;
+
+    // The store's lines and the leaderboard's in the order the reading met them.
+    std::size_t printed = 0;
+    for (const SavedProgress::LeaderboardScore& submission : saved.leaderboardScores) {
+        std::fputs(heldLines.substr(printed, submission.heldLinesBefore - printed).c_str(), stderr);
+        printed = submission.heldLinesBefore;
+        util::updateOpenFeintScore(app, submission.score);
+    }
+    std::fputs(heldLines.substr(printed).c_str(), stderr);
 }
 
 }  // namespace app

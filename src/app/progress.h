@@ -1,13 +1,19 @@
 #pragma once
-// The game's side of the progress store: the keys it stores under, opening it at start-up, the one
-// write operation `saveDbField`, the start-up read `readDbField`, and `loadSavedProgress` with the
-// reward for packs that grew since the last start. Yes/no switches are `bool` in the game and the
+// The game's side of the progress store: the keys it stores under, the one write operation
+// `saveDbField`, the read `readDbField`, and start-up's reading of the saved progress with the reward
+// for packs that grew since the last start. Yes/no switches are `bool` in the game and the
 // texts "yes" and "no" in the store; they are converted here only.
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/db_value.h"
+#include "app/one_based.h"
+#include "app/records.h"
 
 namespace app {
 
@@ -21,9 +27,6 @@ std::string getNumLevelsUnlockedDbKey(int pack);
 /// "num_levels_previously_available" for pack 1, "..._{pack}" for the others.
 std::string getNumLevelsPreviouslyAvailableDbKey(int pack);
 
-/// Opens "data.db" in the documents directory (dropping its table first under
-/// FLAG_ERASE_DB_CONTENTS_AT_START) and creates the table when needed.
-void openProgressStore(App& app);
 /// Upserts one key. A number is stored as its %.14g text, a text as it stands. Does nothing while
 /// no store is open.
 void saveDbField(App& app, const std::string& key, const DbValue& value);
@@ -31,10 +34,39 @@ void saveDbField(App& app, const std::string& key, const DbValue& value);
 void saveDbFlag(App& app, const std::string& key, bool on);
 /// The stored value (a number or a text, by what the store holds), or `fallback`.
 DbValue readDbField(App& app, const std::string& key, const DbValue& fallback);
-/// Reads all saved progress into game and scores, in the fixed order, with the new-levels reward.
+/// All saved progress as start-up reads it, before it goes into game and scores: what may be read
+/// on a thread of its own, away from the game's state.
+struct SavedProgress {
+    OneBased<int> numLevelsUnlocked;
+    int curlevelpack = 1;
+    int curlevel = 1;
+    bool musicOn = true;
+    bool sfxOn = true;
+    Scores scores;
+    double globalScore = 0;
+    bool userFirstGame = true;
+    bool userHasntWon = true;
+
+    /// A global score the new-levels reward hands to the leaderboard, and how many characters of
+    /// the store's held console lines came before it.
+    struct LeaderboardScore {
+        double score = 0;
+        std::size_t heldLinesBefore = 0;
+    };
+    std::vector<LeaderboardScore> leaderboardScores;
+};
+
+/// Reads the saved progress of `packs` packs of numlevels[pack] levels from `store` (null: every
+/// value its default), in the fixed order, and saves the new-levels reward, touching no game state.
 /// A stored value that would break the game (a pack or level out of range, a count that is not a
-/// whole number, a flag other than "yes"/"no") takes its key's default.
-void loadSavedProgress(App& app);
+/// whole number, a flag other than "yes"/"no") takes its key's default. `maySave`, when given, is
+/// asked before the reward's saves; false stops the reading there with nothing saved.
+std::optional<SavedProgress> readSavedProgress(ProgressStore* store, int packs,
+                                               const OneBased<int>& numlevels,
+                                               const std::function<bool()>& maySave);
+/// Puts `saved` into game and scores, then prints `heldLines` (the store's console lines held while
+/// it was read) with the leaderboard's submissions of the reward at their places among them.
+void applySavedProgress(App& app, const SavedProgress& saved, const std::string& heldLines);
 /// Closes the store; later saves do nothing.
 void closeProgressStore(App& app);
 

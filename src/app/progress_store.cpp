@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/data_files.h"
@@ -25,6 +26,14 @@ constexpr const char* COUNT_ROWS = "SELECT COUNT(*) FROM game WHERE field = ?1;"
 constexpr const char* INSERT_ROW = "INSERT INTO game (field, value) VALUES (?1, ?2);";
 constexpr const char* UPDATE_ROWS = "UPDATE game SET field = ?1, value = ?2 WHERE field = ?1;";
 constexpr const char* SELECT_VALUES = "SELECT value FROM game WHERE field = ?1;";
+// Reads the whole schema, which shows damage (SQLite opens any file without reading it), and tells
+// whether the table is there.
+constexpr const char* COUNT_GAME_TABLES =
+    "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'game';";
+
+// How every SQLite database file begins.
+constexpr char SQLITE_MAGIC[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                   'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
 
 // The files SQLite keeps next to a database; a broken store moves together with them, so the
 // journal still matches its database wherever both end up.
@@ -42,6 +51,15 @@ std::string valueText(const DbValue& value) {
     return value.isNumber() ? numberText(value.asNumber()) : value.asText();
 }
 
+// One console line from a printf format.
+template <typename... Args>
+std::string lineOf(const char* format, Args... args) {
+    const int size = std::snprintf(nullptr, 0, format, args...);
+    std::string line(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    std::snprintf(line.data(), line.size() + 1, format, args...);
+    return line;
+}
+
 std::string timestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -56,16 +74,14 @@ std::string timestamp() {
 // journal lying next to it; a file that is plainly not a database is set aside before that, so its
 // companions go with it untouched. An empty file is a new database to SQLite.
 bool plainlyNotADatabase(const std::string& path) {
-    static constexpr char MAGIC[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
-                                       'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
     std::string why;
     const int fd = openRegularFile(path, O_RDONLY, why);
     if (fd < 0) return false;  // missing or unreadable: SQLite creates it or reports why not
-    char head[sizeof MAGIC] = {};
+    char head[sizeof SQLITE_MAGIC] = {};
     const ssize_t got = ::read(fd, head, sizeof head);
     ::close(fd);
-    return got > 0 &&
-           (got < static_cast<ssize_t>(sizeof MAGIC) || std::memcmp(head, MAGIC, sizeof MAGIC) != 0);
+    return got > 0 && (got < static_cast<ssize_t>(sizeof SQLITE_MAGIC) ||
+                       std::memcmp(head, SQLITE_MAGIC, sizeof SQLITE_MAGIC) != 0);
 }
 
 // The first of the store's files (itself and its companions) that exists but is not a regular file,
@@ -81,6 +97,27 @@ std::string unusableStoreFile(const std::string& base) {
 std::string oneLine(std::string text) {
     for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "; ");
     return text;
+}
+
+// Whether opening the store at `base` and reading it leaves every file as it is: the store is there,
+// a database with a rollback journal (reading one kept with a write-ahead log makes its files), and
+// no journal lies beside it to be played back.
+bool readsWithoutChanges(const std::string& base) {
+    std::string why;
+    const int fd = openRegularFile(base, O_RDONLY, why);
+    if (fd < 0) return false;
+    unsigned char head[20] = {};
+    const ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    constexpr int WRITE_VERSION = 18, READ_VERSION = 19;  // 1: rollback journal, 2: write-ahead log
+    if (got != static_cast<ssize_t>(sizeof head) ||
+        std::memcmp(head, SQLITE_MAGIC, sizeof SQLITE_MAGIC) != 0 || head[WRITE_VERSION] != 1 ||
+        head[READ_VERSION] != 1)
+        return false;
+    std::error_code ec;
+    for (const char* suffix : COMPANION_SUFFIXES)
+        if (std::filesystem::exists(std::filesystem::symlink_status(base + suffix, ec))) return false;
+    return true;
 }
 
 bool anyExists(const std::string& base) {
@@ -169,53 +206,88 @@ int runToEnd(sqlite3* db, const char* sql, std::string* firstRowText = nullptr) 
 }  // namespace
 
 ProgressStore::ProgressStore(const std::string& folder, ProgressStoreOptions options)
-    : path_(folder + "/" + FILE_NAME), options_(options) {
+    : path_(folder + "/" + FILE_NAME), options_(std::move(options)), holding_(options_.holdConsoleLines) {
     if (const std::string unusable = unusableStoreFile(path_); !unusable.empty()) {
         openInMemory();
-        std::fprintf(stderr,
-                     "WARNING: Cannot use the progress store: %s; progress is kept in memory for this run\n",
-                     unusable.c_str());
+        say(lineOf("WARNING: Cannot use the progress store: %s; progress is kept in memory for this run\n",
+                   unusable.c_str()));
+        return;
+    }
+    // Opening a store that is not there creates it, and a journal left beside one is played back
+    // into it; both wait until the files may change.
+    if (!readsWithoutChanges(path_) && !mayChangeFiles()) {
+        giveUp();
         return;
     }
     const Failure first =
         plainlyNotADatabase(path_) ? Failure{SQLITE_NOTADB, sqlite3_errstr(SQLITE_NOTADB)} : openAt(path_);
     if (!first.failed()) return;
     closeConnection();
+    if (givenUp_) return;
 
     if (!meansDamagedFile(first.rc)) {
         openInMemory();
-        std::fprintf(
-            stderr,
+        say(lineOf(
             "WARNING: Cannot use the progress store %s (%s); progress is kept in memory for this run\n",
-            path_.c_str(), first.message.c_str());
+            path_.c_str(), first.message.c_str()));
         return;
     }
 
+    if (!mayChangeFiles()) {
+        giveUp();
+        return;
+    }
     std::string moveError;
     setAsidePath_ = moveAside(moveError);
     if (setAsidePath_.empty()) {
         openInMemory();
-        std::fprintf(
-            stderr,
+        say(lineOf(
             "WARNING: The progress store %s is damaged (%s) and cannot be moved aside (%s); progress is "
             "kept in memory for this run\n",
-            path_.c_str(), first.message.c_str(), moveError.c_str());
+            path_.c_str(), first.message.c_str(), moveError.c_str()));
         return;
     }
     const Failure fresh = openAt(path_);
     if (!fresh.failed()) {
-        std::fprintf(
-            stderr, "WARNING: The progress store %s is damaged (%s); kept it as %s and started a new store\n",
-            path_.c_str(), first.message.c_str(), setAsidePath_.c_str());
+        say(lineOf("WARNING: The progress store %s is damaged (%s); kept it as %s and started a new store\n",
+                   path_.c_str(), first.message.c_str(), setAsidePath_.c_str()));
         return;
     }
     closeConnection();
     openInMemory();
-    std::fprintf(
-        stderr,
+    say(lineOf(
         "WARNING: The progress store %s is damaged (%s); kept it as %s, but a new store cannot be started "
         "(%s); progress is kept in memory for this run\n",
-        path_.c_str(), first.message.c_str(), setAsidePath_.c_str(), fresh.message.c_str());
+        path_.c_str(), first.message.c_str(), setAsidePath_.c_str(), fresh.message.c_str()));
+}
+
+bool ProgressStore::mayChangeFiles() {
+    if (givenUp_) return false;
+    if (!options_.mayChangeFiles || options_.mayChangeFiles()) return true;
+    givenUp_ = true;
+    return false;
+}
+
+void ProgressStore::giveUp() {
+    givenUp_ = true;
+    closeConnection();
+}
+
+void ProgressStore::say(const std::string& line) {
+    if (holding_) {
+        held_ += line;
+    } else {
+        std::fputs(line.c_str(), stderr);
+    }
+}
+
+std::string ProgressStore::takeHeldConsoleLines() {
+    holding_ = false;
+    return std::exchange(held_, {});
+}
+
+bool ProgressStore::connectionsMayChangeThreads() {
+    return sqlite3_threadsafe() != 0;
 }
 
 ProgressStore::~ProgressStore() {
@@ -232,12 +304,15 @@ ProgressStore::Failure ProgressStore::openAt(const std::string& location) {
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
 
     const auto fail = [this](int code) { return Failure{code, sqlite3_errmsg(db_)}; };
-    if ((rc = runToEnd(db_, "SELECT COUNT(*) FROM sqlite_master;")) != SQLITE_OK) return fail(rc);
+    std::string tables;
+    if ((rc = runToEnd(db_, COUNT_GAME_TABLES, &tables)) != SQLITE_OK) return fail(rc);
     std::string verdict;
     if ((rc = runToEnd(db_, "PRAGMA quick_check;", &verdict)) != SQLITE_OK) return fail(rc);
     if (verdict != "ok") return {SQLITE_CORRUPT, oneLine(verdict)};
+    const bool changesTable = options_.eraseAtStart || tables == "0";
+    if (changesTable && location != ":memory:" && !mayChangeFiles()) return {SQLITE_ABORT, "not started"};
     if (options_.eraseAtStart && (rc = runToEnd(db_, DROP_TABLE)) != SQLITE_OK) return fail(rc);
-    if ((rc = runToEnd(db_, CREATE_TABLE)) != SQLITE_OK) return fail(rc);
+    if (changesTable && (rc = runToEnd(db_, CREATE_TABLE)) != SQLITE_OK) return fail(rc);
 
     auto statements = std::make_unique<Statements>();
     for (auto [sql, stmt] :
@@ -293,9 +368,8 @@ std::string ProgressStore::moveAside(std::string& error) {
 void ProgressStore::reportFailure(const char* what, int rc) {
     if (failureReported_) return;
     failureReported_ = true;
-    std::fprintf(stderr,
-                 "WARNING: The progress store %s could not %s (%s); later failures are not reported\n",
-                 path_.c_str(), what, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    say(lineOf("WARNING: The progress store %s could not %s (%s); later failures are not reported\n",
+               path_.c_str(), what, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
 }
 
 void ProgressStore::beginBatch() {
@@ -345,8 +419,7 @@ DbValue ProgressStore::readDbField(const std::string& key, const DbValue& fallba
         reportFailure("read a value", rc);
         return fallback;
     }
-    if (rows > 1)
-        std::fprintf(stderr, "WARNING: Found more than 1 entry found for field = %s in DB\n", key.c_str());
+    if (rows > 1) say(lineOf("WARNING: Found more than 1 entry found for field = %s in DB\n", key.c_str()));
 
     sqlite3_stmt* select = statements_->select;
     StatementUse use(select);

@@ -10,6 +10,7 @@
 // store's name or its journal's) is left untouched and the run keeps its progress in memory. Either way one
 // console line says what happened and the game carries on.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,13 @@ struct ProgressStoreOptions {
     bool eraseAtStart = false;
     /// How long a statement waits for another connection's lock before giving up, milliseconds.
     int busyTimeoutMs = 2000;
+    /// Keep the console lines instead of printing them, until `takeHeldConsoleLines`: for a store
+    /// opened on a thread that must not print.
+    bool holdConsoleLines = false;
+    /// Asked, on the opening thread, before the opening first changes a file (creates the store or
+    /// its table, plays a journal back, empties the table, moves a damaged store aside); it may wait.
+    /// False leaves every file as it is and the store closed. Empty: the files may change.
+    std::function<bool()> mayChangeFiles;
 };
 
 /// True for the SQLite result codes (primary or extended) that mean the file itself is damaged or is
@@ -65,6 +73,17 @@ class ProgressStore {
     const std::string& path() const { return path_; }
     /// Where a damaged file was moved at opening; empty when nothing was moved.
     const std::string& setAsidePath() const { return setAsidePath_; }
+    /// Whether the opening stopped short because `mayChangeFiles` said no.
+    bool givenUp() const { return givenUp_; }
+
+    /// The console lines held so far (`holdConsoleLines`), in the order they came.
+    const std::string& heldConsoleLines() const { return held_; }
+    /// Hands over the held lines, unprinted; from then on every line is printed when it comes.
+    std::string takeHeldConsoleLines();
+
+    /// Whether a connection may be opened on one thread and used on another, one at a time (SQLite
+    /// built thread-safe).
+    static bool connectionsMayChangeThreads();
 
   private:
     struct Statements;
@@ -75,6 +94,9 @@ class ProgressStore {
     void openInMemory();
     std::string moveAside(std::string& error);
     void reportFailure(const char* what, int rc);
+    bool mayChangeFiles();
+    void giveUp();
+    void say(const std::string& line);
 
     std::string path_;
     std::string setAsidePath_;
@@ -83,6 +105,9 @@ class ProgressStore {
     std::unique_ptr<Statements> statements_;
     bool inMemory_ = false;
     bool failureReported_ = false;
+    bool givenUp_ = false;
+    bool holding_ = false;
+    std::string held_;
     int batchDepth_ = 0;
     bool batchOpen_ = false;  ///< the outermost batch's transaction is running
 };

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/outside_services.h"
 #include "app/progress.h"
+#include "app/progress_reading.h"
 #include "levels/catalogue_reading.h"
 
 namespace app {
@@ -88,6 +89,16 @@ std::shared_ptr<levels::CatalogueReading> startReadingLevels(const std::string& 
     return std::make_shared<levels::CatalogueReading>(levelsDir, perPack, std::cerr);
 }
 
+ProgressReadingPlan progressReadingPlan(const std::string& documentsDir, const DevFlags& flags) {
+    return {documentsDir, flags.FLAG_ERASE_DB_CONTENTS_AT_START, !flags.FLAG_DRAW_LEVEL,
+            std::vector<int>(NUM_TOTAL_LEVELS.begin(), NUM_TOTAL_LEVELS.end())};
+}
+
+std::shared_ptr<ProgressReading> startReadingProgress(const std::string& documentsDir,
+                                                      const DevFlags& flags) {
+    return std::make_shared<ProgressReading>(progressReadingPlan(documentsDir, flags));
+}
+
 void loadSounds(App& app) {
     auto& audio = app.engine.audio();
     app.audio.buttonClickSfx = audio.loadSoundOnFirstPlay("buttonClick.mp3");
@@ -133,10 +144,30 @@ void showBannerAd(App& app) {
     util::showAd(app);
 }
 
-/// Opens the store, reads the saved progress and closes the store when the application exits.
-void openStoreForTheRun(App& app) {
-    openProgressStore(app);
-    if (!app.flags.FLAG_DRAW_LEVEL) loadSavedProgress(app);
+/// The reading of the store begun before the engine when it reads the store start-up opens, now
+/// that the game is starting and it may change files; else a reading begun now (the other one is
+/// given up untouched).
+std::shared_ptr<ProgressReading> storeReadingForTheRun(App& app, std::shared_ptr<ProgressReading> begun) {
+    const ProgressReadingPlan plan =
+        progressReadingPlan(app.engine.platform().documentsDirectory(), app.flags);
+    if (begun && begun->plan() == plan) {
+        begun->mayChangeFiles();
+        return begun;
+    }
+    if (begun) begun->giveUp();
+    return std::make_shared<ProgressReading>(plan);
+}
+
+/// Takes the store and the saved progress as read, puts the progress into the records, and closes
+/// the store when the application exits.
+void openStoreForTheRun(App& app, ProgressReading& reading) {
+    ProgressReading::Read read = reading.take();
+    app.store = std::move(read.store);
+    if (read.progress) {
+        applySavedProgress(app, *read.progress, read.heldLines);
+    } else {
+        std::fputs(read.heldLines.c_str(), stderr);
+    }
     app.engine.addExitListener([&app] { closeProgressStore(app); });
 }
 
@@ -155,6 +186,7 @@ void applyDeveloperSwitches(App& app) {
 }  // namespace
 
 void startUp(App& app, const StartupOptions& options) {
+    const std::shared_ptr<ProgressReading> storeReading = storeReadingForTheRun(app, options.progressReading);
     readPlatformSettings(app);
     // There is no status bar to hide on the desktop.
     app.services.leaderboard.init("openfeint", app.settings.OF_PRODUCT_KEY, app.settings.OF_PRODUCT_SECRET,
@@ -166,7 +198,7 @@ void startUp(App& app, const StartupOptions& options) {
     if (options.defineScenes) options.defineScenes(app);
     if (app.SHOW_ADS) showBannerAd(app);
     app.services.analytics.init(app.settings.FLURRY_APP_KEY);
-    openStoreForTheRun(app);
+    openStoreForTheRun(app, *storeReading);
     loadSounds(app);
     applyDeveloperSwitches(app);
     app.engine.scenes().gotoScene("menu", engine::SceneEffect::None);

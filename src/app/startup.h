@@ -12,6 +12,9 @@ class CatalogueReading;
 namespace app {
 
 struct App;
+struct DevFlags;
+class ProgressReading;
+struct ProgressReadingPlan;
 
 struct StartupOptions {
     /// Folder holding the level files pack_{P}_level_{L}.
@@ -21,6 +24,9 @@ struct StartupOptions {
     /// The reading of `levelsDir` when it was started before start-up (`startReadingLevels`), so that
     /// it went on while the engine started; start-up starts it itself when this is empty.
     std::shared_ptr<levels::CatalogueReading> levelReading = nullptr;
+    /// The reading of the store when it was started before start-up (`startReadingProgress`); used
+    /// when it reads the store start-up would open (the same folder and switches), else given up.
+    std::shared_ptr<ProgressReading> progressReading = nullptr;
 };
 
 /// Runs the start-up steps in their fixed order and shows the main menu.
@@ -32,6 +38,14 @@ void createRecords(App& app);
 /// Starts reading every level file of both packs from `levelsDir` on a thread of its own; start-up
 /// waits for it where it loads the level modules.
 std::shared_ptr<levels::CatalogueReading> startReadingLevels(const std::string& levelsDir);
+
+/// What start-up reads from the store in the documents folder `documentsDir` (as the platform names
+/// it, without a trailing separator) under `flags`.
+ProgressReadingPlan progressReadingPlan(const std::string& documentsDir, const DevFlags& flags);
+
+/// Starts opening the store in `documentsDir` and reading the saved progress on a thread of its own;
+/// nothing on disk changes before start-up begins, which takes it where it opens the store.
+std::shared_ptr<ProgressReading> startReadingProgress(const std::string& documentsDir, const DevFlags& flags);
 
 /// Loads the seven effects (the barrel shares the player's explosion) and the music.
 void loadSounds(App& app);
