@@ -75,8 +75,10 @@ Engine::Engine(EngineConfig config)
     const bool noDisplay =
         !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
     if (!config_.headless && noDisplay) exitWithoutDisplay();
-    // The libraries the first screen draws with load on a thread while SDL starts.
-    renderLibrariesOpened_ = openRenderLibrariesAhead();
+    // The font renderer opens on a thread of its own once every thread of the start is made: a
+    // thread made while a library loads waits for the loader, and so does SDL as it starts.
+    std::promise<void> threadsMade;
+    renderLibrariesOpened_ = openRenderLibrariesAhead(threadsMade.get_future().share());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "ERROR: Cannot start SDL: %s\n", SDL_GetError());
         std::exit(1);
@@ -96,11 +98,13 @@ Engine::Engine(EngineConfig config)
     }
     SDL_SetWindowMinimumSize(window_, 240, 160);
 
-    renderer_ = std::make_unique<Renderer>(window_, assets_, config_.headless, config_.fontPathsMemo);
-    // The mixer library opens on its own thread while the game starts, once the render libraries
-    // are open (the loader serves one library at a time); what the start asks to play sounds once
-    // the first frame is out (finishStarting).
+    renderer_ = std::make_unique<Renderer>(window_, assets_, config_.headless, config_.fontPathsMemo,
+                                           renderLibrariesOpened_);
+    // The mixer library opens on its own thread while the game starts, after the font renderer (the
+    // loader serves one library at a time); what the start asks to play sounds once the first frame
+    // is out (finishStarting).
     audio_ = std::make_unique<Audio>(assets_, true, renderLibrariesOpened_);
+    threadsMade.set_value();
     stage_ = std::make_shared<Group>();
     sceneView_ = newGroup(stage_.get());
     screen_ = newGroup(stage_.get());

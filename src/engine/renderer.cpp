@@ -102,8 +102,12 @@ std::optional<std::string> AssetLocator::find(const std::string& file) const {
 }
 
 struct Renderer::Impl {
-    Impl(SDL_Window* w, const AssetLocator& a, bool software, std::string fontPathsMemo)
-        : window(w), sdl(createRenderer(w, software)), assets(a), fonts(std::move(fontPathsMemo)) {
+    Impl(SDL_Window* w, const AssetLocator& a, bool software, std::string fontPathsMemo,
+         std::shared_future<void> fontRendererOpened)
+        : window(w),
+          sdl(createRenderer(w, software)),
+          assets(a),
+          fonts(std::move(fontPathsMemo), std::move(fontRendererOpened)) {
         SDL_RendererInfo info{};
         const bool isSoftware =
             !sdl || SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -332,8 +336,10 @@ void Renderer::Impl::drawLeaf(const DisplayObject& o, const Affine& m, float alp
     }
 }
 
-Renderer::Renderer(SDL_Window* window, const AssetLocator& assets, bool software, std::string fontPathsMemo)
-    : impl_(std::make_unique<Impl>(window, assets, software, std::move(fontPathsMemo))) {}
+Renderer::Renderer(SDL_Window* window, const AssetLocator& assets, bool software, std::string fontPathsMemo,
+                   std::shared_future<void> fontRendererOpened)
+    : impl_(std::make_unique<Impl>(window, assets, software, std::move(fontPathsMemo),
+                                   std::move(fontRendererOpened))) {}
 
 Renderer::~Renderer() = default;
 

@@ -117,13 +117,15 @@ FcConfig* readFontconfig() {
 
 // Only the start-up thread touches fontconfig and the font renderer until takeFontconfig has waited
 // for it.
-FontLibrary::FontLibrary(std::string memoFile)
-    : memoFile_(std::move(memoFile)), starting_(std::async(std::launch::async, [file = memoFile_] {
+FontLibrary::FontLibrary(std::string memoFile, std::shared_future<void> fontRendererOpened)
+    : memoFile_(std::move(memoFile)),
+      starting_(std::async(std::launch::async, [file = memoFile_, opened = std::move(fontRendererOpened)] {
           Fontconfig found;
+          if (!file.empty()) found.memo = readFontPathsMemo(file);
+          if (opened.valid()) opened.wait();
           const TtfLibrary& ttf = ttfLibrary();
           found.ttfReady = ttf.ok;
           if (!found.ttfReady) found.ttfError = ttf.why;
-          if (!file.empty()) found.memo = readFontPathsMemo(file);
           if (found.memo) return found;
           found.config = readFontconfig();
           bool ignored = false;

@@ -24,7 +24,9 @@ namespace engine {
 class FontLibrary {
   public:
     /// `memoFile`: where the lookups are remembered between runs; empty: they are not.
-    explicit FontLibrary(std::string memoFile = {});
+    /// `fontRendererOpened` (when given): waited for before the font renderer is used, which someone
+    /// else opens.
+    explicit FontLibrary(std::string memoFile = {}, std::shared_future<void> fontRendererOpened = {});
     /// Writes the memo when this run looked up a name it did not hold.
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;

@@ -68,8 +68,13 @@ FontconfigLibrary openFontconfigLibrary() {
 
 }  // namespace
 
-std::shared_future<void> openRenderLibrariesAhead() {
-    return std::async(std::launch::async, [] { ttfLibrary(); }).share();
+std::shared_future<void> openRenderLibrariesAhead(std::shared_future<void> after) {
+    return std::async(std::launch::async,
+                      [after] {
+                          after.wait();
+                          ttfLibrary();
+                      })
+        .share();
 }
 
 // Initialised on the first call; a second thread calling meanwhile waits for the first.

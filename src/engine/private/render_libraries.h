@@ -56,9 +56,9 @@ struct FontconfigLibrary {
     decltype(&FcPatternDestroy) patternDestroy = nullptr;
 };
 
-/// Opens the font renderer on a thread of its own, from now: the first screen wants it before
-/// anything else the loader could be asked for. Ready once it is open.
-std::shared_future<void> openRenderLibrariesAhead();
+/// Opens the font renderer on a thread of its own once `after` is ready: the first screen wants it
+/// before anything else the loader could be asked for. Ready once it is open.
+std::shared_future<void> openRenderLibrariesAhead(std::shared_future<void> after);
 
 /// The libraries, opened on the first call from any thread.
 const ImageLibrary& imageLibrary();
