@@ -111,6 +111,42 @@ TEST_F(RenderTest, ImagesDecodedAheadDrawAndWarnAsWhenDecodedAtDraw) {
     EXPECT_EQ(countLines(err, "cannot be read"), 1u) << err;
 }
 
+// A JPEG as large as a 2x backdrop decodes ahead in bands on several threads, and draws exactly as
+// when it is decoded whole at draw.
+TEST_F(RenderTest, ALargeJpegDecodedAheadInBandsDrawsAsWhenDecodedWhole) {
+    SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(art, nullptr);
+    for (int y = 0; y < art->h; ++y)
+        for (int x = 0; x < art->w; ++x) {
+            Uint8* p = static_cast<Uint8*>(art->pixels) + y * art->pitch + x * 3;
+            p[0] = static_cast<Uint8>(x / 4);
+            p[1] = static_cast<Uint8>(y * 3 + (x / 16) * 40);
+            p[2] = static_cast<Uint8>((x * y) >> 6);
+        }
+    ASSERT_EQ(IMG_SaveJPG(art, path("backdrop_2x.jpg").c_str(), 90), 0) << IMG_GetError();
+    SDL_FreeSurface(art);
+    const auto draw = [this](bool ahead) {
+        open(960, 640);
+        stage = std::make_shared<Group>();
+        if (ahead) renderer->decodeAhead("backdrop.jpg");
+        auto image = add<Image>(*stage, "backdrop.jpg", 480.0f, 320.0f);
+        image->x = 240;
+        image->y = 160;
+        return frame();
+    };
+    const std::unique_ptr<Shot> banded = draw(true);
+    const std::unique_ptr<Shot> whole = draw(false);
+    ASSERT_TRUE(banded->valid() && whole->valid());
+    int differing = 0;
+    for (int y = 0; y < whole->height(); ++y)
+        for (int x = 0; x < whole->width(); ++x) {
+            const Color a = banded->at(x, y), b = whole->at(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_FALSE(colorNear(*whole, 700, 500, whole->at(100, 100), 10)) << "the picture is not flat";
+}
+
 TEST_F(RenderTest, AnimationDrawsItsCurrentFrame) {
     writeImage("boom1.png", 8, 8, RED);
     writeImage("boom2.png", 8, 8, BLUE);

@@ -3,6 +3,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -106,6 +107,36 @@ SDL_Surface* readJpeg(std::FILE* file, std::string& error) {
     return surface;
 }
 
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+File openFile(const std::string& path) {
+    return File(std::fopen(path.c_str(), "rb"), std::fclose);
+}
+
+// The JPEG's size and its rows per row group, read from its header; false when it is not a JPEG
+// libjpeg can read.
+bool readJpegHeader(std::FILE* file, int& width, int& height, int& groupRows) {
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = leaveOnJpegError;
+    errors.manager.output_message = ignoreJpegWarning;
+    if (setjmp(errors.escape)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRX;
+    jpeg_calc_output_dimensions(&info);
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    groupRows = info.max_v_samp_factor * DCTSIZE;
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 // Any other format, through the image library, converted to the same layouts.
 SDL_Surface* readOther(const std::string& path, std::string& error) {
     const ImageLibrary& image = imageLibrary();
@@ -133,7 +164,7 @@ SDL_Surface* readOther(const std::string& path, std::string& error) {
 }  // namespace
 
 SDL_Surface* readImageFile(const std::string& path, std::string& error) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    const File file = openFile(path);
     if (!file) {
         error = "Couldn't open " + path;
         return nullptr;
@@ -147,6 +178,60 @@ SDL_Surface* readImageFile(const std::string& path, std::string& error) {
             break;
     }
     return readOther(path, error);
+}
+
+SDL_Surface* surfaceForJpegBands(const std::string& path, long minPixels, int bands,
+                                 std::vector<int>& starts) {
+    const File file = openFile(path);
+    int width = 0, height = 0, groupRows = 0;
+    if (!file || kindOf(file.get()) != Kind::jpeg || !readJpegHeader(file.get(), width, height, groupRows))
+        return nullptr;
+    if (static_cast<long>(width) * height < minPixels || bands < 2 || groupRows <= 0) return nullptr;
+    const int groups = (height + groupRows - 1) / groupRows;
+    bands = std::min(bands, groups);
+    if (bands < 2) return nullptr;
+    starts.clear();
+    for (int b = 0; b < bands; ++b) starts.push_back(groups * b / bands * groupRows);
+    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+}
+
+// No object with a destructor is made after the setjmp: a libjpeg error jumps back to it.
+bool readJpegBand(const std::string& path, SDL_Surface* surface, int first, int end, std::string& error) {
+    const File file = openFile(path);
+    if (!file) {
+        error = "Couldn't open " + path;
+        return false;
+    }
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = leaveOnJpegError;
+    errors.manager.output_message = ignoreJpegWarning;
+    if (setjmp(errors.escape)) {
+        jpeg_destroy_decompress(&info);
+        error = errors.message;
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file.get());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&info);
+    if (static_cast<int>(info.output_width) != surface->w ||
+        static_cast<int>(info.output_height) != surface->h) {
+        jpeg_destroy_decompress(&info);
+        error = path + " changed while it was read";
+        return false;
+    }
+    if (first > 0) jpeg_skip_scanlines(&info, static_cast<JDIMENSION>(first));
+    auto* pixels = static_cast<unsigned char*>(surface->pixels);
+    while (static_cast<int>(info.output_scanline) < end) {
+        JSAMPROW row = pixels + static_cast<std::size_t>(info.output_scanline) * surface->pitch;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    // The rows below the band are never read: the decompression is given up, not finished.
+    jpeg_destroy_decompress(&info);
+    return true;
 }
 
 }  // namespace engine

@@ -8,6 +8,15 @@
 
 namespace engine {
 
+namespace {
+
+// A JPEG this large (the 2× backdrops, 960 × 640) decodes in up to 4 bands on as many threads:
+// each band's thread skips the rows above it, so more bands gain little.
+constexpr long JPEG_BAND_PIXELS = 400'000;
+constexpr int MAX_JPEG_BANDS = 4;
+
+}  // namespace
+
 SurfaceDecoder::SurfaceDecoder(int threads) {
     // Started now, with the renderer: a thread started while another thread loads a library waits for
     // the loader (the sound library opens on a thread of its own just after the renderer is made).
@@ -40,9 +49,55 @@ void SurfaceDecoder::start(const std::string& path) {
     {
         std::lock_guard lock(mutex_);
         if (!entries_.try_emplace(path).second) return;
-        queue_.push_back(path);
+        queue_.push_back({path});
     }
     changed_.notify_one();
+}
+
+void SurfaceDecoder::run(const Job& job, std::unique_lock<std::mutex>& lock) {
+    Entry& entry = entries_[job.path];
+    if (job.band < 0) {
+        entry.stage = Stage::decoding;
+        lock.unlock();
+        std::vector<int> starts;
+        SDL_Surface* banded = surfaceForJpegBands(job.path, JPEG_BAND_PIXELS, MAX_JPEG_BANDS, starts);
+        Decoded whole;
+        if (!banded) whole = decode(job.path);
+        lock.lock();
+        if (!banded) {
+            entry.decoded = whole;
+            entry.stage = Stage::done;
+            changed_.notify_all();
+            return;
+        }
+        // The other bands go first in the queue, for the other threads and a taker waiting for them.
+        entry.decoded.surface = banded;
+        entry.bandStarts = starts;
+        entry.bandsLeft = static_cast<int>(starts.size());
+        for (int band = entry.bandsLeft - 1; band >= 1; --band) queue_.push_front({job.path, band});
+        changed_.notify_all();
+        run({job.path, 0}, lock);
+        return;
+    }
+    const std::vector<int>& starts = entry.bandStarts;
+    const int first = starts[static_cast<std::size_t>(job.band)];
+    const int end = job.band + 1 < static_cast<int>(starts.size())
+                        ? starts[static_cast<std::size_t>(job.band) + 1]
+                        : entry.decoded.surface->h;
+    SDL_Surface* surface = entry.decoded.surface;
+    lock.unlock();
+    std::string error;
+    const bool read = readJpegBand(job.path, surface, first, end, error);
+    lock.lock();
+    Entry& finished = entries_[job.path];
+    if (!read && finished.decoded.error.empty()) finished.decoded.error = error;
+    if (--finished.bandsLeft > 0) return;
+    if (!finished.decoded.error.empty()) {
+        SDL_FreeSurface(finished.decoded.surface);
+        finished.decoded.surface = nullptr;
+    }
+    finished.stage = Stage::done;
+    changed_.notify_all();
 }
 
 void SurfaceDecoder::work() {
@@ -54,16 +109,9 @@ void SurfaceDecoder::work() {
     while (true) {
         changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (stopping_) return;
-        const std::string path = queue_.front();
+        const Job job = queue_.front();
         queue_.pop_front();
-        entries_[path].stage = Stage::decoding;
-        lock.unlock();
-        Decoded decoded = decode(path);
-        lock.lock();
-        Entry& entry = entries_[path];
-        entry.decoded = decoded;
-        entry.stage = Stage::done;
-        changed_.notify_all();
+        run(job, lock);
     }
 }
 
@@ -71,13 +119,19 @@ std::optional<SurfaceDecoder::Decoded> SurfaceDecoder::take(const std::string& p
     std::unique_lock lock(mutex_);
     auto it = entries_.find(path);
     if (it == entries_.end()) return std::nullopt;
-    if (it->second.stage == Stage::queued) {
-        queue_.erase(std::find(queue_.begin(), queue_.end(), path));
-        entries_.erase(it);
-        lock.unlock();
-        return decode(path);
+    const auto jobFor = [this, &path] {
+        return std::find_if(queue_.begin(), queue_.end(), [&path](const Job& j) { return j.path == path; });
+    };
+    // Not begun, or in bands that wait for a thread: this thread decodes them too.
+    while (entries_.at(path).stage != Stage::done) {
+        if (auto job = jobFor(); job != queue_.end()) {
+            const Job next = *job;
+            queue_.erase(job);
+            run(next, lock);
+        } else {
+            changed_.wait(lock);
+        }
     }
-    changed_.wait(lock, [this, &path] { return entries_.at(path).stage == Stage::done; });
     it = entries_.find(path);
     Decoded decoded = it->second.decoded;
     entries_.erase(it);

@@ -36,8 +36,8 @@ class SurfaceDecoder {
 
     /// Queues the file at `path` for decoding; a path already queued or decoded is left as it is.
     void start(const std::string& path);
-    /// The decoded file at `path`, once: waits while a thread decodes it, decodes it here when no
-    /// thread has begun. Nothing when `path` was never started (or was taken already).
+    /// The decoded file at `path`, once: waits while a thread decodes it, decodes it (or its bands
+    /// no thread has begun) here. Nothing when `path` was never started (or was taken already).
     std::optional<Decoded> take(const std::string& path);
 
     /// Decodes the file at `path` here and now.
@@ -48,13 +48,22 @@ class SurfaceDecoder {
     struct Entry {
         Stage stage = Stage::queued;
         Decoded decoded;
+        std::vector<int> bandStarts;  ///< a large JPEG's bands, decoded side by side into `decoded`
+        int bandsLeft = 0;
+    };
+    /// A file to decode whole (band < 0), or one band of a large JPEG.
+    struct Job {
+        std::string path;
+        int band = -1;
     };
 
     void work();
+    /// Decodes `job` with the lock released; a whole file may turn into bands for the other threads.
+    void run(const Job& job, std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::string> queue_;
+    std::deque<Job> queue_;
     std::unordered_map<std::string, Entry> entries_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
