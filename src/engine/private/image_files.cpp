@@ -69,25 +69,35 @@ struct JpegErrors {
 // Recoverable damage is read through without a console line of libjpeg's own.
 void ignoreJpegWarning(j_common_ptr) {}
 
-// Only plain C objects live in this function: a libjpeg error jumps back into it.
+// Makes `info` report its errors into `errors`; call it before the setjmp the errors jump to.
+void reportJpegErrorsTo(jpeg_decompress_struct& info, JpegErrors& errors) {
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = leaveOnJpegError;
+    errors.manager.output_message = ignoreJpegWarning;
+}
+
+// Reads the header of the JPEG in `file` into `info`, set to decode straight into B, G, R, X bytes:
+// the RGB888 layout in memory. An error jumps to the caller's setjmp.
+void readJpegHeaderInto(jpeg_decompress_struct& info, std::FILE* file) {
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRX;
+}
+
+// No object with a destructor is made after the setjmp: a libjpeg error jumps back to it.
 SDL_Surface* readJpeg(std::FILE* file, std::string& error) {
     jpeg_decompress_struct info{};
     JpegErrors errors{};
     SDL_Surface* volatile surface = nullptr;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = leaveOnJpegError;
-    errors.manager.output_message = ignoreJpegWarning;
+    reportJpegErrorsTo(info, errors);
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&info);
         if (surface) SDL_FreeSurface(surface);
         error = errors.message;
         return nullptr;
     }
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    // Straight into B, G, R, X bytes: the RGB888 layout in memory.
-    info.out_color_space = JCS_EXT_BGRX;
+    readJpegHeaderInto(info, file);
     jpeg_start_decompress(&info);
     surface =
         SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info.output_width),
@@ -118,17 +128,12 @@ File openFile(const std::string& path) {
 bool readJpegHeader(std::FILE* file, int& width, int& height, int& groupRows) {
     jpeg_decompress_struct info{};
     JpegErrors errors{};
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = leaveOnJpegError;
-    errors.manager.output_message = ignoreJpegWarning;
+    reportJpegErrorsTo(info, errors);
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_BGRX;
+    readJpegHeaderInto(info, file);
     jpeg_calc_output_dimensions(&info);
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
@@ -204,18 +209,13 @@ bool readJpegBand(const std::string& path, SDL_Surface* surface, int first, int 
     }
     jpeg_decompress_struct info{};
     JpegErrors errors{};
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = leaveOnJpegError;
-    errors.manager.output_message = ignoreJpegWarning;
+    reportJpegErrorsTo(info, errors);
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&info);
         error = errors.message;
         return false;
     }
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file.get());
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_BGRX;
+    readJpegHeaderInto(info, file.get());
     jpeg_start_decompress(&info);
     if (static_cast<int>(info.output_width) != surface->w ||
         static_cast<int>(info.output_height) != surface->h) {
