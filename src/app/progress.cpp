@@ -50,6 +50,22 @@ bool readFlag(ProgressStore* store, const std::string& key, bool fallback) {
     return fallback;
 }
 
+// The reads of one run of the store's (see ProgressStore::beginReads).
+class StoreReads {
+  public:
+    explicit StoreReads(ProgressStore* store) : store_(store) {
+        if (store_) store_->beginReads();
+    }
+    ~StoreReads() {
+        if (store_) store_->endReads();
+    }
+    StoreReads(const StoreReads&) = delete;
+    StoreReads& operator=(const StoreReads&) = delete;
+
+  private:
+    ProgressStore* store_;
+};
+
 // The saves of one batch of the store (see SaveBatch).
 class StoreBatch {
   public:
@@ -114,6 +130,7 @@ std::optional<SavedProgress> readSavedProgress(ProgressStore* store, int packs,
                                                const OneBased<int>& numlevels,
                                                const std::function<bool()>& maySave) {
     SavedProgress saved;
+    std::optional<StoreReads> reads(store);
     saved.numLevelsUnlocked.assign(packs, NUM_LEVELS_UNLOCKED_INITIALLY);
     for (int pack = 1; pack <= packs; ++pack)
         saved.numLevelsUnlocked[pack] = readWhole(store, getNumLevelsUnlockedDbKey(pack),
@@ -137,6 +154,7 @@ std::optional<SavedProgress> readSavedProgress(ProgressStore* store, int packs,
     // A pack that offers more levels than at the last start opens one more level for a player who
     // had opened every level it offered before. The level counts, the bonus and the unlock are saved
     // together: a count saved without its reward would never earn it again.
+    reads.reset();
     if (maySave && !maySave()) return std::nullopt;
     {
         StoreBatch reward(store);

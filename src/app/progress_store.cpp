@@ -390,6 +390,19 @@ void ProgressStore::endBatch() {
     runToEnd(db_, "ROLLBACK;");
 }
 
+void ProgressStore::beginReads() {
+    if (!statements_ || batchDepth_ > 0 || readsOpen_) return;
+    // A deferred transaction: nothing is locked until the first read, and a failed start only
+    // leaves every read on its own, as without it.
+    readsOpen_ = runToEnd(db_, "BEGIN DEFERRED;") == SQLITE_OK;
+}
+
+void ProgressStore::endReads() {
+    if (!readsOpen_) return;
+    readsOpen_ = false;
+    if (db_ && !sqlite3_get_autocommit(db_)) runToEnd(db_, "COMMIT;");
+}
+
 void ProgressStore::saveDbField(const std::string& key, const DbValue& value) {
     if (!statements_) return;
     // A batch whose transaction could not start or was given up writes nothing more, or the file
@@ -450,6 +463,7 @@ DbValue ProgressStore::readDbField(const std::string& key, const DbValue& fallba
 void ProgressStore::close() {
     // Closing with a batch open rolls it back: a batch reaches the file whole or not at all.
     batchOpen_ = false;
+    readsOpen_ = false;
     closeConnection();
 }
 

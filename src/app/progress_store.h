@@ -63,6 +63,12 @@ class ProgressStore {
     void beginBatch();
     void endBatch();
 
+    /// Starts a run of reads that take the file's lock once, not each (start-up reads some fifty
+    /// values), and see it as it is at the first of them. Ends with endReads(); not inside a batch,
+    /// and no batch may begin before it ends.
+    void beginReads();
+    void endReads();
+
     /// Closes the connection; later saves do nothing and reads give their fallback. Idempotent.
     void close();
 
@@ -110,6 +116,7 @@ class ProgressStore {
     std::string held_;
     int batchDepth_ = 0;
     bool batchOpen_ = false;  ///< the outermost batch's transaction is running
+    bool readsOpen_ = false;  ///< a run of reads' transaction is running
 };
 
 }  // namespace app

@@ -175,6 +175,23 @@ TEST(ProgressStore, EverySaveIsOnDiskAtOnce) {
     EXPECT_EQ(storedRows(dbPath(docs)), (std::vector<StoredRow>{{"global_score", "10000", "integer"}}));
 }
 
+TEST(ProgressStore, ARunOfReadsHoldsTheFileOnceUntilItEnds) {
+    TempDir docs;
+    ProgressStore store(docs.str());
+    store.saveDbField("cur_level", 4);
+    store.beginReads();
+    EXPECT_EQ(store.readDbField("cur_level", 1), DbValue(4));
+    EXPECT_EQ(store.readDbField("sfx_on", "yes"), DbValue("yes"));
+    // The run's reads share one lock, held between them: another connection cannot write meanwhile.
+    EXPECT_FALSE(execSql(dbPath(docs), "UPDATE game SET value = 7 WHERE field = 'cur_level';"));
+    EXPECT_EQ(store.readDbField("cur_level", 1), DbValue(4));
+    store.endReads();
+    EXPECT_TRUE(execSql(dbPath(docs), "UPDATE game SET value = 7 WHERE field = 'cur_level';"));
+    EXPECT_EQ(store.readDbField("cur_level", 1), DbValue(7));
+    store.saveDbField("cur_level", 8);
+    EXPECT_EQ(storedRows(dbPath(docs)), (std::vector<StoredRow>{{"cur_level", "8", "integer"}}));
+}
+
 TEST(ProgressStore, DuplicatedRowsWarnAndTheLastRowWins) {
     TempDir docs;
     ASSERT_TRUE(execSql(dbPath(docs),
