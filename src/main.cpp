@@ -50,6 +50,18 @@ std::string folderName(std::string path) {
     return path;
 }
 
+// The documents folder the platform will name once the engine is up: the one given, else SDL's
+// per-user folder by the rule SDL follows here (empty when there is none to guess). Only a guess:
+// start-up gives a reading of another folder up before it has changed anything, and reads its own.
+std::string expectedDocumentsFolder(const std::string& given) {
+    if (!given.empty()) return folderName(given);
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return folderName(std::string(xdg) + "/Dunebolt");
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return folderName(std::string(home) + "/.local/share/Dunebolt");
+    return "";
+}
+
 // One run of the game: a script, a person at the window, or the automatic player on one level (then
 // `autoplayed` receives how it went).
 int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<app::ScriptEvent> script,
@@ -73,12 +85,12 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
                                     return e.kind == app::ScriptEvent::Kind::Screenshot;
                                 });
 
-    // The level files, and the store when its folder is named here, are read while the engine starts;
-    // otherwise the store's folder is the platform's, known once the engine is up.
+    // The level files and the store are read while the engine starts.
     auto levelReading = app::startReadingLevels(data.levels);
     const app::DevFlags flags;
     std::shared_ptr<app::ProgressReading> progressReading;
-    if (!cl.dataDir.empty()) progressReading = app::startReadingProgress(folderName(cl.dataDir), flags);
+    if (const std::string docs = expectedDocumentsFolder(cl.dataDir); !docs.empty())
+        progressReading = app::startReadingProgress(docs, flags);
     engine::Engine engine(config);
     if (!progressReading)
         progressReading = app::startReadingProgress(engine.platform().documentsDirectory(), flags);
