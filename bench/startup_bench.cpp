@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -106,15 +107,24 @@ std::vector<std::string> minimalArgs(const benchmark::State& state) {
     return {DUNEBOLT_MINIMAL_PRESENT, std::to_string(state.range(0)), std::to_string(state.range(1))};
 }
 
-// Exec to the menu's first present, a returning player's start (the store exists), alternating with
-// the minimal program so both see the same machine.
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// Exec to the menu's first present, a returning player's start (the store and the font memo
+// exist), alternating with the minimal program so both see the same machine. Medians, so a run
+// disturbed by another process on a shared machine moves no figure; the ratio is the median of each
+// pair's, the two runs of a pair having met the machine in the same state.
 void BM_ColdStart_vs_MinimalSdl(benchmark::State& state) {
     const std::string docs = bench::freshDocs("cold-start");
     if (!run(gameArgs(state, docs, 1)).ok) {  // creates the store; also warms the file cache
         state.SkipWithError("the game did not run");
         return;
     }
-    double game = 0, minimal = 0, gameShutdown = 0, minimalShutdown = 0;
+    std::vector<double> game, minimal, ratio, gameShutdown, minimalShutdown;
     for (auto _ : state) {
         const ChildRun g = run(gameArgs(state, docs, 1));
         const ChildRun m = run(minimalArgs(state));
@@ -123,17 +133,17 @@ void BM_ColdStart_vs_MinimalSdl(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(g.firstPresentMs / 1000.0);
-        game += g.firstPresentMs;
-        minimal += m.firstPresentMs;
-        gameShutdown += g.shutdownMs;
-        minimalShutdown += m.shutdownMs;
+        game.push_back(g.firstPresentMs);
+        minimal.push_back(m.firstPresentMs);
+        ratio.push_back(g.firstPresentMs / m.firstPresentMs);
+        gameShutdown.push_back(g.shutdownMs);
+        minimalShutdown.push_back(m.shutdownMs);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["game_first_present_ms"] = game / n;
-    state.counters["minimal_first_present_ms"] = minimal / n;
-    state.counters["game/minimal"] = minimal > 0 ? game / minimal : 0;
-    state.counters["game_shutdown_ms"] = gameShutdown / n;
-    state.counters["minimal_shutdown_ms"] = minimalShutdown / n;
+    state.counters["game_first_present_ms"] = median(game);
+    state.counters["minimal_first_present_ms"] = median(minimal);
+    state.counters["game/minimal"] = median(ratio);
+    state.counters["game_shutdown_ms"] = median(gameShutdown);
+    state.counters["minimal_shutdown_ms"] = median(minimalShutdown);
     std::filesystem::remove_all(docs);
 }
 BENCHMARK(BM_ColdStart_vs_MinimalSdl)
@@ -141,7 +151,7 @@ BENCHMARK(BM_ColdStart_vs_MinimalSdl)
     ->Args({960, 640})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(31);
 
 void reportPeak(benchmark::State& state, const ChildRun& game) {
     const ChildRun minimal = run(minimalArgs(state));
