@@ -113,11 +113,15 @@ struct Renderer::Impl {
             !sdl || SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         // Smooth scaling costs the software renderer a lot; it draws nearest-pixel instead.
         textures.emplace(sdl, assets, fonts, !isSoftware);
+        // The first screen's text waits for the font renderer to load; its images meanwhile become
+        // textures, which its first frame would otherwise make.
+        fonts.setWhileWaiting([this] { return textures->makeADecodedTexture(); });
         snapshot.emplace(sdl, outputFormat(window, info, isSoftware));
         if (sdl) SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         updateLayout();
     }
     ~Impl() {
+        fonts.setWhileWaiting({});  // the textures go first
         snapshot.reset();
         textures.reset();
         if (sdl) SDL_DestroyRenderer(sdl);

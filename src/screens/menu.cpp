@@ -156,17 +156,17 @@ engine::GroupPtr newMenu(app::App& app) {
     value.align = "center";
     group->insert(newLabel(app, value));
 
-    addButton(app, *group, "StartGameButton.png", "StartGameButtonOver.png", 245, 55, at.start,
+    addButton(app, *group, MENU_START_BUTTON, "StartGameButtonOver.png", 245, 55, at.start,
               clickThen(app, [&app, state] {
                   removeLetterboxBars(state->bars);
                   preloader::changeScene(app, SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
               }));
-    addButton(app, *group, "LevelSelectButton.png", "LevelSelectButtonOver.png", 245, 55, at.levelSelect,
+    addButton(app, *group, MENU_LEVEL_SELECT_BUTTON, "LevelSelectButtonOver.png", 245, 55, at.levelSelect,
               clickThen(app, [&app, state] {
                   removeLetterboxBars(state->bars);
                   app.engine.scenes().gotoScene(SCENE_LEVEL_PACK_SELECT, engine::SceneEffect::SlideFromRight);
               }));
-    addButton(app, *group, "HighScoresButton.png", "HighScoresButtonOver.png", 245, 55, at.highScores,
+    addButton(app, *group, MENU_HIGH_SCORES_BUTTON, "HighScoresButtonOver.png", 245, 55, at.highScores,
               clickThen(app, [&app] {
                   app::util::logAnalyticsEvent(app, "OpenFeint button in main menu");
                   if (app::util::hasLeaderboardDashboard(app))
@@ -182,7 +182,7 @@ engine::GroupPtr newMenu(app::App& app) {
                       app::util::rateApp(app);
                   }));
 
-    auto decoration = engine.newImage(group.get(), "UpgradeButton.png", 85, 108);
+    auto decoration = engine.newImage(group.get(), MENU_DECORATION, 85, 108);
     decoration->x = at.decoration.x;
     decoration->y = at.decoration.y;
 

@@ -42,8 +42,15 @@ void installQuitConfirmation(app::App& app);
 /// has the focus; with a popup already open, closes it as Cancel does.
 void askToQuit(app::App& app);
 
-/// The menu's backdrop, the largest image of the first screen of a run.
+/// The images the menu shows as it opens (its backdrop, the largest, first), which a run's start
+/// decodes ahead: the menu is every run's first screen.
 inline constexpr const char* MENU_BACKGROUND = "MenuBackground.jpg";
+inline constexpr const char* MENU_START_BUTTON = "StartGameButton.png";
+inline constexpr const char* MENU_LEVEL_SELECT_BUTTON = "LevelSelectButton.png";
+inline constexpr const char* MENU_HIGH_SCORES_BUTTON = "HighScoresButton.png";
+inline constexpr const char* MENU_DECORATION = "UpgradeButton.png";
+inline constexpr const char* MENU_FIRST_IMAGES[] = {
+    MENU_BACKGROUND, MENU_START_BUTTON, MENU_LEVEL_SELECT_BUTTON, MENU_HIGH_SCORES_BUTTON, MENU_DECORATION};
 
 /// Starts the game music (unless it is off or already playing), builds the menu for app.SHOW_ADS and
 /// puts the letterbox bars on the screen; returns the menu's group.

@@ -14,8 +14,9 @@ namespace screens {
 
 void defineScenes(app::App& app) {
     engine::SceneManager& scenes = app.engine.scenes();
-    // A run starts on the menu: its backdrop, the longest to decode, begins while the store opens.
-    app.engine.decodeAhead(MENU_BACKGROUND);
+    // A run starts on the menu: its images begin decoding while the store opens and the font
+    // renderer loads, the backdrop, the longest to decode, first.
+    for (const char* image : MENU_FIRST_IMAGES) app.engine.decodeAhead(image);
     scenes.define(SCENE_MENU, [&app] { return newMenu(app); });
     scenes.define(SCENE_LEVEL_PACK_SELECT, [&app] { return newLevelPackSelect(app); });
     scenes.define(SCENE_LEVEL_SELECT, [&app] { return newLevelSelect(app); });

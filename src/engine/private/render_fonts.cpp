@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <strings.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -145,6 +146,11 @@ FontLibrary::~FontLibrary() {
 
 void FontLibrary::takeFontconfig() {
     if (!starting_.valid()) return;
+    const auto waitingFor = [this](std::chrono::microseconds time) {
+        return starting_.wait_for(time) != std::future_status::ready;
+    };
+    while (whileWaiting_ && waitingFor(std::chrono::microseconds(0)))
+        if (!whileWaiting_()) waitingFor(std::chrono::microseconds(100));
     Fontconfig found = starting_.get();
     ttfReady_ = found.ttfReady;
     if (!ttfReady_)

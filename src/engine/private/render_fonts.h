@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <functional>
 #include <future>
 #include <map>
 #include <optional>
@@ -39,6 +40,10 @@ class FontLibrary {
     /// File path that `name` resolves to (the fallback's path for unknown names); empty if none.
     const std::string& pathFor(const std::string& name);
 
+    /// While the first font waits for the start-up thread, `work` is called over and over until it
+    /// finds nothing to do (returns false); then the wait goes on, looking again every 0.1 ms.
+    void setWhileWaiting(std::function<bool()> work) { whileWaiting_ = std::move(work); }
+
   private:
     /// What the start-up thread found: whether the font renderer started, and a memo that holds good
     /// or else fontconfig's configuration and the fallback's path.
@@ -60,6 +65,7 @@ class FontLibrary {
     TTF_Font* open(const std::string& path, int pixelSize);
 
     const std::string memoFile_;
+    std::function<bool()> whileWaiting_;
     std::future<Fontconfig> starting_;
     FcConfig* config_ = nullptr;
     bool ttfReady_ = false;

@@ -34,32 +34,46 @@ std::optional<std::string> TextureCache::locate(const std::string& file) {
     return assets_.find(file);
 }
 
+Sprite TextureCache::spriteOf(SDL_Surface* surface) {
+    Sprite sprite;
+    sprite.opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette &&
+                    !SDL_HasColorKey(surface);
+    sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    ++generation_;
+    sprite.width = surface->w;
+    sprite.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (sprite.texture) {
+        SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(sprite.texture, smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    return sprite;
+}
+
 Sprite* TextureCache::load(const std::string& path, const std::string& file) {
     auto it = images_.find(path);
     if (it != images_.end()) return it->second.texture ? &it->second : nullptr;
     Sprite sprite;
     const std::optional<SurfaceDecoder::Decoded> ahead = decoder_.take(path);
     const SurfaceDecoder::Decoded decoded = ahead ? *ahead : SurfaceDecoder::decode(path);
-    if (SDL_Surface* surface = decoded.surface) {
-        sprite.opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette &&
-                        !SDL_HasColorKey(surface);
-        sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        ++generation_;
-        sprite.width = surface->w;
-        sprite.height = surface->h;
-        SDL_FreeSurface(surface);
-        if (!sprite.texture) {
-            warnOnce(file, (std::string("cannot be drawn: ") + SDL_GetError()).c_str());
-        } else {
-            SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(sprite.texture,
-                                    smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        }
+    if (decoded.surface) {
+        sprite = spriteOf(decoded.surface);
+        if (!sprite.texture) warnOnce(file, (std::string("cannot be drawn: ") + SDL_GetError()).c_str());
     } else {
         warnOnce(file, ("cannot be read: " + decoded.error).c_str());
     }
     Sprite& stored = images_[path] = sprite;
     return stored.texture ? &stored : nullptr;
+}
+
+bool TextureCache::makeADecodedTexture() {
+    if (!renderer_) return false;
+    std::optional<std::pair<std::string, SDL_Surface*>> decoded = decoder_.takeAnyDecoded();
+    if (!decoded) return false;
+    // One that cannot be made now is decoded and made again when drawn, and reports why then.
+    Sprite sprite = spriteOf(decoded->second);
+    if (sprite.texture) images_[decoded->first] = sprite;
+    return true;
 }
 
 std::optional<TextureCache::Located> TextureCache::locateDrawn(const std::string& file, bool prefer2x) {

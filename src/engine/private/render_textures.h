@@ -42,6 +42,9 @@ class TextureCache {
     /// `image` call only waits for what is left of it. Does nothing for a file already drawn or missing
     /// (`image` reports that).
     void decodeAhead(const std::string& file, bool prefer2x);
+    /// Makes the texture of one image the decoding threads have finished, before it is drawn (for a
+    /// wait, such as the font library's at the start, to spend). False when none was ready.
+    bool makeADecodedTexture();
     /// Pixel size of `file` itself (never its "_2x" version); nullopt after one console line.
     std::optional<Point> imageSize(const std::string& file);
 
@@ -66,6 +69,8 @@ class TextureCache {
     std::optional<std::string> locate(const std::string& file);
     std::optional<Located> locateDrawn(const std::string& file, bool prefer2x);
     Sprite* load(const std::string& path, const std::string& file);
+    /// A texture of `surface`, which it frees; no texture when SDL cannot make it.
+    Sprite spriteOf(SDL_Surface* surface);
     void warnOnce(const std::string& file, const char* what);
 
     SDL_Renderer* renderer_;

@@ -115,6 +115,17 @@ void SurfaceDecoder::work() {
     }
 }
 
+std::optional<std::pair<std::string, SDL_Surface*>> SurfaceDecoder::takeAnyDecoded() {
+    std::lock_guard lock(mutex_);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->second.stage != Stage::done || !it->second.decoded.surface) continue;
+        std::pair<std::string, SDL_Surface*> decoded{it->first, it->second.decoded.surface};
+        entries_.erase(it);
+        return decoded;
+    }
+    return std::nullopt;
+}
+
 std::optional<SurfaceDecoder::Decoded> SurfaceDecoder::take(const std::string& path) {
     std::unique_lock lock(mutex_);
     auto it = entries_.find(path);

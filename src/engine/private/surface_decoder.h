@@ -40,6 +40,9 @@ class SurfaceDecoder {
     /// no thread has begun) here. Nothing when `path` was never started (or was taken already).
     std::optional<Decoded> take(const std::string& path);
 
+    /// A file decoded without error and not taken yet, with its surface (owned by the taker), once.
+    std::optional<std::pair<std::string, SDL_Surface*>> takeAnyDecoded();
+
     /// Decodes the file at `path` here and now.
     static Decoded decode(const std::string& path);
 
