@@ -8,6 +8,7 @@
 #include <deque>
 #include <future>
 #include <optional>
+#include <string_view>
 
 #include "engine/private/mixer_library.h"
 
@@ -18,6 +19,9 @@ namespace {
 constexpr int SAMPLE_RATE = 44100;
 constexpr int OUTPUT_CHANNELS = 2;
 constexpr int CHUNK_SAMPLES = 1024;
+// The dummy driver (headless runs) plays nothing and sleeps a buffer at a time; closing waits for
+// that sleep to end, so its buffers are short: a run ends in milliseconds instead of some 60.
+constexpr int DUMMY_CHUNK_SAMPLES = 128;
 
 // A failed load still gets an entry (so its plays can be recorded by file name); its id is negative.
 SoundId failedId(std::size_t index) {
@@ -105,7 +109,10 @@ struct Audio::Impl {
         subsystem = true;
         // Effects are MP3; WAV needs no decoder library. A missing MP3 decoder shows up as a per-file line.
         mix.init(MIX_INIT_MP3);
-        if (mix.openAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, CHUNK_SAMPLES) != 0) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        const bool dummy = driver && std::string_view(driver) == "dummy";
+        if (mix.openAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS,
+                          dummy ? DUMMY_CHUNK_SAMPLES : CHUNK_SAMPLES) != 0) {
             std::fprintf(stderr, "WARNING: No sound device (%s); the game plays silently\n", Mix_GetError());
             return;
         }
