@@ -78,7 +78,7 @@ Engine::Engine(EngineConfig config)
     // The font renderer opens on a thread of its own once every thread of the start is made: a
     // thread made while a library loads waits for the loader, and so does SDL as it starts.
     std::promise<void> threadsMade;
-    renderLibrariesOpened_ = openRenderLibrariesAhead(threadsMade.get_future().share());
+    fontRendererOpened_ = openFontRendererAhead(threadsMade.get_future().share());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "ERROR: Cannot start SDL: %s\n", SDL_GetError());
         std::exit(1);
@@ -99,11 +99,11 @@ Engine::Engine(EngineConfig config)
     SDL_SetWindowMinimumSize(window_, 240, 160);
 
     renderer_ = std::make_unique<Renderer>(window_, assets_, config_.headless, config_.fontPathsMemo,
-                                           renderLibrariesOpened_);
+                                           fontRendererOpened_);
     // The mixer library opens on its own thread while the game starts, after the font renderer (the
     // loader serves one library at a time); what the start asks to play sounds once the first frame
     // is out (finishStarting).
-    audio_ = std::make_unique<Audio>(assets_, true, renderLibrariesOpened_);
+    audio_ = std::make_unique<Audio>(assets_, true, fontRendererOpened_);
     threadsMade.set_value();
     stage_ = std::make_shared<Group>();
     sceneView_ = newGroup(stage_.get());

@@ -152,7 +152,7 @@ class Engine {
     std::mt19937 rng_;
     SDL_Window* window_ = nullptr;
     GroupPtr stage_, sceneView_, screen_, cover_;
-    std::shared_future<void> renderLibrariesOpened_;  ///< the libraries the first screen draws with
+    std::shared_future<void> fontRendererOpened_;  ///< the first screen's text needs it
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<PhysicsWorld> physics_;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "engine/private/render_libraries.h"
 
@@ -98,9 +99,9 @@ std::vector<WatchedPath> watchedBy(FcConfig* config) {
         paths.push_back(p);
 
     std::vector<WatchedPath> watched;
-    std::unordered_map<std::string, bool> seen;
+    std::unordered_set<std::string> seen;
     for (const std::string& p : paths)
-        if (seen.emplace(p, true).second) watched.push_back({p, modificationTime(p)});
+        if (seen.insert(p).second) watched.push_back({p, modificationTime(p)});
     return watched;
 }
 
@@ -116,12 +117,12 @@ FcConfig* readFontconfig() {
 
 }  // namespace
 
-// Only the start-up thread touches fontconfig and the font renderer until takeFontconfig has waited
+// Only the start-up thread touches fontconfig and the font renderer until takeStarted has waited
 // for it.
 FontLibrary::FontLibrary(std::string memoFile, std::shared_future<void> fontRendererOpened)
     : memoFile_(std::move(memoFile)),
       starting_(std::async(std::launch::async, [file = memoFile_, opened = std::move(fontRendererOpened)] {
-          Fontconfig found;
+          Started found;
           if (!file.empty()) found.memo = readFontPathsMemo(file);
           if (opened.valid()) opened.wait();
           const TtfLibrary& ttf = ttfLibrary();
@@ -136,7 +137,7 @@ FontLibrary::FontLibrary(std::string memoFile, std::shared_future<void> fontRend
       })) {}
 
 FontLibrary::~FontLibrary() {
-    takeFontconfig();
+    takeStarted();
     if (foundNew_ && !memoFile_.empty()) writeMemo();
     for (auto& [path, sizes] : fonts_)
         for (auto& [size, font] : sizes)
@@ -144,14 +145,14 @@ FontLibrary::~FontLibrary() {
     if (config_) fontconfigLibrary().configDestroy(config_);
 }
 
-void FontLibrary::takeFontconfig() {
+void FontLibrary::takeStarted() {
     if (!starting_.valid()) return;
     const auto waitingFor = [this](std::chrono::microseconds time) {
         return starting_.wait_for(time) != std::future_status::ready;
     };
     while (whileWaiting_ && waitingFor(std::chrono::microseconds(0)))
         if (!whileWaiting_()) waitingFor(std::chrono::microseconds(100));
-    Fontconfig found = starting_.get();
+    Started found = starting_.get();
     ttfReady_ = found.ttfReady;
     if (!ttfReady_)
         std::fprintf(stderr, "WARNING: Cannot start the font renderer: %s\n", found.ttfError.c_str());
@@ -209,7 +210,7 @@ void FontLibrary::writeMemo() const {
 const std::string& FontLibrary::pathFor(const std::string& name) {
     auto it = paths_.find(name);
     if (it != paths_.end()) return it->second;
-    takeFontconfig();
+    takeStarted();
     std::string path = lookUp(name);
     found_.emplace_back(name, path);
     if (path.empty()) {
@@ -223,7 +224,7 @@ TTF_Font* FontLibrary::open(const std::string& path, int pixelSize) {
         if (auto it = file->second.find(pixelSize); it != file->second.end()) return it->second;
     }
     TTF_Font* font = nullptr;
-    takeFontconfig();
+    takeStarted();
     if (ttfReady_ && !unopenable_.contains(path)) {
         font = ttfLibrary().openFont(path.c_str(), pixelSize);
         if (!font) {

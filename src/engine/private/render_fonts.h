@@ -47,7 +47,7 @@ class FontLibrary {
   private:
     /// What the start-up thread found: whether the font renderer started, and a memo that holds good
     /// or else fontconfig's configuration and the fallback's path.
-    struct Fontconfig {
+    struct Started {
         bool ttfReady = false;
         std::string ttfError;  ///< why the font renderer cannot start
         std::optional<FontPathsMemo> memo;
@@ -56,7 +56,7 @@ class FontLibrary {
     };
 
     /// Waits for the start-up thread once and takes what it found.
-    void takeFontconfig();
+    void takeStarted();
     /// Reads fontconfig's configuration here, for a name the memo did not hold.
     void loadFontconfig();
     /// The file fontconfig gives for `name`; empty when it has none.
@@ -66,7 +66,7 @@ class FontLibrary {
 
     const std::string memoFile_;
     std::function<bool()> whileWaiting_;
-    std::future<Fontconfig> starting_;
+    std::future<Started> starting_;
     FcConfig* config_ = nullptr;
     bool ttfReady_ = false;
     std::string fallbackPath_;

@@ -68,7 +68,7 @@ FontconfigLibrary openFontconfigLibrary() {
 
 }  // namespace
 
-std::shared_future<void> openRenderLibrariesAhead(std::shared_future<void> after) {
+std::shared_future<void> openFontRendererAhead(std::shared_future<void> after) {
     return std::async(std::launch::async,
                       [after] {
                           after.wait();

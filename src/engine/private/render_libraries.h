@@ -58,7 +58,7 @@ struct FontconfigLibrary {
 
 /// Opens the font renderer on a thread of its own once `after` is ready: the first screen wants it
 /// before anything else the loader could be asked for. Ready once it is open.
-std::shared_future<void> openRenderLibrariesAhead(std::shared_future<void> after);
+std::shared_future<void> openFontRendererAhead(std::shared_future<void> after);
 
 /// The libraries, opened on the first call from any thread.
 const ImageLibrary& imageLibrary();
