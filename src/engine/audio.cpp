@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -53,14 +54,26 @@ struct Audio::Impl {
         std::size_t record;  ///< its entry in `played`; past the end once the record was cleared
     };
 
-    Impl(const AssetLocator& a, bool hold, std::shared_future<void> loadAfter)
-        : assets(a), holding(hold), opening(std::async(std::launch::async, [loadAfter] {
-              if (loadAfter.valid()) loadAfter.wait();
+    Impl(const AssetLocator& a, bool hold)
+        : assets(a),
+          holding(hold),
+          opening(std::async(std::launch::async, [wanted = go.get_future()]() mutable {
               Opened opened;
-              opened.mix = openMixerLibrary(opened.why);
+              if (wanted.get()) opened.mix = openMixerLibrary(opened.why);
               return opened;
-          })) {}
+          })) {
+        if (!hold) beginLoading();
+    }
 
+    /// Lets the library's thread load it (once).
+    void beginLoading() {
+        if (loadingBegun) return;
+        loadingBegun = true;
+        go.set_value(true);
+    }
+
+    std::promise<bool> go;  ///< whether the library's thread is to load it: set once
+    bool loadingBegun = false;
     AssetLocator assets;
     bool holding;
     std::vector<QueuedPlay> queued;
@@ -85,6 +98,7 @@ struct Audio::Impl {
     /// thread), then sounds the plays that were held until then.
     void start() {
         if (!opening.valid()) return;
+        beginLoading();
         holding = false;
         openDevice();
         for (const QueuedPlay& q : queued) {
@@ -205,13 +219,17 @@ struct Audio::Impl {
     }
 };
 
-// The mixer library opens on its thread from here; the device is opened when first needed.
-Audio::Audio(const AssetLocator& assets, bool holdPlaysUntilOpen, std::shared_future<void> loadAfter)
-    : impl_(std::make_unique<Impl>(assets, holdPlaysUntilOpen, std::move(loadAfter))) {}
+Audio::Audio(const AssetLocator& assets, bool holdPlaysUntilOpen)
+    : impl_(std::make_unique<Impl>(assets, holdPlaysUntilOpen)) {}
 
 Audio::~Audio() {
-    // Never needed: the library's thread is waited for, and there is no device to close.
+    // Never needed: the library's thread loads nothing it was not asked to, or is waited for, and
+    // there is no device to close.
     if (impl_->opening.valid()) {
+        if (!impl_->loadingBegun) {
+            impl_->loadingBegun = true;
+            impl_->go.set_value(false);
+        }
         impl_->opening.wait();
         return;
     }
@@ -249,6 +267,19 @@ SoundId Audio::loadStreamOnFirstPlay(const std::string& file) {
 
 void Audio::open() {
     impl_->start();
+}
+
+void Audio::loadInBackground() {
+    impl_->beginLoading();
+}
+
+bool Audio::openIfLoaded() {
+    Impl& im = *impl_;
+    if (im.opening.valid() &&
+        (!im.loadingBegun || im.opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
+        return false;
+    im.start();
+    return true;
 }
 
 int Audio::play(SoundId sound, int loops) {

@@ -3,7 +3,6 @@
 // Every play is recorded, so tests can assert what sounded even with no sound device.
 
 #include <cstddef>
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,14 +34,13 @@ class Audio {
     static constexpr int EFFECT_CHANNELS = 16;
 
     /// Opens the audio device (the dummy driver when headless) when first needed; carries on silently
-    /// without one. `assets` is copied; files are looked up through it when loaded. With
-    /// `holdPlaysUntilOpen`, play requests (and volume and pause) made before open() wait for it
-    /// instead of opening the device: each is recorded when asked for and sounds once the device is
-    /// open, so a start need not wait for the sound library. Any other call still opens it at once.
-    /// The sound library begins loading, on a thread of its own, once `loadAfter` is ready (when
-    /// given): the loader serves one library at a time, and others may be wanted sooner.
-    explicit Audio(const AssetLocator& assets, bool holdPlaysUntilOpen = false,
-                   std::shared_future<void> loadAfter = {});
+    /// without one. `assets` is copied; files are looked up through it when loaded. The sound library
+    /// loads on a thread of its own, at once or, with `holdPlaysUntilOpen`, once loadInBackground()
+    /// asks for it. With `holdPlaysUntilOpen`, play requests (and volume and pause) made before the
+    /// device opens wait for it instead of opening it: each is recorded when asked for and sounds
+    /// once the device is open, so a start need not wait for the sound library. Any other call still
+    /// opens it at once, loading the library first if need be.
+    explicit Audio(const AssetLocator& assets, bool holdPlaysUntilOpen = false);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
@@ -62,6 +60,11 @@ class Audio {
     SoundId loadStreamOnFirstPlay(const std::string& file);
     /// Opens the device now if it is not open yet, and sounds the plays held until then.
     void open();
+    /// Begins loading the sound library on its thread, if that has not begun.
+    void loadInBackground();
+    /// Opens the device as open() does if the library has loaded (or the device is open); false,
+    /// without waiting, while it loads or before loading was asked for.
+    bool openIfLoaded();
 
     /// Plays a sound or stream: loops is the number of repeats after the first play, -1 forever.
     /// Effects take a free channel; a stream plays on MUSIC_CHANNEL and replaces any music playing.

@@ -100,10 +100,10 @@ Engine::Engine(EngineConfig config)
 
     renderer_ = std::make_unique<Renderer>(window_, assets_, config_.headless, config_.fontPathsMemo,
                                            fontRendererOpened_);
-    // The mixer library opens on its own thread while the game starts, after the font renderer (the
-    // loader serves one library at a time); what the start asks to play sounds once the first frame
-    // is out (finishStarting).
-    audio_ = std::make_unique<Audio>(assets_, true, fontRendererOpened_);
+    // The sound library loads on its own thread once the first frame is out (finishStarting): on a
+    // machine of two cores it would otherwise take the time the first frame needs, and the loader
+    // serves one library at a time. What the start asks to play sounds once it has loaded.
+    audio_ = std::make_unique<Audio>(assets_, true);
     threadsMade.set_value();
     stage_ = std::make_shared<Group>();
     sceneView_ = newGroup(stage_.get());
@@ -146,13 +146,14 @@ GroupPtr Engine::newGroup(Group* parent) {
 std::shared_ptr<Image> Engine::newImage(Group* parent, const std::string& file, float w, float h) {
     auto img = std::make_shared<Image>(file, w, h);
     if (parent) parent->insert(img);
-    decodeAhead(file);
     return img;
 }
 
 void Engine::decodeAhead(const std::string& file) {
-    // The first screen's images decode side by side while the start goes on; later ones decode when
-    // first drawn (a level keeps some hidden that may never be), and undrawn runs decode none.
+    // The first screen's images decode side by side while the start goes on. Every other image
+    // decodes when first drawn: a screen keeps some hidden that may never be (a button's pressed
+    // look, a level's later tiles), and on a machine of two cores their decoding would hold up the
+    // first frame. Undrawn runs decode none.
     const bool framesDrawn = !config_.headless || config_.drawHeadlessFrames;
     if (clock_.frame() == 0 && framesDrawn) renderer_->decodeAhead(file);
 }
@@ -243,18 +244,20 @@ void Engine::step(bool render) {
 
     if (render) renderFrame();
     if (index == 0) finishStarting();
+    if (!soundOpened_ && index > 0) soundOpened_ = audio_->openIfLoaded();
     inFrame_ = false;
     if (afterFrame_) afterFrame_(index);
 }
 
 void Engine::finishStarting() {
-    // The sound held since the start: by now the mixer's thread has mostly finished opening it.
-    audio_->open();
     // Looking for pads takes milliseconds. Pads plugged in before the start are announced by SDL
     // when it starts looking, so the next frame's events open them. Without pads the game still
     // runs: keyboard, mouse and touch need no controller subsystem.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "WARNING: Game pads cannot be used: %s\n", SDL_GetError());
+    // After the pads: SDL opens a library to look for them, and the loader serves one at a time.
+    // The device opens at the end of the first frame after the sound library has loaded.
+    audio_->loadInBackground();
 }
 
 void Engine::pumpPlatformEvents() {

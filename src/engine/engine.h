@@ -93,8 +93,8 @@ class Engine {
     Group& screen() { return *screen_; }
     GroupPtr newGroup(Group* parent = nullptr);
     std::shared_ptr<Image> newImage(Group* parent, const std::string& file, float w, float h);
-    /// Before the first frame, starts decoding an image the first screen will show, as newImage does
-    /// for the images it makes then: a screen made later in the start need not wait as long for it.
+    /// Before the first frame, starts decoding an image the first screen will show, so that frame
+    /// waits less for it; images are otherwise decoded when first drawn.
     void decodeAhead(const std::string& file);
     std::shared_ptr<RectShape> newRect(Group* parent, float w, float h, float cornerRadius = 0);
     std::shared_ptr<Circle> newCircle(Group* parent, float radius);
@@ -133,7 +133,7 @@ class Engine {
     void shutdown();
 
   private:
-    // The end of the first frame: opens the sound device and starts looking for game pads, both
+    // The end of the first frame: starts looking for game pads and loading the sound library, both
     // kept off the way to the first picture.
     void finishStarting();
     void pumpPlatformEvents();
@@ -168,6 +168,7 @@ class Engine {
     std::function<void(long)> afterFrame_;
     std::function<void()> afterPresent_;
     bool quit_ = false;
+    bool soundOpened_ = false;  // the sound device, held since the start, is open
     bool exitRan_ = false;
     bool fullscreen_ = false;
     struct {

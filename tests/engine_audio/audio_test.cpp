@@ -433,8 +433,10 @@ TEST_F(AudioTest, PlaysHeldUntilOpenSoundThenWithTheirRecordsCompleted) {
     EXPECT_EQ(audio.played().back().channel, -1);
 }
 
-// The game's engine holds the start's sounds and the search for pads until its first frame is out.
-TEST_F(AudioTest, TheEngineOpensSoundAndPadsAtTheEndOfItsFirstFrame) {
+// The game's engine holds the start's sounds and the search for pads until its first frame is out;
+// the sound library then loads beside the frames that follow, and the device opens at the end of the
+// first of them after it has loaded.
+TEST_F(AudioTest, TheEngineOpensPadsAfterItsFirstFrameAndSoundOnceItsLibraryHasLoaded) {
     TempDir docs;
     engine::EngineConfig config = testing_support::headlessConfig(docs.str());
     config.assetDirs = {dir.str()};
@@ -443,11 +445,32 @@ TEST_F(AudioTest, TheEngineOpensSoundAndPadsAtTheEndOfItsFirstFrame) {
     EXPECT_EQ(audio.play(audio.loadStreamOnFirstPlay("loop.wav"), -1), Audio::MUSIC_CHANNEL);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER), 0u);
     engine.step(false);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER),
-              SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), SDL_INIT_GAMECONTROLLER);
+    EXPECT_TRUE(waitFor([&] {
+        engine.step(false);
+        return SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    })) << "the frames after the first open the device once the library is in";
     ASSERT_EQ(audio.played().size(), 1u);
     EXPECT_EQ(audio.played()[0].channel, Audio::MUSIC_CHANNEL);
     EXPECT_TRUE(audio.isPlaying(Audio::MUSIC_CHANNEL));
+}
+
+// A held start that never asks for sound loads no sound library, and ends without waiting for one;
+// a call that needs the device loads it there and then.
+TEST_F(AudioTest, AHeldStartLoadsTheLibraryOnlyWhenAskedOrNeeded) {
+    {
+        Audio unused(assets, true);
+        EXPECT_FALSE(unused.openIfLoaded()) << "nothing asked for the library yet";
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    Audio audio(assets, true);
+    const auto beep = audio.loadSoundOnFirstPlay("beep.wav");
+    EXPECT_EQ(audio.play(beep), -1) << "held";
+    EXPECT_FALSE(audio.isPlaying(Audio::MUSIC_CHANNEL))
+        << "asking opens the device, loading the library first";
+    EXPECT_TRUE(audio.hasDevice());
+    EXPECT_TRUE(audio.openIfLoaded());
+    EXPECT_GE(audio.played()[0].channel, 0) << "the held play sounded when the device opened";
 }
 
 }  // namespace

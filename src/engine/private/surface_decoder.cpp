@@ -1,6 +1,7 @@
 #include "engine/private/surface_decoder.h"
 
 #include <SDL_thread.h>
+#include <sched.h>
 
 #include <algorithm>
 
@@ -24,7 +25,13 @@ SurfaceDecoder::SurfaceDecoder(int threads) {
 }
 
 int SurfaceDecoder::threadsForThisMachine() {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 2, 6);
+    // The processors this process may run on (a container or taskset may allow fewer than the
+    // machine has), less the one the game's own thread keeps busy.
+    int processors = static_cast<int>(std::thread::hardware_concurrency());
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) processors = CPU_COUNT(&allowed);
+    return std::clamp(processors - 1, 2, 6);
 }
 
 SurfaceDecoder::~SurfaceDecoder() {
