@@ -36,12 +36,21 @@ DataDirs findDataDirs(const fs::path& exeDir, const std::string& assetsOverride,
     return dirs;
 }
 
-std::string fontPathsMemoFile() {
+std::string cacheFolder() {
     if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache)
-        return std::string(cache) + "/dunebolt/font-paths";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.cache/dunebolt/font-paths";
+        return std::string(cache) + "/dunebolt";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/dunebolt";
     return {};
+}
+
+std::string fontPathsMemoFile() {
+    const std::string folder = cacheFolder();
+    return folder.empty() ? folder : folder + "/font-paths";
+}
+
+std::string imageCacheFolder() {
+    const std::string folder = cacheFolder();
+    return folder.empty() ? folder : folder + "/images";
 }
 
 }  // namespace app

@@ -27,8 +27,12 @@ struct BuildTreeDirs {
 DataDirs findDataDirs(const std::filesystem::path& exeDir, const std::string& assetsOverride,
                       const BuildTreeDirs& buildTree);
 
-/// The per-user cache file the font lookups are remembered in between runs
-/// ($XDG_CACHE_HOME/dunebolt/font-paths, else ~/.cache/dunebolt/font-paths); empty without a home.
+/// The per-user cache folder ($XDG_CACHE_HOME/dunebolt, else ~/.cache/dunebolt); empty without a
+/// home. What lies in it only saves time and may be deleted.
+std::string cacheFolder();
+/// The file in the cache folder the font lookups are remembered in between runs ("font-paths").
 std::string fontPathsMemoFile();
+/// The folder in the cache folder the first screen's decoded images are kept in ("images").
+std::string imageCacheFolder();
 
 }  // namespace app

@@ -99,7 +99,7 @@ Engine::Engine(EngineConfig config)
     SDL_SetWindowMinimumSize(window_, 240, 160);
 
     renderer_ = std::make_unique<Renderer>(window_, assets_, config_.headless, config_.fontPathsMemo,
-                                           fontRendererOpened_);
+                                           config_.imageCacheFolder, fontRendererOpened_);
     // The sound library loads on its own thread once the first frame is out (finishStarting): on a
     // machine of two cores it would otherwise take the time the first frame needs, and the loader
     // serves one library at a time. What the start asks to play sounds once it has loaded.

@@ -44,6 +44,9 @@ struct EngineConfig {
     /// Where the font lookups are remembered between runs, so a returning player's start skips
     /// fontconfig's configuration; empty: nothing is remembered.
     std::string fontPathsMemo;
+    /// Where the first screen's images are kept decoded between runs, so a returning player's start
+    /// skips decoding them; empty: nowhere.
+    std::string imageCacheFolder;
 };
 
 struct FrameEvent {

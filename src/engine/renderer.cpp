@@ -103,7 +103,7 @@ std::optional<std::string> AssetLocator::find(const std::string& file) const {
 
 struct Renderer::Impl {
     Impl(SDL_Window* w, const AssetLocator& a, bool software, std::string fontPathsMemo,
-         std::shared_future<void> fontRendererOpened)
+         std::string imageCacheFolder, std::shared_future<void> fontRendererOpened)
         : window(w),
           sdl(createRenderer(w, software)),
           assets(a),
@@ -112,7 +112,7 @@ struct Renderer::Impl {
         const bool isSoftware =
             !sdl || SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         // Smooth scaling costs the software renderer a lot; it draws nearest-pixel instead.
-        textures.emplace(sdl, assets, fonts, !isSoftware);
+        textures.emplace(sdl, assets, fonts, !isSoftware, std::move(imageCacheFolder));
         // The first screen's text waits for the font renderer to load; its images meanwhile become
         // textures, which its first frame would otherwise make.
         fonts.setWhileWaiting([this] { return textures->makeADecodedTexture(); });
@@ -341,9 +341,9 @@ void Renderer::Impl::drawLeaf(const DisplayObject& o, const Affine& m, float alp
 }
 
 Renderer::Renderer(SDL_Window* window, const AssetLocator& assets, bool software, std::string fontPathsMemo,
-                   std::shared_future<void> fontRendererOpened)
+                   std::string imageCacheFolder, std::shared_future<void> fontRendererOpened)
     : impl_(std::make_unique<Impl>(window, assets, software, std::move(fontPathsMemo),
-                                   std::move(fontRendererOpened))) {}
+                                   std::move(imageCacheFolder), std::move(fontRendererOpened))) {}
 
 Renderer::~Renderer() = default;
 

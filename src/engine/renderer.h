@@ -41,10 +41,11 @@ class Renderer : public TextMeasurer {
   public:
     /// Creates an SDL renderer for `window` (software renderer when `software` is set).
     /// `fontPathsMemo`: the file the font lookups are remembered in between runs; empty: none.
+    /// `imageCacheFolder`: where the images decoded ahead are kept decoded between runs; empty: nowhere.
     /// `fontRendererOpened` (when given): ready once someone else has opened the font renderer,
     /// which the renderer then waits for instead of opening it itself.
     Renderer(SDL_Window* window, const AssetLocator& assets, bool software, std::string fontPathsMemo = {},
-             std::shared_future<void> fontRendererOpened = {});
+             std::string imageCacheFolder = {}, std::shared_future<void> fontRendererOpened = {});
     ~Renderer() override;
 
     /// Clears the window, draws `root` and everything in it, and presents the frame; when that frame

@@ -168,6 +168,13 @@ SDL_Surface* readOther(const std::string& path, std::string& error) {
 
 }  // namespace
 
+std::uint32_t imageReaderVersion() {
+    // Raised whenever the layouts the files are read into change.
+    constexpr std::uint32_t LAYOUTS = 1;
+    return LAYOUTS * 1'000'000'000u + static_cast<std::uint32_t>(JPEG_LIB_VERSION) * 1'000'000u +
+           static_cast<std::uint32_t>(png_access_version_number());
+}
+
 SDL_Surface* readImageFile(const std::string& path, std::string& error) {
     const File file = openFile(path);
     if (!file) {

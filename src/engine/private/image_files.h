@@ -6,10 +6,16 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+/// What the pixels readImageFile makes depend on besides the file: the layouts it reads into and the
+/// versions of the decoding libraries. Decoded pixels kept from a reader of another version are
+/// not to be used.
+std::uint32_t imageReaderVersion();
 
 /// The image in the file at `path` as a new surface (the caller frees it); null with the reason in
 /// `error` when it cannot be read. Safe on any thread.

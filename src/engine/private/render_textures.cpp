@@ -16,8 +16,12 @@ std::string doubleResolutionName(const std::string& file) {
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer, const AssetLocator& assets, FontLibrary& fonts,
-                           bool smoothScaling)
-    : renderer_(renderer), assets_(assets), fonts_(fonts), smoothScaling_(smoothScaling) {}
+                           bool smoothScaling, std::string imageCacheFolder)
+    : renderer_(renderer),
+      assets_(assets),
+      fonts_(fonts),
+      smoothScaling_(smoothScaling),
+      decoder_(SurfaceDecoder::threadsForThisMachine(), std::move(imageCacheFolder)) {}
 
 TextureCache::~TextureCache() {
     for (auto& [path, sprite] : images_)
@@ -68,10 +72,10 @@ Sprite* TextureCache::load(const std::string& path, const std::string& file) {
 
 bool TextureCache::makeADecodedTexture() {
     if (!renderer_) return false;
-    std::optional<std::pair<std::string, SDL_Surface*>> decoded = decoder_.takeAnyDecoded();
+    std::optional<std::pair<std::string, SurfaceDecoder::Decoded>> decoded = decoder_.takeAnyDecoded();
     if (!decoded) return false;
     // One that cannot be made now is decoded and made again when drawn, and reports why then.
-    Sprite sprite = spriteOf(decoded->second);
+    Sprite sprite = spriteOf(decoded->second.surface);
     if (sprite.texture) images_[decoded->first] = sprite;
     return true;
 }

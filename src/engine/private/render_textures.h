@@ -29,8 +29,10 @@ struct Sprite {
 
 class TextureCache {
   public:
-    /// `renderer` may be null (no window): then nothing is loaded, but image sizes still work.
-    TextureCache(SDL_Renderer* renderer, const AssetLocator& assets, FontLibrary& fonts, bool smoothScaling);
+    /// `renderer` may be null (no window): then nothing is loaded, but image sizes still work. The
+    /// images decoded ahead are kept decoded in `imageCacheFolder` between runs (empty: nowhere).
+    TextureCache(SDL_Renderer* renderer, const AssetLocator& assets, FontLibrary& fonts, bool smoothScaling,
+                 std::string imageCacheFolder = {});
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -85,7 +87,7 @@ class TextureCache {
     std::unordered_map<std::string, Sprite> texts_;
     std::string textKey_;  // the last text's key, its memory reused
     std::unordered_set<std::string> warned_;
-    SurfaceDecoder decoder_{SurfaceDecoder::threadsForThisMachine()};
+    SurfaceDecoder decoder_;
 };
 
 /// "name_2x.ext" for "name.ext" (the suffix goes before the extension, or at the end if none).

@@ -18,9 +18,9 @@ constexpr int MAX_JPEG_BANDS = 4;
 
 }  // namespace
 
-SurfaceDecoder::SurfaceDecoder(int threads) {
+SurfaceDecoder::SurfaceDecoder(int threads, std::string cacheFolder) : cacheFolder_(std::move(cacheFolder)) {
     // Started now, with the renderer: a thread started while another thread loads a library waits for
-    // the loader (the sound library opens on a thread of its own just after the renderer is made).
+    // the loader (the font renderer loads on a thread of its own once the engine's threads are made).
     for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { work(); });
 }
 
@@ -66,15 +66,27 @@ void SurfaceDecoder::run(const Job& job, std::unique_lock<std::mutex>& lock) {
     if (job.band < 0) {
         entry.stage = Stage::decoding;
         lock.unlock();
+        std::optional<ImageStamp> stamp;
+        if (!cacheFolder_.empty()) {
+            if (std::optional<CachedImage> cached = readCachedImage(cacheFolder_, job.path)) {
+                lock.lock();
+                entry.decoded.surface = cached->surface;
+                entry.decoded.pixels = std::move(cached->mapping);
+                entry.stage = Stage::done;
+                changed_.notify_all();
+                return;
+            }
+            stamp = stampOf(job.path);
+        }
         std::vector<int> starts;
         SDL_Surface* banded = surfaceForJpegBands(job.path, JPEG_BAND_PIXELS, MAX_JPEG_BANDS, starts);
         Decoded whole;
         if (!banded) whole = decode(job.path);
         lock.lock();
+        entry.stamp = stamp;
         if (!banded) {
             entry.decoded = whole;
-            entry.stage = Stage::done;
-            changed_.notify_all();
+            finish(entry, job.path, lock);
             return;
         }
         // The other bands go first in the queue, for the other threads and a taker waiting for them.
@@ -103,7 +115,17 @@ void SurfaceDecoder::run(const Job& job, std::unique_lock<std::mutex>& lock) {
         SDL_FreeSurface(finished.decoded.surface);
         finished.decoded.surface = nullptr;
     }
-    finished.stage = Stage::done;
+    finish(finished, job.path, lock);
+}
+
+void SurfaceDecoder::finish(Entry& entry, const std::string& path, std::unique_lock<std::mutex>& lock) {
+    // Nobody else touches an entry until it is done: the lock need not be held while it is written.
+    if (entry.stamp && entry.decoded.surface) {
+        lock.unlock();
+        writeCachedImage(cacheFolder_, path, *entry.stamp, *entry.decoded.surface);
+        lock.lock();
+    }
+    entry.stage = Stage::done;
     changed_.notify_all();
 }
 
@@ -122,11 +144,11 @@ void SurfaceDecoder::work() {
     }
 }
 
-std::optional<std::pair<std::string, SDL_Surface*>> SurfaceDecoder::takeAnyDecoded() {
+std::optional<std::pair<std::string, SurfaceDecoder::Decoded>> SurfaceDecoder::takeAnyDecoded() {
     std::lock_guard lock(mutex_);
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->second.stage != Stage::done || !it->second.decoded.surface) continue;
-        std::pair<std::string, SDL_Surface*> decoded{it->first, it->second.decoded.surface};
+        std::pair<std::string, Decoded> decoded{it->first, it->second.decoded};
         entries_.erase(it);
         return decoded;
     }

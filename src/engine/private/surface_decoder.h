@@ -7,12 +7,15 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/private/image_cache.h"
 
 namespace engine {
 
@@ -22,10 +25,15 @@ class SurfaceDecoder {
     struct Decoded {
         SDL_Surface* surface = nullptr;
         std::string error;
+        /// What holds the surface's pixels when they are not the surface's own (a mapped cache file):
+        /// kept until the surface is done with.
+        std::shared_ptr<void> pixels;
     };
 
-    /// `threads` decoding threads, started here.
-    explicit SurfaceDecoder(int threads);
+    /// `threads` decoding threads, started here. With `cacheFolder`, the files started are read from
+    /// their decoded pixels kept there (image_cache.h) when those hold good, and kept there when
+    /// decoded.
+    explicit SurfaceDecoder(int threads, std::string cacheFolder = {});
     /// As many threads as the cores beside the renderer's own, from 2 to 6: the first screen's
     /// images decode side by side.
     static int threadsForThisMachine();
@@ -41,7 +49,7 @@ class SurfaceDecoder {
     std::optional<Decoded> take(const std::string& path);
 
     /// A file decoded without error and not taken yet, with its surface (owned by the taker), once.
-    std::optional<std::pair<std::string, SDL_Surface*>> takeAnyDecoded();
+    std::optional<std::pair<std::string, Decoded>> takeAnyDecoded();
 
     /// Decodes the file at `path` here and now.
     static Decoded decode(const std::string& path);
@@ -51,7 +59,8 @@ class SurfaceDecoder {
     struct Entry {
         Stage stage = Stage::queued;
         Decoded decoded;
-        std::vector<int> bandStarts;  ///< a large JPEG's bands, decoded side by side into `decoded`
+        std::optional<ImageStamp> stamp;  ///< the file as it was when its decoding began, to cache it
+        std::vector<int> bandStarts;      ///< a large JPEG's bands, decoded side by side into `decoded`
         int bandsLeft = 0;
     };
     /// A file to decode whole (band < 0), or one band of a large JPEG.
@@ -61,6 +70,9 @@ class SurfaceDecoder {
     };
 
     void work();
+    /// Keeps a file's decoded pixels in the cache folder (the lock released meanwhile), then marks
+    /// its entry done.
+    void finish(Entry& entry, const std::string& path, std::unique_lock<std::mutex>& lock);
     /// Decodes `job` with the lock released; a whole file may turn into bands for the other threads.
     void run(const Job& job, std::unique_lock<std::mutex>& lock);
 
@@ -69,6 +81,7 @@ class SurfaceDecoder {
     std::deque<Job> queue_;
     std::unordered_map<std::string, Entry> entries_;
     std::vector<std::thread> threads_;
+    const std::string cacheFolder_;
     bool stopping_ = false;
 };
 
