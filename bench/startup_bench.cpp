@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_game.h"
@@ -41,8 +42,21 @@ double msBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// Runs `args` (args[0] the executable) with standard output read here and standard error dropped.
-ChildRun run(const std::vector<std::string>& args) {
+// This process's environment, with XDG_CACHE_HOME set to `cacheHome` unless that is empty: the game's
+// per-user cache (font memo, decoded images) lies in the run's own folder, neither read from nor
+// written to the user's.
+std::vector<std::string> environmentWithCache(const std::string& cacheHome) {
+    std::vector<std::string> variables;
+    for (char** at = environ; *at; ++at)
+        if (cacheHome.empty() || std::string_view(*at).rfind("XDG_CACHE_HOME=", 0) != 0)
+            variables.emplace_back(*at);
+    if (!cacheHome.empty()) variables.push_back("XDG_CACHE_HOME=" + cacheHome);
+    return variables;
+}
+
+// Runs `args` (args[0] the executable) with standard output read here and standard error dropped;
+// the game's cache folder is under `cacheHome` (the user's when empty).
+ChildRun run(const std::vector<std::string>& args, const std::string& cacheHome) {
     ChildRun result;
     int out[2];
     if (::pipe(out) != 0) return result;
@@ -55,10 +69,14 @@ ChildRun run(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> variables = environmentWithCache(cacheHome);
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
 
     pid_t pid = 0;
     const Clock::time_point spawned = Clock::now();
-    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (failed != 0) {
@@ -114,20 +132,21 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-// Exec to the menu's first present, a returning player's start (the store and the font memo
-// exist), alternating with the minimal program so both see the same machine. Medians, so a run
-// disturbed by another process on a shared machine moves no figure; the ratio is the median of each
-// pair's, the two runs of a pair having met the machine in the same state.
+// Exec to the menu's first present, a returning player's start (the store, the font memo and the
+// first screen's decoded images exist, made by a first run), alternating with the minimal program so both see
+// the same machine. Medians, so a run disturbed by another process on a shared machine moves no figure; the
+// ratio is the median of each pair's, the two runs of a pair having met the machine in the same state.
 void BM_ColdStart_vs_MinimalSdl(benchmark::State& state) {
     const std::string docs = bench::freshDocs("cold-start");
-    if (!run(gameArgs(state, docs, 1)).ok) {  // creates the store; also warms the file cache
+    const std::string cache = docs + "/cache";
+    if (!run(gameArgs(state, docs, 1), cache).ok) {  // creates the store and the cache; warms the file cache
         state.SkipWithError("the game did not run");
         return;
     }
     std::vector<double> game, minimal, ratio, gameShutdown, minimalShutdown;
     for (auto _ : state) {
-        const ChildRun g = run(gameArgs(state, docs, 1));
-        const ChildRun m = run(minimalArgs(state));
+        const ChildRun g = run(gameArgs(state, docs, 1), cache);
+        const ChildRun m = run(minimalArgs(state), {});
         if (!g.ok || !m.ok) {
             state.SkipWithError("a start-up run failed");
             break;
@@ -154,7 +173,7 @@ BENCHMARK(BM_ColdStart_vs_MinimalSdl)
     ->Iterations(31);
 
 void reportPeak(benchmark::State& state, const ChildRun& game) {
-    const ChildRun minimal = run(minimalArgs(state));
+    const ChildRun minimal = run(minimalArgs(state), {});
     state.counters["peak_MB"] = game.peakMb;
     state.counters["minimal_peak_MB"] = minimal.peakMb;
     state.counters["peak/minimal"] = minimal.peakMb > 0 ? game.peakMb / minimal.peakMb : 0;
@@ -165,7 +184,7 @@ void BM_PeakMemoryMenu(benchmark::State& state) {
     ChildRun game;
     for (auto _ : state) {
         const std::string docs = bench::freshDocs("menu-memory");
-        game = run(gameArgs(state, docs, 60));
+        game = run(gameArgs(state, docs, 60), docs + "/cache");
         std::filesystem::remove_all(docs);
     }
     if (!game.ok) {
@@ -196,7 +215,7 @@ void BM_PeakMemoryLevel23(benchmark::State& state) {
         state.ResumeTiming();
         auto args = gameArgs(state, docs, ENTERED_BY_FRAME + PLAYED_FRAMES);
         args.insert(args.end(), {"--script", script});
-        game = run(args);
+        game = run(args, docs + "/cache");
         std::ifstream log(docs + "/analytics.log");
         const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
         entered = text.find("Level 23 in level pack 1 started") != std::string::npos;
