@@ -86,8 +86,7 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
                                     return e.kind == app::ScriptEvent::Kind::Screenshot;
                                 });
 
-    // The level files and the store are read while the engine starts.
-    auto levelReading = app::startReadingLevels(data.levels);
+    // The store is read while the engine starts (the level files once the first frame is out).
     const app::DevFlags flags;
     std::shared_ptr<app::ProgressReading> progressReading;
     if (const std::string docs = expectedDocumentsFolder(cl.dataDir); !docs.empty())
@@ -102,7 +101,7 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
                             screens::defineScenes(a);
                             currentLevel = play::defineLevelScene(a);
                         },
-                        levelReading, progressReading});
+                        progressReading});
     const int startPack = autoplayed ? cl.autoplayPack : cl.startPack;
     const int startLevel = autoplayed ? cl.autoplayLevel : cl.startLevel;
     if (startPack > 0) {

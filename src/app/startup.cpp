@@ -35,11 +35,12 @@ void createRecords(App& app) {
 namespace {
 
 // Every level module of both packs; a descriptor is only built when its level starts. The level files
-// may already be being read (the game starts that before its engine): a module's `load` waits for the
-// reading, and so does the end of start-up, which reports the broken files.
+// are read once the first frame is out (nothing on the menu needs them, and on a machine of two cores
+// their reading took time from the first frame), or sooner when a level is wanted: a module's `load`
+// waits for the reading.
 std::shared_ptr<levels::CatalogueReading> loadLevelModules(App& app, const StartupOptions& options) {
-    std::shared_ptr<levels::CatalogueReading> reading = options.levelReading;
-    if (!reading) reading = startReadingLevels(options.levelsDir);
+    const std::vector<int> perPack(NUM_TOTAL_LEVELS.begin(), NUM_TOTAL_LEVELS.end());
+    auto reading = std::make_shared<levels::CatalogueReading>(options.levelsDir, perPack, std::cerr, false);
     for (int pack = 1; pack <= app.game.numlevelpacks; ++pack) {
         for (int level = 1; level <= app.game.numlevels[pack]; ++level) {
             LevelModule& module = app.game.levels[pack][level];
@@ -49,6 +50,16 @@ std::shared_ptr<levels::CatalogueReading> loadLevelModules(App& app, const Start
         }
     }
     return reading;
+}
+
+// Begins the level files' reading once the first frame is out and takes it in the next frame, which
+// reports the broken files (a frame later the reading is long done; headless, it may be waited for).
+void readLevelsOnceStarted(App& app, const std::shared_ptr<levels::CatalogueReading>& reading) {
+    engine::Engine& engine = app.engine;
+    engine.atEndOfFrame(0, [reading] { reading->begin(); });
+    engine.atEndOfFrame(1, [reading] { reading->catalogue(); });
+    // A run that ends sooner reports them as it ends.
+    engine.addExitListener([reading] { reading->catalogue(); });
 }
 
 // The frame-rate read-out: frames shown per wall-clock second, refreshed every half second.
@@ -83,11 +94,6 @@ void showPerformanceReadout(App& app) {
 }
 
 }  // namespace
-
-std::shared_ptr<levels::CatalogueReading> startReadingLevels(const std::string& levelsDir) {
-    const std::vector<int> perPack(NUM_TOTAL_LEVELS.begin(), NUM_TOTAL_LEVELS.end());
-    return std::make_shared<levels::CatalogueReading>(levelsDir, perPack, std::cerr);
-}
 
 ProgressReadingPlan progressReadingPlan(const std::string& documentsDir, const DevFlags& flags) {
     return {documentsDir, flags.FLAG_ERASE_DB_CONTENTS_AT_START, !flags.FLAG_DRAW_LEVEL,
@@ -193,7 +199,7 @@ void startUp(App& app, const StartupOptions& options) {
                                   app.settings.OF_TITLE, app.settings.OF_APP_ID);
     startPhysics(app);
     createRecords(app);
-    auto levelReading = loadLevelModules(app, options);
+    const auto levelReading = loadLevelModules(app, options);
     // Scenes live in the engine's scene view; the screen layer above it holds HUD and popups.
     if (options.defineScenes) options.defineScenes(app);
     if (app.SHOW_ADS) showBannerAd(app);
@@ -202,9 +208,7 @@ void startUp(App& app, const StartupOptions& options) {
     loadSounds(app);
     applyDeveloperSwitches(app);
     app.engine.scenes().gotoScene("menu", engine::SceneEffect::None);
-
-    // Read alongside everything above; the broken files are reported before the first frame.
-    levelReading->catalogue();
+    readLevelsOnceStarted(app, levelReading);
 }
 
 }  // namespace app

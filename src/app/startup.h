@@ -21,9 +21,6 @@ struct StartupOptions {
     std::string levelsDir;
     /// Defines every scene with the scene manager; start-up ends by changing to "menu".
     std::function<void(App&)> defineScenes;
-    /// The reading of `levelsDir` when it was started before start-up (`startReadingLevels`), so that
-    /// it went on while the engine started; start-up starts it itself when this is empty.
-    std::shared_ptr<levels::CatalogueReading> levelReading = nullptr;
     /// The reading of the store when it was started before start-up (`startReadingProgress`); used
     /// when it reads the store start-up would open (the same folder and switches), else given up.
     std::shared_ptr<ProgressReading> progressReading = nullptr;
@@ -34,10 +31,6 @@ void startUp(App& app, const StartupOptions& options);
 
 /// The per-pack tables with their initial values.
 void createRecords(App& app);
-
-/// Starts reading every level file of both packs from `levelsDir` on a thread of its own; start-up
-/// waits for it where it loads the level modules.
-std::shared_ptr<levels::CatalogueReading> startReadingLevels(const std::string& levelsDir);
 
 /// What start-up reads from the store in the documents folder `documentsDir` (as the platform names
 /// it, without a trailing separator) under `flags`.

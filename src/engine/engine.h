@@ -44,8 +44,8 @@ struct EngineConfig {
     /// Where the font lookups are remembered between runs, so a returning player's start skips
     /// fontconfig's configuration; empty: nothing is remembered.
     std::string fontPathsMemo;
-    /// Where the first screen's images are kept decoded between runs, so a returning player's start
-    /// skips decoding them; empty: nowhere.
+    /// Where the first screen's images are kept decoded, and its texts rendered, between runs, so a
+    /// returning player's start skips decoding them and waiting for the font renderer; empty: nowhere.
     std::string imageCacheFolder;
 };
 
@@ -83,6 +83,10 @@ class Engine {
     std::size_t enterFrameCount() const { return enterFrame_.size(); }
     /// Application-exit listeners run once, when the run ends.
     ListenerId addExitListener(std::function<void()> fn) { return exit_.add(std::move(fn)); }
+    /// Calls `fn` at the end of frame `frame` (0 is the first), once it is drawn, or now when that
+    /// frame has ended: for work the first screen does not need, which would otherwise take time
+    /// from it. Calls for the same frame run in the order asked.
+    void atEndOfFrame(long frame, std::function<void()> fn);
     TimerList& timers() { return timers_; }
     TweenList& tweens() { return tweens_; }
 
@@ -139,6 +143,8 @@ class Engine {
     // The end of the first frame: starts looking for game pads and loading the sound library, both
     // kept off the way to the first picture.
     void finishStarting();
+    /// Runs what waits for the end of the frame that is ending.
+    void endFrame();
     void pumpPlatformEvents();
     void onWindowEvent(const WindowEvent& event);
     void renderFrame();
@@ -155,7 +161,7 @@ class Engine {
     std::mt19937 rng_;
     SDL_Window* window_ = nullptr;
     GroupPtr stage_, sceneView_, screen_, cover_;
-    std::shared_future<void> fontRendererOpened_;  ///< the first screen's text needs it
+    std::shared_ptr<FontRendererAhead> fontRenderer_;  ///< opened ahead for the first screen's text
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<PhysicsWorld> physics_;
@@ -170,6 +176,8 @@ class Engine {
     std::function<void(long)> beforeFrame_;
     std::function<void(long)> afterFrame_;
     std::function<void()> afterPresent_;
+    long framesEnded_ = 0;
+    std::vector<std::pair<long, std::function<void()>>> atEndOfFrame_;
     bool quit_ = false;
     bool soundOpened_ = false;  // the sound device, held since the start, is open
     bool exitRan_ = false;

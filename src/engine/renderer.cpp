@@ -103,16 +103,18 @@ std::optional<std::string> AssetLocator::find(const std::string& file) const {
 
 struct Renderer::Impl {
     Impl(SDL_Window* w, const AssetLocator& a, bool software, std::string fontPathsMemo,
-         std::string imageCacheFolder, std::shared_future<void> fontRendererOpened)
+         std::string imageCacheFolder, std::shared_ptr<FontRendererAhead> fontRenderer)
         : window(w),
           sdl(createRenderer(w, software)),
           assets(a),
-          fonts(std::move(fontPathsMemo), std::move(fontRendererOpened)) {
+          fonts(std::move(fontPathsMemo), std::move(fontRenderer)),
+          keptTexts(imageCacheFolder.empty() ? std::string() : keptTextsFile(imageCacheFolder),
+                    [this](const std::string& font) { return fonts.rememberedPathFor(font); }) {
         SDL_RendererInfo info{};
         const bool isSoftware =
             !sdl || SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         // Smooth scaling costs the software renderer a lot; it draws nearest-pixel instead.
-        textures.emplace(sdl, assets, fonts, !isSoftware, std::move(imageCacheFolder));
+        textures.emplace(sdl, assets, fonts, keptTexts, !isSoftware, std::move(imageCacheFolder));
         // The first screen's text waits for the font renderer to load; its images meanwhile become
         // textures, which its first frame would otherwise make.
         fonts.setWhileWaiting([this] { return textures->makeADecodedTexture(); });
@@ -147,6 +149,7 @@ struct Renderer::Impl {
     SDL_Renderer* sdl;
     AssetLocator assets;
     FontLibrary fonts;
+    KeptTexts keptTexts;  // the first screen's, from the last run
     std::optional<TextureCache> textures;
     std::optional<FrameSnapshot> snapshot;  // the leading commands of `shown`, drawn
     DrawList list;                          // the frame being recorded
@@ -341,9 +344,9 @@ void Renderer::Impl::drawLeaf(const DisplayObject& o, const Affine& m, float alp
 }
 
 Renderer::Renderer(SDL_Window* window, const AssetLocator& assets, bool software, std::string fontPathsMemo,
-                   std::string imageCacheFolder, std::shared_future<void> fontRendererOpened)
+                   std::string imageCacheFolder, std::shared_ptr<FontRendererAhead> fontRenderer)
     : impl_(std::make_unique<Impl>(window, assets, software, std::move(fontPathsMemo),
-                                   std::move(imageCacheFolder), std::move(fontRendererOpened))) {}
+                                   std::move(imageCacheFolder), std::move(fontRenderer))) {}
 
 Renderer::~Renderer() = default;
 
@@ -392,6 +395,10 @@ void Renderer::render(const Group& root) {
     im.mustDraw = false;
 }
 
+void Renderer::firstScreenShown() {
+    impl_->keptTexts.firstScreenShown([] { return ttfLibrary().files; });
+}
+
 void Renderer::invalidate() {
     impl_->mustDraw = true;
 }
@@ -409,9 +416,16 @@ Point Renderer::measure(const std::string& font, float size, const std::string& 
     Impl& im = *impl_;
     if (!(size > 0)) return {0, 0};
     const int px = std::max(1, static_cast<int>(std::lround(size * im.scale)));
+    std::optional<TextKey> kept;
+    if (im.keptTexts.keeping()) {
+        kept = TextKey{font, px, {0, 0, 0, 255}, text};
+        if (std::optional<TextSize> measured = im.keptTexts.measured(*kept))
+            return {measured->width / im.scale, measured->height / im.scale};
+    }
     TTF_Font* ttf = im.fonts.font(font, px);
     int w = 0, h = 0;
     if (!ttf || ttfLibrary().sizeUtf8(ttf, text.c_str(), &w, &h) != 0) return {0, size};
+    if (kept) im.keptTexts.keepMeasured(*kept, im.fonts.pathFor(font), {w, h});
     return {w / im.scale, h / im.scale};
 }
 

@@ -4,7 +4,6 @@
 // file and per text), the font library (named fonts found through fontconfig) and screen capture.
 
 #include <cstddef>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +15,8 @@
 struct SDL_Window;
 
 namespace engine {
+
+class FontRendererAhead;
 
 /// Margins of the window outside the content area, in content pixels (0 or more on each side).
 struct Letterbox {
@@ -41,11 +42,12 @@ class Renderer : public TextMeasurer {
   public:
     /// Creates an SDL renderer for `window` (software renderer when `software` is set).
     /// `fontPathsMemo`: the file the font lookups are remembered in between runs; empty: none.
-    /// `imageCacheFolder`: where the images decoded ahead are kept decoded between runs; empty: nowhere.
-    /// `fontRendererOpened` (when given): ready once someone else has opened the font renderer,
-    /// which the renderer then waits for instead of opening it itself.
+    /// `imageCacheFolder`: where the images decoded ahead and the first screen's texts are kept
+    /// between runs; empty: nowhere.
+    /// `fontRenderer` (when given): opens the font renderer ahead; the renderer asks it to when a
+    /// font is first wanted and waits for it instead of opening the font renderer itself.
     Renderer(SDL_Window* window, const AssetLocator& assets, bool software, std::string fontPathsMemo = {},
-             std::string imageCacheFolder = {}, std::shared_future<void> fontRendererOpened = {});
+             std::string imageCacheFolder = {}, std::shared_ptr<FontRendererAhead> fontRenderer = {});
     ~Renderer() override;
 
     /// Clears the window, draws `root` and everything in it, and presents the frame; when that frame
@@ -81,6 +83,8 @@ class Renderer : public TextMeasurer {
     long restedFrames() const { return restedFrames_; }
     /// The next render draws even when nothing changed (the window was uncovered, say).
     void invalidate();
+    /// The first frame is out: the texts it showed are kept for the next run's, when they were not.
+    void firstScreenShown();
     /// Call when the renderer lost its render targets' pixels (a reset GPU device).
     void onTargetsReset();
     /// Leading draw commands of the frame on the screen that are kept drawn in one texture, so the

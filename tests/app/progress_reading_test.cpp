@@ -94,7 +94,7 @@ TEST(ProgressReading, ItsLinesComeOutAtStartUpAmongTheLeaderboardsAsTheyWereMet)
     testing::internal::CaptureStderr();
     auto reading = app::startReadingProgress(docs.str(), {});
     GameRig rig({}, docs.str());
-    app::startUp(rig.app(), {testing_support::levelsDir(), screens::defineScenes, nullptr, reading});
+    app::startUp(rig.app(), {testing_support::levelsDir(), screens::defineScenes, reading});
     const std::string console = testing::internal::GetCapturedStderr();
 
     const std::size_t before = console.find("more than 1 entry found for field = global_score");
@@ -117,7 +117,7 @@ TEST(ProgressReading, OneBegunForAnotherFolderIsGivenUpAndStartUpReadsItsOwn) {
     seed(docs, "('global_score', '1234')");
     auto reading = app::startReadingProgress(elsewhere.str(), {});
     GameRig rig({}, docs.str());
-    app::startUp(rig.app(), {testing_support::levelsDir(), screens::defineScenes, nullptr, reading});
+    app::startUp(rig.app(), {testing_support::levelsDir(), screens::defineScenes, reading});
     EXPECT_EQ(rig.app().game.globalScore, 1234);
     EXPECT_TRUE(filesIn(elsewhere).empty());
     app::saveDbField(rig.app(), "sfx_on", std::string("no"));

@@ -93,6 +93,20 @@ TEST_F(EngineFrame, ExitListenersRunOnceAtTheEndOfTheRun) {
     EXPECT_EQ(engine.frame(), 3);
 }
 
+TEST_F(EngineFrame, WorkForTheEndOfAFrameRunsThenOrAtOnceWhenItHasEnded) {
+    std::vector<std::string> seen;
+    engine.addEnterFrame([&](const FrameEvent& e) { seen.push_back("frame " + std::to_string(e.frame)); });
+    engine.atEndOfFrame(1, [&] { seen.push_back("end of 1"); });
+    engine.atEndOfFrame(0, [&] {
+        seen.push_back("end of 0");
+        engine.atEndOfFrame(0, [&] { seen.push_back("at once"); });
+        engine.atEndOfFrame(2, [&] { seen.push_back("end of 2"); });
+    });
+    for (int i = 0; i < 4; ++i) engine.step(false);
+    EXPECT_EQ(seen, (std::vector<std::string>{"frame 0", "end of 0", "at once", "frame 1", "end of 1",
+                                              "frame 2", "end of 2", "frame 3"}));
+}
+
 TEST_F(EngineFrame, RandomNumbersStayInRangeAndRepeatWithTheSeed) {
     std::vector<int> a;
     for (int i = 0; i < 50; ++i) {

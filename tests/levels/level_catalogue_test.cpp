@@ -114,6 +114,21 @@ TEST(LevelCatalogue, AReadingOnItsOwnThreadReportsOnceWhereItIsWaitedFor) {
     EXPECT_EQ(linesOf(console.str()).size(), 1u) << "reported once";
 }
 
+TEST(LevelCatalogue, AReadingBegunLaterReadsTheFilesAsTheyAreThen) {
+    TempDir dir;
+    std::ostringstream console;
+    CatalogueReading reading(dir.path(), {1}, console, false);
+    dir.write(levelFileName(1, 1), test_levels::levelFileText(test_levels::soundGrid()));
+    reading.begin();
+    EXPECT_TRUE(reading.catalogue().isAvailable(1, 1));
+    EXPECT_EQ(console.str(), "");
+
+    TempDir unbegun;
+    CatalogueReading waited(unbegun.path(), {1}, console, false);
+    unbegun.write(levelFileName(1, 1), test_levels::levelFileText(test_levels::soundGrid()));
+    EXPECT_TRUE(waited.catalogue().isAvailable(1, 1)) << "taking it begins it";
+}
+
 TEST(LevelCatalogue, EveryShippedLevelReadsCleanly) {
     std::ostringstream console;
     LevelCatalogue catalogue =

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "engine/private/image_files.h"
@@ -64,13 +65,34 @@ bool writeAll(int fd, const void* data, std::size_t bytes) {
     return true;
 }
 
+// Writes `file` through `write` into a temporary file renamed into place, its folder made first.
+bool writeThroughTemporary(const std::string& file, const std::function<bool(int fd)>& write) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    // A name of this process's own, so two games writing at once never share a half-written file.
+    const std::string temporary = file + ".tmp" + std::to_string(::getpid());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool written = write(fd);
+    written = ::close(fd) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), file.c_str()) != 0) {
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-std::optional<ImageStamp> stampOf(const std::string& imagePath) {
+bool operator==(const FileStamp& a, const FileStamp& b) {
+    return a.bytes == b.bytes && a.modified == b.modified;
+}
+
+std::optional<FileStamp> stampOf(const std::string& path) {
     struct stat info {};
-    if (::stat(imagePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return ImageStamp{static_cast<std::uint64_t>(info.st_size),
-                      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(info.st_size),
+                     static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
 std::string imageCacheFile(const std::string& folder, const std::string& imagePath) {
@@ -82,7 +104,7 @@ std::string imageCacheFile(const std::string& folder, const std::string& imagePa
 
 std::optional<CachedImage> readCachedImage(const std::string& folder, const std::string& imagePath) {
     if (folder.empty()) return std::nullopt;
-    const std::optional<ImageStamp> stamp = stampOf(imagePath);
+    const std::optional<FileStamp> stamp = stampOf(imagePath);
     if (!stamp) return std::nullopt;
     // Not blocking: something other than a file (a named pipe) may have taken the name.
     const int fd = ::open(imageCacheFile(folder, imagePath).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -116,21 +138,13 @@ std::optional<CachedImage> readCachedImage(const std::string& folder, const std:
     return CachedImage{surface, std::move(mapping)};
 }
 
-bool writeCachedImage(const std::string& folder, const std::string& imagePath, const ImageStamp& stamp,
+bool writeCachedImage(const std::string& folder, const std::string& imagePath, const FileStamp& stamp,
                       const SDL_Surface& surface) {
     const std::uint32_t format = surface.format->format;
     if (folder.empty() || !cachedFormat(format) || surface.w < 1 || surface.h < 1 ||
         static_cast<std::uint32_t>(surface.w) > MAX_SIDE ||
         static_cast<std::uint32_t>(surface.h) > MAX_SIDE || imagePath.size() > MAX_PATH_BYTES)
         return false;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::string file = imageCacheFile(folder, imagePath);
-    // A name of this process's own, so two games writing at once never share a half-written file.
-    const std::string temporary = file + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-
     Header h{};
     std::memcpy(h.magic, MAGIC, sizeof MAGIC);
     h.pathBytes = static_cast<std::uint32_t>(imagePath.size());
@@ -144,21 +158,21 @@ bool writeCachedImage(const std::string& folder, const std::string& imagePath, c
     std::vector<char> head(h.pixelsAt, '\0');
     std::memcpy(head.data(), &h, sizeof h);
     std::memcpy(head.data() + sizeof h, imagePath.data(), imagePath.size());
-    bool written = writeAll(fd, head.data(), head.size());
-    const std::size_t rowBytes = static_cast<std::size_t>(surface.w) * 4;
-    const char* pixels = static_cast<const char*>(surface.pixels);
-    if (static_cast<std::size_t>(surface.pitch) == rowBytes) {
-        written = written && writeAll(fd, pixels, rowBytes * static_cast<std::size_t>(surface.h));
-    } else {
-        for (int y = 0; written && y < surface.h; ++y)
-            written = writeAll(fd, pixels + static_cast<std::size_t>(y) * surface.pitch, rowBytes);
-    }
-    written = ::close(fd) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), file.c_str()) != 0) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return writeThroughTemporary(imageCacheFile(folder, imagePath), [&](int fd) {
+        if (!writeAll(fd, head.data(), head.size())) return false;
+        const std::size_t rowBytes = static_cast<std::size_t>(surface.w) * 4;
+        const char* pixels = static_cast<const char*>(surface.pixels);
+        if (static_cast<std::size_t>(surface.pitch) == rowBytes)
+            return writeAll(fd, pixels, rowBytes * static_cast<std::size_t>(surface.h));
+        for (int y = 0; y < surface.h; ++y)
+            if (!writeAll(fd, pixels + static_cast<std::size_t>(y) * surface.pitch, rowBytes)) return false;
+        return true;
+    });
+}
+
+bool replaceFile(const std::string& file, std::string_view contents) {
+    return writeThroughTemporary(file,
+                                 [&](int fd) { return writeAll(fd, contents.data(), contents.size()); });
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <unordered_set>
 
 #include "engine/private/render_libraries.h"
@@ -119,22 +120,41 @@ FcConfig* readFontconfig() {
 
 // Only the start-up thread touches fontconfig and the font renderer until takeStarted has waited
 // for it.
-FontLibrary::FontLibrary(std::string memoFile, std::shared_future<void> fontRendererOpened)
-    : memoFile_(std::move(memoFile)),
-      starting_(std::async(std::launch::async, [file = memoFile_, opened = std::move(fontRendererOpened)] {
-          Started found;
-          if (!file.empty()) found.memo = readFontPathsMemo(file);
-          if (opened.valid()) opened.wait();
-          const TtfLibrary& ttf = ttfLibrary();
-          found.ttfReady = ttf.ok;
-          if (!found.ttfReady) found.ttfError = ttf.why;
-          if (found.memo) return found;
-          found.config = readFontconfig();
-          bool ignored = false;
-          if (found.config) found.fallbackPath = match(found.config, FALLBACK_FAMILY, true, &ignored);
-          if (found.fallbackPath.empty()) found.fallbackPath = FALLBACK_FILE;
-          return found;
-      })) {}
+FontLibrary::FontLibrary(std::string memoFile, std::shared_ptr<FontRendererAhead> fontRenderer)
+    : memoFile_(std::move(memoFile)), fontRenderer_(std::move(fontRenderer)) {
+    auto answers = std::make_shared<std::promise<Answers>>();
+    memoAnswers_ = answers->get_future().share();
+    starting_ =
+        std::async(std::launch::async,
+                   [file = memoFile_,
+                    opened = fontRenderer_ ? fontRenderer_->opened() : std::shared_future<void>(), answers] {
+                       Started found;
+                       if (!file.empty()) found.memo = readFontPathsMemo(file);
+                       Answers inMemo;
+                       if (found.memo)
+                           for (const auto& [name, path] : found.memo->paths)
+                               if (!path.empty()) inMemo.emplace(name, path);
+                       answers->set_value(std::move(inMemo));
+                       if (opened.valid()) opened.wait();
+                       const TtfLibrary& ttf = ttfLibrary();
+                       found.ttfReady = ttf.ok;
+                       if (!found.ttfReady) found.ttfError = ttf.why;
+                       if (found.memo) return found;
+                       found.config = readFontconfig();
+                       bool ignored = false;
+                       if (found.config)
+                           found.fallbackPath = match(found.config, FALLBACK_FAMILY, true, &ignored);
+                       if (found.fallbackPath.empty()) found.fallbackPath = FALLBACK_FILE;
+                       return found;
+                   });
+}
+
+std::optional<std::string> FontLibrary::rememberedPathFor(const std::string& name) {
+    const Answers& answers = memoAnswers_.get();
+    const auto it = answers.find(name);
+    if (it == answers.end()) return std::nullopt;
+    return it->second;
+}
 
 FontLibrary::~FontLibrary() {
     takeStarted();
@@ -147,6 +167,7 @@ FontLibrary::~FontLibrary() {
 
 void FontLibrary::takeStarted() {
     if (!starting_.valid()) return;
+    if (fontRenderer_) fontRenderer_->openSoon();
     const auto waitingFor = [this](std::chrono::microseconds time) {
         return starting_.wait_for(time) != std::future_status::ready;
     };

@@ -12,6 +12,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -19,15 +20,16 @@
 #include <vector>
 
 #include "engine/font_paths_memo.h"
+#include "engine/private/render_libraries.h"
 
 namespace engine {
 
 class FontLibrary {
   public:
     /// `memoFile`: where the lookups are remembered between runs; empty: they are not.
-    /// `fontRendererOpened` (when given): waited for before the font renderer is used, which someone
-    /// else opens.
-    explicit FontLibrary(std::string memoFile = {}, std::shared_future<void> fontRendererOpened = {});
+    /// `fontRenderer` (when given): opens the font renderer, asked to when a font is first wanted and
+    /// waited for before it is used.
+    explicit FontLibrary(std::string memoFile = {}, std::shared_ptr<FontRendererAhead> fontRenderer = {});
     /// Writes the memo when this run looked up a name it did not hold.
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -39,6 +41,11 @@ class FontLibrary {
 
     /// File path that `name` resolves to (the fallback's path for unknown names); empty if none.
     const std::string& pathFor(const std::string& name);
+
+    /// The file `name` resolves to as the memo remembers it, known as soon as the memo is read (the
+    /// font renderer not waited for); nothing when the memo does not hold good or does not know the
+    /// name as found.
+    std::optional<std::string> rememberedPathFor(const std::string& name);
 
     /// While the first font waits for the start-up thread, `work` is called over and over until it
     /// finds nothing to do (returns false); then the wait goes on, looking again every 0.1 ms.
@@ -55,6 +62,9 @@ class FontLibrary {
         std::string fallbackPath;
     };
 
+    /// The memo's answers, each name and the file it was found in; none without a memo that holds.
+    using Answers = std::unordered_map<std::string, std::string>;
+
     /// Waits for the start-up thread once and takes what it found.
     void takeStarted();
     /// Reads fontconfig's configuration here, for a name the memo did not hold.
@@ -65,8 +75,10 @@ class FontLibrary {
     TTF_Font* open(const std::string& path, int pixelSize);
 
     const std::string memoFile_;
+    std::shared_ptr<FontRendererAhead> fontRenderer_;
     std::function<bool()> whileWaiting_;
     std::future<Started> starting_;
+    std::shared_future<Answers> memoAnswers_;  ///< ready once the start-up thread has read the memo
     FcConfig* config_ = nullptr;
     bool ttfReady_ = false;
     std::string fallbackPath_;

@@ -35,6 +35,8 @@ TtfLibrary openTtfLibrary() {
     library.find(ttf.sizeUtf8, "TTF_SizeUTF8");
     library.find(ttf.renderUtf8Blended, "TTF_RenderUTF8_Blended");
     finish(ttf, library);
+    for (const char* symbol : {"TTF_RenderUTF8_Blended", "FT_Init_FreeType", "hb_shape"})
+        if (std::string file = library.fileDefining(symbol); !file.empty()) ttf.files.push_back(file);
     // Started once for the process and never stopped: starting it is not safe on two threads at
     // once, and two engines (tests make several) each start their fonts on a thread of their own.
     if (ttf.ok && init() != 0) {
@@ -68,13 +70,18 @@ FontconfigLibrary openFontconfigLibrary() {
 
 }  // namespace
 
-std::shared_future<void> openFontRendererAhead(std::shared_future<void> after) {
-    return std::async(std::launch::async,
-                      [after] {
-                          after.wait();
-                          ttfLibrary();
-                      })
-        .share();
+FontRendererAhead::FontRendererAhead()
+    : opened_(std::async(std::launch::async, [asked = asked_.get_future()] {
+                  asked.wait();
+                  ttfLibrary();
+              }).share()) {}
+
+FontRendererAhead::~FontRendererAhead() {
+    openSoon();
+}
+
+void FontRendererAhead::openSoon() {
+    std::call_once(askedOnce_, [this] { asked_.set_value(); });
 }
 
 // Initialised on the first call; a second thread calling meanwhile waits for the first.

@@ -11,7 +11,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <future>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -33,6 +35,8 @@ struct TtfLibrary {
     decltype(&TTF_CloseFont) closeFont = nullptr;
     decltype(&TTF_SizeUTF8) sizeUtf8 = nullptr;
     decltype(&TTF_RenderUTF8_Blended) renderUtf8Blended = nullptr;
+    /// The files of SDL_ttf and of the FreeType and HarfBuzz it brings: what its rendering rests on.
+    std::vector<std::string> files;
 };
 
 /// Fontconfig's functions the font library calls.
@@ -56,9 +60,27 @@ struct FontconfigLibrary {
     decltype(&FcPatternDestroy) patternDestroy = nullptr;
 };
 
-/// Opens the font renderer on a thread of its own once `after` is ready: the first screen wants it
-/// before anything else the loader could be asked for. Ready once it is open.
-std::shared_future<void> openFontRendererAhead(std::shared_future<void> after);
+/// The font renderer opened on a thread of its own once asked to: as soon as the start's threads are
+/// made when the first screen's text needs it (before anything else the loader could be asked for),
+/// else once that screen is out or a font is first wanted.
+class FontRendererAhead {
+  public:
+    FontRendererAhead();
+    /// Asks, so that its thread ends.
+    ~FontRendererAhead();
+    FontRendererAhead(const FontRendererAhead&) = delete;
+    FontRendererAhead& operator=(const FontRendererAhead&) = delete;
+
+    /// Lets the opening begin; from any thread, any number of times (the first counts).
+    void openSoon();
+    /// Ready once the font renderer is open.
+    const std::shared_future<void>& opened() const { return opened_; }
+
+  private:
+    std::promise<void> asked_;
+    std::once_flag askedOnce_;
+    std::shared_future<void> opened_;
+};
 
 /// The libraries, opened on the first call from any thread.
 const ImageLibrary& imageLibrary();

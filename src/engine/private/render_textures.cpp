@@ -16,10 +16,11 @@ std::string doubleResolutionName(const std::string& file) {
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer, const AssetLocator& assets, FontLibrary& fonts,
-                           bool smoothScaling, std::string imageCacheFolder)
+                           KeptTexts& keptTexts, bool smoothScaling, std::string imageCacheFolder)
     : renderer_(renderer),
       assets_(assets),
       fonts_(fonts),
+      keptTexts_(keptTexts),
       smoothScaling_(smoothScaling),
       decoder_(SurfaceDecoder::threadsForThisMachine(), std::move(imageCacheFolder)) {}
 
@@ -157,18 +158,26 @@ const Sprite* TextureCache::text(const std::string& font, int pixelSize, const s
     Sprite sprite;
     sprite.lastUsedFrame = frame;
     ++generation_;
-    if (TTF_Font* ttf = fonts_.font(font, pixelSize)) {
-        if (SDL_Surface* surface =
+    const auto makeTexture = [&](SDL_Surface* surface) {
+        sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        sprite.width = surface->w;
+        sprite.height = surface->h;
+        if (sprite.texture) {
+            SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(sprite.texture,
+                                    smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
+    };
+    std::optional<TextKey> kept;
+    if (keptTexts_.keeping()) kept = TextKey{font, pixelSize, {color.r, color.g, color.b, 255}, text};
+    if (SDL_Surface* surface = kept ? keptTexts_.rendered(*kept) : nullptr) {
+        makeTexture(surface);
+    } else if (TTF_Font* ttf = fonts_.font(font, pixelSize)) {
+        if (SDL_Surface* rendered =
                 ttfLibrary().renderUtf8Blended(ttf, text.c_str(), {color.r, color.g, color.b, 255})) {
-            sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            sprite.width = surface->w;
-            sprite.height = surface->h;
-            SDL_FreeSurface(surface);
-            if (sprite.texture) {
-                SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(sprite.texture,
-                                        smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-            }
+            if (kept) keptTexts_.keepRendered(*kept, fonts_.pathFor(font), *rendered);
+            makeTexture(rendered);
+            SDL_FreeSurface(rendered);
         }
     }
     Sprite& stored = texts_[key] = sprite;

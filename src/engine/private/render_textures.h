@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "engine/geometry.h"
+#include "engine/private/kept_texts.h"
 #include "engine/private/render_fonts.h"
 #include "engine/private/surface_decoder.h"
 #include "engine/renderer.h"
@@ -30,9 +31,10 @@ struct Sprite {
 class TextureCache {
   public:
     /// `renderer` may be null (no window): then nothing is loaded, but image sizes still work. The
-    /// images decoded ahead are kept decoded in `imageCacheFolder` between runs (empty: nowhere).
-    TextureCache(SDL_Renderer* renderer, const AssetLocator& assets, FontLibrary& fonts, bool smoothScaling,
-                 std::string imageCacheFolder = {});
+    /// images decoded ahead are kept decoded in `imageCacheFolder` between runs (empty: nowhere);
+    /// the first screen's texts come from and go to `keptTexts`.
+    TextureCache(SDL_Renderer* renderer, const AssetLocator& assets, FontLibrary& fonts, KeptTexts& keptTexts,
+                 bool smoothScaling, std::string imageCacheFolder = {});
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -79,6 +81,7 @@ class TextureCache {
     std::uint64_t generation_ = 0;
     const AssetLocator& assets_;
     FontLibrary& fonts_;
+    KeptTexts& keptTexts_;
     bool smoothScaling_;
     std::unordered_map<std::string, Sprite*> resolved_;    // file name -> loaded entry or null
     std::unordered_map<std::string, Sprite*> resolved2x_;  // the same, preferring "_2x" versions

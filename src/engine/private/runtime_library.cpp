@@ -2,6 +2,13 @@
 
 namespace engine {
 
+std::string RuntimeLibrary::fileDefining(const char* symbol) const {
+    void* address = handle_ ? dlsym(handle_, symbol) : nullptr;
+    Dl_info info{};
+    if (!address || dladdr(address, &info) == 0 || !info.dli_fname) return {};
+    return info.dli_fname;
+}
+
 RuntimeLibrary::RuntimeLibrary(const char* soname) : soname_(soname) {
     handle_ = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
     ok_ = handle_ != nullptr;

@@ -30,6 +30,9 @@ class RuntimeLibrary {
         }
     }
 
+    /// The file of the library, or of one it brings, that defines `symbol`; empty when none does.
+    std::string fileDefining(const char* symbol) const;
+
   private:
     std::string soname_;
     void* handle_ = nullptr;

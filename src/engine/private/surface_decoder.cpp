@@ -66,7 +66,7 @@ void SurfaceDecoder::run(const Job& job, std::unique_lock<std::mutex>& lock) {
     if (job.band < 0) {
         entry.stage = Stage::decoding;
         lock.unlock();
-        std::optional<ImageStamp> stamp;
+        std::optional<FileStamp> stamp;
         if (!cacheFolder_.empty()) {
             if (std::optional<CachedImage> cached = readCachedImage(cacheFolder_, job.path)) {
                 lock.lock();

@@ -59,8 +59,8 @@ class SurfaceDecoder {
     struct Entry {
         Stage stage = Stage::queued;
         Decoded decoded;
-        std::optional<ImageStamp> stamp;  ///< the file as it was when its decoding began, to cache it
-        std::vector<int> bandStarts;      ///< a large JPEG's bands, decoded side by side into `decoded`
+        std::optional<FileStamp> stamp;  ///< the file as it was when its decoding began, to cache it
+        std::vector<int> bandStarts;     ///< a large JPEG's bands, decoded side by side into `decoded`
         int bandsLeft = 0;
     };
     /// A file to decode whole (band < 0), or one band of a large JPEG.
