@@ -1,13 +1,14 @@
 #include "engine/font_paths_memo.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "engine/private/cache_files.h"
 
 namespace engine {
 
@@ -115,25 +116,7 @@ bool writeFontPathsMemo(const std::string& file, const FontPathsMemo& memo) {
         text << "font\t" << name << '\t' << path << '\n';
     }
 
-    std::error_code ec;
-    const std::filesystem::path target(file);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    // A name of this process's own, so two games writing at once never share a half-written file.
-    const std::string temporary = file + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << text.str();
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return replaceFile(file, text.str());
 }
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <vector>
 
 #include "engine/private/image_files.h"
@@ -54,46 +53,7 @@ std::uint64_t hashOf(const std::string& text) {
     return hash;
 }
 
-bool writeAll(int fd, const void* data, std::size_t bytes) {
-    const char* at = static_cast<const char*>(data);
-    while (bytes > 0) {
-        const ssize_t n = ::write(fd, at, bytes);
-        if (n <= 0) return false;
-        at += n;
-        bytes -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes `file` through `write` into a temporary file renamed into place, its folder made first.
-bool writeThroughTemporary(const std::string& file, const std::function<bool(int fd)>& write) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-    // A name of this process's own, so two games writing at once never share a half-written file.
-    const std::string temporary = file + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool written = write(fd);
-    written = ::close(fd) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), file.c_str()) != 0) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
-
-bool operator==(const FileStamp& a, const FileStamp& b) {
-    return a.bytes == b.bytes && a.modified == b.modified;
-}
-
-std::optional<FileStamp> stampOf(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return FileStamp{static_cast<std::uint64_t>(info.st_size),
-                     static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
-}
 
 std::string imageCacheFile(const std::string& folder, const std::string& imagePath) {
     const std::string name = std::filesystem::path(imagePath).filename().string();
@@ -168,11 +128,6 @@ bool writeCachedImage(const std::string& folder, const std::string& imagePath, c
             if (!writeAll(fd, pixels + static_cast<std::size_t>(y) * surface.pitch, rowBytes)) return false;
         return true;
     });
-}
-
-bool replaceFile(const std::string& file, std::string_view contents) {
-    return writeThroughTemporary(file,
-                                 [&](int fd) { return writeAll(fd, contents.data(), contents.size()); });
 }
 
 }  // namespace engine

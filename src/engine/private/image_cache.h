@@ -8,29 +8,13 @@
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "engine/private/cache_files.h"
 
 namespace engine {
-
-/// A file's size and modification time (nanoseconds). An image's is taken before it is decoded:
-/// pixels are cached as what that file held, never a file changed while it was read.
-struct FileStamp {
-    std::uint64_t bytes = 0;
-    std::int64_t modified = 0;
-};
-
-bool operator==(const FileStamp& a, const FileStamp& b);
-
-/// The regular file's stamp; nothing when it cannot be looked at or is not a regular file.
-std::optional<FileStamp> stampOf(const std::string& path);
-
-/// Replaces `file` with `contents` through a temporary file renamed into place (its folder made
-/// when missing), so a reader never sees half a file. False when it cannot be written.
-bool replaceFile(const std::string& file, std::string_view contents);
 
 /// A cached image: a surface whose pixels lie in the mapped cache file, and the mapping, which must
 /// outlive every use of the surface (the surface does not own its pixels).

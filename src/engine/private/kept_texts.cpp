@@ -105,12 +105,8 @@ std::optional<std::string> readSmallFile(const std::string& path) {
     return contents;
 }
 
-}  // namespace
-
-std::string keptTextsFile(const std::string& folder) {
-    return folder + "/first-screen-texts";
-}
-
+// The file's texts in the order written, when `contents` is a whole, well formed file whose library
+// files are as they were; nothing otherwise. Each text's font is not checked here.
 std::optional<std::vector<KeptTexts::Text>> parseKeptTexts(std::string_view contents) {
     Reader in(contents);
     if (!in.take(sizeof MAGIC) || std::memcmp(in.last(sizeof MAGIC), MAGIC, sizeof MAGIC) != 0)
@@ -151,7 +147,8 @@ std::optional<std::vector<KeptTexts::Text>> parseKeptTexts(std::string_view cont
     return texts;
 }
 
-std::string formatKeptTexts(const std::vector<KeptTexts::Text>& texts,
+// The file's contents for `texts`, resting on `libraryFiles` as they are now.
+std::string formatKeptTexts(const std::vector<const KeptTexts::Text*>& texts,
                             const std::vector<std::string>& libraryFiles) {
     Writer out;
     out.text().append(MAGIC, sizeof MAGIC);
@@ -164,7 +161,8 @@ std::string formatKeptTexts(const std::vector<KeptTexts::Text>& texts,
         out.putStamp(stamp);
     }
     out.put(static_cast<std::uint32_t>(texts.size()));
-    for (const KeptTexts::Text& t : texts) {
+    for (const KeptTexts::Text* text : texts) {
+        const KeptTexts::Text& t = *text;
         out.put(static_cast<std::uint8_t>(t.rendered));
         out.put(t.key.color.r);
         out.put(t.key.color.g);
@@ -179,6 +177,12 @@ std::string formatKeptTexts(const std::vector<KeptTexts::Text>& texts,
         if (t.rendered) out.text().append(t.pixels.data(), t.pixels.size());
     }
     return std::move(out.text());
+}
+
+}  // namespace
+
+std::string keptTextsFile(const std::string& folder) {
+    return folder + "/first-screen-texts";
 }
 
 KeptTexts::KeptTexts(std::string file, FontFileOf fontFileOf)
@@ -221,14 +225,14 @@ const KeptTexts::Text* KeptTexts::find(const TextKey& key, bool rendered) {
 std::optional<TextSize> KeptTexts::measured(const TextKey& key) {
     const Text* t = find(key, false);
     if (!t) return std::nullopt;
-    keep(*t);
+    if (!shown(key, false)) shown_.push_back(t);
     return t->size;
 }
 
 SDL_Surface* KeptTexts::rendered(const TextKey& key) {
     const Text* t = find(key, true);
     if (!t) return nullptr;
-    keep(*t);
+    if (!shown(key, true)) shown_.push_back(t);
     // Over the pixels as read, which stay until the first screen is out.
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<char*>(t->pixels.data()), t->size.width, t->size.height,
@@ -238,15 +242,15 @@ SDL_Surface* KeptTexts::rendered(const TextKey& key) {
 }
 
 void KeptTexts::keepMeasured(const TextKey& key, const std::string& fontFile, TextSize size) {
-    if (done_) return;
+    if (done_ || shown(key, false)) return;
     const std::optional<FileStamp> stamp = stampOf(fontFile);
     if (!stamp) return;
-    keep(Text{key, false, fontFile, *stamp, size, {}});
+    keepMade(Text{key, false, fontFile, *stamp, size, {}});
 }
 
 void KeptTexts::keepRendered(const TextKey& key, const std::string& fontFile, const SDL_Surface& surface) {
     if (done_ || !surface.format || surface.format->format != SDL_PIXELFORMAT_ARGB8888 || surface.w < 1 ||
-        surface.h < 1 || surface.w > MAX_SIDE || surface.h > MAX_SIDE)
+        surface.h < 1 || surface.w > MAX_SIDE || surface.h > MAX_SIDE || shown(key, true))
         return;
     const std::optional<FileStamp> stamp = stampOf(fontFile);
     if (!stamp) return;
@@ -257,13 +261,18 @@ void KeptTexts::keepRendered(const TextKey& key, const std::string& fontFile, co
         std::memcpy(t.pixels.data() + rowBytes * static_cast<std::size_t>(y),
                     static_cast<const char*>(surface.pixels) + static_cast<std::size_t>(y) * surface.pitch,
                     rowBytes);
-    keep(std::move(t));
+    keepMade(std::move(t));
 }
 
-void KeptTexts::keep(Text text) {
-    for (const Text& t : shown_)
-        if (t.rendered == text.rendered && sameKey(t.key, text.key, text.rendered)) return;
-    shown_.push_back(std::move(text));
+bool KeptTexts::shown(const TextKey& key, bool rendered) const {
+    for (const Text* t : shown_)
+        if (t->rendered == rendered && sameKey(t->key, key, rendered)) return true;
+    return false;
+}
+
+void KeptTexts::keepMade(Text text) {
+    made_.push_back(std::move(text));
+    shown_.push_back(&made_.back());
 }
 
 void KeptTexts::firstScreenShown(const std::function<std::vector<std::string>()>& libraryFiles) {
@@ -273,9 +282,9 @@ void KeptTexts::firstScreenShown(const std::function<std::vector<std::string>()>
     // The surfaces made from kept pixels have become textures: neither is needed any more.
     for (SDL_Surface* surface : surfaces_) SDL_FreeSurface(surface);
     surfaces_.clear();
-    held_.clear();
-    shown_.clear();
-    shown_.shrink_to_fit();
+    shown_ = {};
+    held_ = {};
+    made_ = {};
 }
 
 }  // namespace engine

@@ -9,13 +9,14 @@
 
 #include <SDL.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/private/image_cache.h"
+#include "engine/private/cache_files.h"
 
 namespace engine {
 
@@ -82,23 +83,19 @@ class KeptTexts {
     void readOnce();
     /// The text of `key` among those read that holds good for this run, or null.
     const Text* find(const TextKey& key, bool rendered);
-    void keep(Text text);
+    bool shown(const TextKey& key, bool rendered) const;
+    /// A text made this run, shown on the first screen.
+    void keepMade(Text text);
 
     const std::string file_;
     FontFileOf fontFileOf_;
     bool read_ = false;
     bool done_ = false;
-    bool missed_ = false;      ///< the first screen showed a text the file did not hold
-    std::vector<Text> held_;   ///< as read from the file and found good
-    std::vector<Text> shown_;  ///< what the first screen showed, to write
-    std::vector<SDL_Surface*> surfaces_;
+    bool missed_ = false;                 ///< the first screen showed a text the file did not hold
+    std::vector<Text> held_;              ///< as read from the file and found good
+    std::deque<Text> made_;               ///< made this run (they stay where they are)
+    std::vector<const Text*> shown_;      ///< what the first screen showed, held or made, to write
+    std::vector<SDL_Surface*> surfaces_;  ///< over held pixels, for the textures made of them
 };
-
-/// The file's texts in the order written, when `contents` is a whole, well formed file whose
-/// library files are as they were; nothing otherwise. Each text's font is not checked here.
-std::optional<std::vector<KeptTexts::Text>> parseKeptTexts(std::string_view contents);
-/// The file's contents for `texts`, resting on `libraryFiles` as they are now.
-std::string formatKeptTexts(const std::vector<KeptTexts::Text>& texts,
-                            const std::vector<std::string>& libraryFiles);
 
 }  // namespace engine
