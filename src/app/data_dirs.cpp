@@ -17,11 +17,11 @@ bool isDirectory(const fs::path& path) {
 }  // namespace
 
 DataDirs findDataDirs(const fs::path& exeDir, const std::string& assetsOverride,
-                      const BuildTreeDirs& buildTree) {
+                      const fs::path& installedData, const BuildTreeDirs& buildTree) {
     DataDirs dirs;
     if (!assetsOverride.empty()) dirs.assets.push_back(assetsOverride);
 
-    const fs::path installed = exeDir.parent_path() / "share" / "dunebolt";
+    const fs::path installed = (exeDir / installedData).lexically_normal();
     if (isDirectory(installed)) {
         dirs.assets.push_back((installed / "assets").string());
         dirs.levels = (installed / "levels").string();
