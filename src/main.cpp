@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
     if (ec) exePath = fs::weakly_canonical(fs::path(argv[0]), ec);
     const fs::path exeDir = exePath.parent_path();
     // An installed game reads only its own data; a developer's build falls back on its build tree.
-    const app::DataDirs data = app::findDataDirs(exeDir, cl->assetsDir, DUNEBOLT_INSTALLED_DATA_DIR,
-                                                 {DUNEBOLT_BUILD_ASSET_DIR, DUNEBOLT_SOURCE_LEVEL_DIR});
+    const app::DataDirs data =
+        app::findDataDirs(exeDir, cl->assetsDir, {DUNEBOLT_BUILD_ASSET_DIR, DUNEBOLT_SOURCE_LEVEL_DIR});
     if (cl->dumpPack > 0) return dumpLevel(*cl, data.levels);
 
     // A malformed script stops the run before it starts.

@@ -36,6 +36,15 @@ DataDirs findDataDirs(const fs::path& exeDir, const std::string& assetsOverride,
     return dirs;
 }
 
+fs::path installedDataFolder() {
+    return DUNEBOLT_INSTALLED_DATA_DIR;
+}
+
+DataDirs findDataDirs(const fs::path& exeDir, const std::string& assetsOverride,
+                      const BuildTreeDirs& buildTree) {
+    return findDataDirs(exeDir, assetsOverride, installedDataFolder(), buildTree);
+}
+
 std::string cacheFolder() {
     if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache)
         return std::string(cache) + "/dunebolt";

@@ -98,4 +98,18 @@ TEST(DataDirs, InstalledGamesReadOnlyTheirOwnDataAndBuildsFallBackOnTheirTree) {
     }
 }
 
+// Without a layout named, the game looks where this build installs its data.
+TEST(DataDirs, TheBuildsOwnLayoutIsTheDefault) {
+    TempDir root;
+    const fs::path exeDir = root / "usr" / "games";
+    const fs::path data = (exeDir / app::installedDataFolder()).lexically_normal();
+    ASSERT_FALSE(app::installedDataFolder().is_absolute());
+    fs::create_directories(exeDir);
+    fs::create_directories(data);
+    const app::DataDirs dirs =
+        app::findDataDirs(exeDir, "", {(root / "build").string(), (root / "src").string()});
+    EXPECT_EQ(dirs.assets, std::vector<std::string>{(data / "assets").string()});
+    EXPECT_EQ(dirs.levels, (data / "levels").string());
+}
+
 }  // namespace
