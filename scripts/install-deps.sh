@@ -12,7 +12,7 @@ PACKAGES=(
   libebur128-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian
   clang libclang-rt-14-dev
   xvfb libx11-dev
 )

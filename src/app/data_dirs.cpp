@@ -17,11 +17,11 @@ bool isDirectory(const fs::path& path) {
 }  // namespace
 
 DataDirs findDataDirs(const fs::path& exeDir, const std::string& assetsOverride,
-                      const BuildTreeDirs& buildTree) {
+                      const fs::path& installedData, const BuildTreeDirs& buildTree) {
     DataDirs dirs;
     if (!assetsOverride.empty()) dirs.assets.push_back(assetsOverride);
 
-    const fs::path installed = exeDir.parent_path() / "share" / "dunebolt";
+    const fs::path installed = (exeDir / installedData).lexically_normal();
     if (isDirectory(installed)) {
         dirs.assets.push_back((installed / "assets").string());
         dirs.levels = (installed / "levels").string();
@@ -34,6 +34,15 @@ DataDirs findDataDirs(const fs::path& exeDir, const std::string& assetsOverride,
     const fs::path beside = exeDir / "levels";
     dirs.levels = !isDirectory(beside) && isDirectory(buildTree.levels) ? buildTree.levels : beside.string();
     return dirs;
+}
+
+fs::path installedDataFolder() {
+    return DUNEBOLT_INSTALLED_DATA_DIR;
+}
+
+DataDirs findDataDirs(const fs::path& exeDir, const std::string& assetsOverride,
+                      const BuildTreeDirs& buildTree) {
+    return findDataDirs(exeDir, assetsOverride, installedDataFolder(), buildTree);
 }
 
 std::string cacheFolder() {

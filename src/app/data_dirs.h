@@ -19,11 +19,19 @@ struct BuildTreeDirs {
     std::string levels;  ///< the level files in the source tree
 };
 
-/// An installed game (a `share/dunebolt` folder beside its `bin` folder) reads only its installed
-/// data, so a build tree left on the machine never stands in for a missing installed file. Any
-/// other executable (the build tree's, or a copy of it) reads the build tree's assets and those
-/// beside itself, and the levels beside itself, else the source tree's. `assetsOverride` (the
-/// --assets folder, may be empty) is always searched first.
+/// The data folder of an installed game, relative to its executable's folder, in the layout this
+/// build installs: `../share/dunebolt` beside `bin/`, or `../share/games/dunebolt` beside `games/`
+/// for the Debian packages.
+std::filesystem::path installedDataFolder();
+
+/// An installed game (one whose `installedData` folder, relative to its own folder, exists) reads
+/// only its installed data, so a build tree left on the machine never stands in for a missing
+/// installed file. Any other executable (the build tree's, or a copy of it) reads the build tree's
+/// assets and those beside itself, and the levels beside itself, else the source tree's.
+/// `assetsOverride` (the --assets folder, may be empty) is always searched first.
+DataDirs findDataDirs(const std::filesystem::path& exeDir, const std::string& assetsOverride,
+                      const std::filesystem::path& installedData, const BuildTreeDirs& buildTree);
+/// The same for this build's layout (installedDataFolder()).
 DataDirs findDataDirs(const std::filesystem::path& exeDir, const std::string& assetsOverride,
                       const BuildTreeDirs& buildTree);
 

@@ -1,6 +1,7 @@
 // The game installed as a package installs it (cmake --install into a temporary DESTDIR, prefix
-// /usr) and run from there: it must play from its installed files alone, whatever the build tree
-// beside it holds, and keep its store in the player's data folder.
+// /usr, in the layout the build was configured for: bin/ and share/dunebolt/ by default, games/ and
+// share/games/dunebolt/ for the Debian packages) and run from there: it must play from its installed
+// files alone, whatever the build tree beside it holds, and keep its store in the player's data folder.
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,25 @@ using testing_support::runCommand;
 using testing_support::shellQuoted;
 using testing_support::TempDir;
 
+// Runs cmake --install of the build tree into root/dest with the prefix /usr and the given options.
+testing_support::CommandResult installInto(const fs::path& root, const std::string& options = "") {
+    return runCommand("DESTDIR=" + shellQuoted((root / "dest").string()) + " " +
+                      shellQuoted(DUNEBOLT_CMAKE_COMMAND) + " --install " + shellQuoted(DUNEBOLT_BINARY_DIR) +
+                      " --prefix /usr " + options);
+}
+
 // A fresh install of the build tree under root/dest/usr, and a home folder for the player.
 class InstalledGame : public testing::Test {
   protected:
     void SetUp() override {
-        const auto installed = runCommand("DESTDIR=" + shellQuoted((root_ / "dest").string()) + " " +
-                                          shellQuoted(DUNEBOLT_CMAKE_COMMAND) + " --install " +
-                                          shellQuoted(DUNEBOLT_BINARY_DIR) + " --prefix /usr");
+        const auto installed = installInto(root_.path());
         ASSERT_EQ(installed.status, 0) << installed.output;
         fs::create_directories(home());
     }
 
     fs::path prefix() const { return root_ / "dest" / "usr"; }
+    fs::path executable() const { return prefix() / DUNEBOLT_INSTALL_BINDIR / "dunebolt"; }
+    fs::path data() const { return prefix() / DUNEBOLT_INSTALL_DATADIR; }
     fs::path home() const { return root_ / "home"; }
 
     // The installed executable, started from the player's home with a clean environment, so only
@@ -43,7 +51,7 @@ class InstalledGame : public testing::Test {
     testing_support::CommandResult play(const std::string& args) const {
         return runCommand("cd " + shellQuoted(home().string()) +
                           " && env -i HOME=" + shellQuoted(home().string()) + " PATH=/usr/bin:/bin " +
-                          shellQuoted((prefix() / "bin" / "dunebolt").string()) + " " + args);
+                          shellQuoted(executable().string()) + " " + args);
     }
 
   private:
@@ -71,7 +79,7 @@ TEST_F(InstalledGame, PlaysLevelOneToTheEndAndKeepsItsStoreInThePlayersDataFolde
 // Were the installed game to fall back on the build tree, these removals would go unnoticed.
 TEST_F(InstalledGame, AFileMissingFromTheInstallIsNotTakenFromTheBuildTree) {
     struct Case {
-        const char* removed;  // under share/dunebolt
+        const char* removed;  // under the data folder
         const char* args;
         const char* message;
     };
@@ -79,7 +87,7 @@ TEST_F(InstalledGame, AFileMissingFromTheInstallIsNotTakenFromTheBuildTree) {
                                "Sound \"playerFire.mp3\" not found"},
                           Case{"levels/pack_1_level_2.level", "--dump-level 1 2",
                                "There is no playable level 2 in level pack 1"}}) {
-        const fs::path file = prefix() / "share" / "dunebolt" / c.removed;
+        const fs::path file = data() / c.removed;
         ASSERT_TRUE(fs::remove(file)) << file;
         const auto run = play(c.args);
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.removed << ": " << run.output;
@@ -100,29 +108,44 @@ std::pair<std::uint32_t, std::uint32_t> pngSize(const fs::path& path) {
 }
 
 TEST_F(InstalledGame, PutsTheGameItsDataAndItsDesktopFilesInTheirPlacesAndNothingElse) {
-    auto names = [](const fs::path& dir) {
-        std::set<std::string> found;
-        for (const auto& entry : fs::directory_iterator(dir)) found.insert(entry.path().filename().string());
-        return found;
-    };
-    EXPECT_EQ(names(prefix()), (std::set<std::string>{"bin", "share"}));
-    EXPECT_EQ(names(prefix() / "bin"), (std::set<std::string>{"dunebolt"}));
-    EXPECT_EQ(names(prefix() / "share"),
-              (std::set<std::string>{"applications", "dunebolt", "icons", "man", "metainfo"}));
-    EXPECT_EQ(names(prefix() / "share" / "dunebolt"), (std::set<std::string>{"assets", "levels"}));
-
-    const fs::path share = prefix() / "share";
-    EXPECT_TRUE(fs::exists(share / "applications" / "dunebolt.desktop"));
-    EXPECT_TRUE(fs::exists(share / "metainfo" / (DUNEBOLT_APP_ID ".metainfo.xml")));
-    EXPECT_TRUE(fs::exists(share / "man" / "man6" / "dunebolt.6"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(share / "dunebolt" / "levels"), fs::directory_iterator()),
-              34);
+    const std::string dataDir = DUNEBOLT_INSTALL_DATADIR;
+    std::set<std::string> expected = {
+        std::string(DUNEBOLT_INSTALL_BINDIR) + "/dunebolt", "share/applications/dunebolt.desktop",
+        "share/metainfo/" DUNEBOLT_APP_ID ".metainfo.xml", "share/man/man6/dunebolt.6.gz",
+        "share/icons/hicolor/scalable/apps/dunebolt.svg"};
+    // Each Debian package has its own copyright and changelog.
+    for (const char* package : {"dunebolt", "dunebolt-data"})
+        for (const char* file : {"copyright", "changelog.gz"})
+            expected.insert(std::string("share/doc/") + package + "/" + file);
     struct Icon {
         const char* dir;
         std::uint32_t size;
     };
-    for (const Icon& icon : {Icon{"32x32", 32}, Icon{"48x48", 48}, Icon{"64x64", 64}, Icon{"128x128", 128},
-                             Icon{"256x256", 256}}) {
+    const std::vector<Icon> icons = {
+        {"32x32", 32}, {"48x48", 48}, {"64x64", 64}, {"128x128", 128}, {"256x256", 256}};
+    for (const Icon& icon : icons)
+        expected.insert(std::string("share/icons/hicolor/") + icon.dir + "/apps/dunebolt.png");
+
+    // Every file is one of those, or data in the data folder's assets/ or levels/.
+    std::set<std::string> others;
+    int levels = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(prefix())) {
+        if (entry.is_directory()) continue;
+        const std::string file = entry.path().lexically_relative(prefix()).string();
+        if (file.rfind(dataDir + "/assets/", 0) == 0) continue;
+        if (file.rfind(dataDir + "/levels/", 0) == 0 && entry.path().extension() == ".level") {
+            ++levels;
+            continue;
+        }
+        if (!expected.erase(file)) others.insert(file);
+    }
+    EXPECT_EQ(expected, std::set<std::string>{}) << "missing from the install";
+    EXPECT_EQ(others, std::set<std::string>{}) << "installed but not expected";
+    EXPECT_EQ(levels, 34);
+    EXPECT_TRUE(fs::is_regular_file(data() / "assets" / "MenuBackground.jpg"));
+
+    const fs::path share = prefix() / "share";
+    for (const Icon& icon : icons) {
         EXPECT_EQ(pngSize(share / "icons" / "hicolor" / icon.dir / "apps" / "dunebolt.png"),
                   std::make_pair(icon.size, icon.size))
             << icon.dir;
@@ -131,10 +154,47 @@ TEST_F(InstalledGame, PutsTheGameItsDataAndItsDesktopFilesInTheirPlacesAndNothin
               std::string::npos);
 }
 
+// What gzip -dc makes of a file (Debian ships the manual page and the changelog compressed).
+std::string gunzipped(const fs::path& path) {
+    const auto run = runCommand("gzip -dc " + shellQuoted(path.string()));
+    EXPECT_EQ(run.status, 0) << path << ": " << run.output;
+    return run.output;
+}
+
+TEST_F(InstalledGame, EachPackagesDocFolderHoldsAMachineReadableCopyrightAndTheChangelog) {
+    for (const char* package : {"dunebolt", "dunebolt-data"}) {
+        const fs::path doc = prefix() / "share" / "doc" / package;
+        const std::string copyright = readFile(doc / "copyright");
+        EXPECT_EQ(copyright.rfind(
+                      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+                  0u)
+            << package << ":\n"
+            << copyright;
+        EXPECT_NE(copyright.find("\nFiles: *\n"), std::string::npos) << package;
+        EXPECT_NE(copyright.find("\nLicense: "), std::string::npos) << package;
+        // The newest entry is this version's.
+        EXPECT_EQ(gunzipped(doc / "changelog.gz").rfind("dunebolt (" DUNEBOLT_PROJECT_VERSION ") ", 0), 0u)
+            << package;
+    }
+}
+
+// The packages are made from a stripped install: no symbols, and none of the compiler's notes.
+TEST(InstalledGameStripped, KeepsNeitherSymbolsNorTheCompilersComment) {
+    TempDir root;
+    const auto installed = installInto(root.path(), "--component game --strip");
+    ASSERT_EQ(installed.status, 0) << installed.output;
+    const fs::path exe = root / "dest" / "usr" / DUNEBOLT_INSTALL_BINDIR / "dunebolt";
+    const auto sections = runCommand("readelf -S -W " + shellQuoted(exe.string()));
+    ASSERT_EQ(sections.status, 0) << sections.output;
+    EXPECT_NE(sections.output.find(".text"), std::string::npos) << sections.output;
+    for (const char* section : {" .comment ", " .symtab ", " .debug_info "})
+        EXPECT_EQ(sections.output.find(section), std::string::npos) << section;
+}
+
 TEST_F(InstalledGame, TheManualPageDescribesEveryOptionTheHelpLists) {
     const auto help = play("--help");
     ASSERT_EQ(help.status, 0) << help.output;
-    const std::string manual = readFile(prefix() / "share" / "man" / "man6" / "dunebolt.6");
+    const std::string manual = gunzipped(prefix() / "share" / "man" / "man6" / "dunebolt.6.gz");
     std::istringstream lines(help.output);
     int options = 0;
     for (std::string line; std::getline(lines, line);) {
