@@ -315,10 +315,8 @@ TEST(FullDisk, AWinThatFailedToSaveIsSavedWithTheNextSaveAndTheRestartAgrees) {
         GameProcess game({"--headless", "--level", "1", "1", "--script", play, "--data-dir", docs.string()},
                          console);
         ASSERT_TRUE(game.started());
-        ASSERT_TRUE(waitUntil([&] {
-            return readFile(docs / "analytics.log").find("Level 1 in level pack 1 started") !=
-                   std::string::npos;
-        }));
+        // The level has started and saved that its tips were shown: the next save is the win's.
+        ASSERT_TRUE(waitUntil([&] { return holds(db, "user_first_game"); }));
         stopWhileTheStoreIsFree(game, db);
         if (holds(db, "level_score_1")) {  // it had won already: not the case under test
             game.resume();
@@ -338,9 +336,10 @@ TEST(FullDisk, AWinThatFailedToSaveIsSavedWithTheNextSaveAndTheRestartAgrees) {
         played = true;
 
         const std::string out = readFile(console);
+        // One warning from the store (the logs on the same disk say their own).
         std::size_t warnings = 0;
-        for (auto at = out.find("WARNING:"); at != std::string::npos;
-             at = out.find("WARNING:", at + 1))
+        for (auto at = out.find("could not save a value"); at != std::string::npos;
+             at = out.find("could not save a value", at + 1))
             ++warnings;
         EXPECT_EQ(warnings, 1u) << out;
         EXPECT_NE(out.find("saved now"), std::string::npos) << out;
