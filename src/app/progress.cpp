@@ -28,6 +28,10 @@ void saveTo(ProgressStore* store, const std::string& key, const DbValue& value) 
     if (store) store->saveDbField(key, value);
 }
 
+DbRaised raiseIn(ProgressStore* store, const DbRaise& raise) {
+    return store ? store->raiseDbField(raise) : raiseHeld(raise);
+}
+
 // A whole number within [low, high], or the default.
 int readWhole(ProgressStore* store, const std::string& key, int fallback, int low, int high) {
     const DbValue v = readFrom(store, key, fallback);
@@ -111,19 +115,32 @@ DbRaised raiseDbField(App& app, const DbRaise& raise) {
     return app.store ? app.store->raiseDbField(raise) : raiseHeld(raise);
 }
 
-// DbRaise's fields in order: key, value, held value, total key, held total, per rise, bonus.
+// DbRaise's fields in order: key, value, held value, total key, held total, per rise, bonus, saves.
 DbRaise bestScoreRaise(int pack, int level, double total, double heldBest, double heldGlobalScore) {
-    return {getLevelScoreDbKey(pack, level), total, heldBest, DB_GLOBAL_SCORE_KEY, heldGlobalScore, 1, 0};
+    return {
+        getLevelScoreDbKey(pack, level), total, heldBest, DB_GLOBAL_SCORE_KEY, heldGlobalScore, 1, 0, true};
 }
 
-DbRaise unlockedCountRaise(int pack, int count, int heldCount, double heldGlobalScore, double bonus) {
+DbRaise unlockBonusRaise(int pack, int count, int heldCount, double heldGlobalScore) {
     return {getNumLevelsUnlockedDbKey(pack),
             static_cast<double>(count),
             static_cast<double>(heldCount),
             DB_GLOBAL_SCORE_KEY,
             heldGlobalScore,
             0,
-            bonus};
+            LEVEL_UNLOCK_BONUS_SCORE,
+            false};
+}
+
+DbRaise unlockedCountRaise(int pack, int count, int heldCount) {
+    return {getNumLevelsUnlockedDbKey(pack),
+            static_cast<double>(count),
+            static_cast<double>(heldCount),
+            "",
+            0,
+            0,
+            0,
+            true};
 }
 
 void saveDbFlag(App& app, const std::string& key, bool on) {
@@ -187,11 +204,12 @@ std::optional<SavedProgress> readSavedProgress(ProgressStore* store, int packs,
             const int current = numlevels[pack];
             saveTo(store, key, current);
             if (previous < current && saved.numLevelsUnlocked[pack] == previous) {
-                const DbRaise unlock =
-                    unlockedCountRaise(pack, saved.numLevelsUnlocked[pack] + 1, saved.numLevelsUnlocked[pack],
-                                       saved.globalScore, LEVEL_UNLOCK_BONUS_SCORE);
-                const DbRaised raised = store ? store->raiseDbField(unlock) : raiseHeld(unlock);
-                saved.globalScore = raised.total;
+                // The bonus first, then the unlock, as a level completion saves them.
+                const int open = saved.numLevelsUnlocked[pack];
+                const DbRaised bonus =
+                    raiseIn(store, unlockBonusRaise(pack, open + 1, open, saved.globalScore));
+                const DbRaised raised = raiseIn(store, unlockedCountRaise(pack, open + 1, open));
+                saved.globalScore = bonus.total;
                 saved.numLevelsUnlocked[pack] = std::min(static_cast<int>(raised.value), current);
                 if (!raised.rose) continue;
                 saved.leaderboardScores.push_back(

@@ -36,9 +36,11 @@ void saveDbField(App& app, const std::string& key, const DbValue& value);
 DbRaised raiseDbField(App& app, const DbRaise& raise);
 /// The raise of a level's best score to `total`, whose gain goes to the global score.
 DbRaise bestScoreRaise(int pack, int level, double total, double heldBest, double heldGlobalScore);
-/// The raise of a pack's unlocked count to `count`, which adds `bonus` to the global score when the
-/// stored count rises.
-DbRaise unlockedCountRaise(int pack, int count, int heldCount, double heldGlobalScore, double bonus);
+/// The unlock bonus of opening level `count` of `pack`: added to the global score when the stored
+/// unlocked count is below `count`, which the unlock saved after it in the same batch then raises.
+DbRaise unlockBonusRaise(int pack, int count, int heldCount, double heldGlobalScore);
+/// The raise of a pack's unlocked count to `count`.
+DbRaise unlockedCountRaise(int pack, int count, int heldCount);
 /// Saves a yes/no switch as the text "yes" or "no".
 void saveDbFlag(App& app, const std::string& key, bool on);
 /// The stored value (a number or a text, by what the store holds), or `fallback`.

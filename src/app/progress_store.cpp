@@ -498,7 +498,7 @@ int ProgressStore::applyRaise(const DbRaise& raise, DbRaised& outcome) {
     if (rc != SQLITE_OK) return rc;
     outcome = raiseFrom(raise, stored, total);
     if (!outcome.rose) return SQLITE_OK;
-    rc = write(raise.key, outcome.value);
+    if (raise.savesValue) rc = write(raise.key, outcome.value);
     if (rc == SQLITE_OK && !raise.totalKey.empty() && outcome.total != total)
         rc = write(raise.totalKey, outcome.total);
     return rc;

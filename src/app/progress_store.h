@@ -49,6 +49,8 @@ struct ProgressStoreOptions {
 /// Raises a number that only grows and the total that counts it: a level's best and the global score
 /// (each unit of the rise adds one to the total), or an unlocked count and its bonus (a rise adds the
 /// bonus once). The held numbers are this run's own, for where the store holds none or cannot be read.
+/// A raise that does not save its number only adds to the total while the stored number is below
+/// `value`: an unlock bonus, saved before the unlock that a later save of the same batch raises.
 struct DbRaise {
     std::string key;
     double value = 0;         ///< what the number under `key` is raised to when it beats it
@@ -57,6 +59,7 @@ struct DbRaise {
     double heldTotal = 0;     ///< this run's total
     double totalPerRise = 0;  ///< what each unit of the rise adds to the total
     double totalBonus = 0;    ///< what a rise adds to the total once
+    bool savesValue = true;   ///< false: the number under `key` is left to a later save
 };
 
 /// What a raise left: whether the number rose, and the number and the total it then stands at.

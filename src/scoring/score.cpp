@@ -73,14 +73,13 @@ void calcAndStoreScore(app::App& app, LevelTime time) {
     if (newBest.rose) app::util::updateOpenFeintScore(app, game.globalScore);
 
     // The level scene raises numLevelsUnlocked only after this returns, so "the highest unlocked
-    // level" here means this finish is the one that opens the next level. The bonus comes with the
-    // stored count's rise, which is saved here with it.
+    // level" here means this finish is the one that opens the next level. The bonus is counted only
+    // while the stored count is below that level: another game may have opened it already.
     ls.newLevelUnlocked = false;
     ls.bonus = 0;
     if (level < game.numlevels[pack] && level == game.numLevelsUnlocked[pack]) {
-        const app::DbRaised unlock =
-            app::raiseDbField(app, app::unlockedCountRaise(pack, level + 1, game.numLevelsUnlocked[pack],
-                                                           game.globalScore, LEVEL_UNLOCK_BONUS_SCORE));
+        const app::DbRaised unlock = app::raiseDbField(
+            app, app::unlockBonusRaise(pack, level + 1, game.numLevelsUnlocked[pack], game.globalScore));
         game.globalScore = unlock.total;
         if (unlock.rose) {
             ls.newLevelUnlocked = true;

@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "app/progress.h"
 #include "support/file_size_limit.h"
 #include "support/sqlite_peek.h"
 #include "support/temp_dir.h"
@@ -801,38 +802,43 @@ TEST(ProgressStore, RaisesKeepTheHigherBestAndCountOnlyWhatTheyGained) {
         a.saveDbField("global_score", 5000);  // level 2's best
         a.saveDbField("level_score_2", 5000);
         a.saveDbField("max_level_unlocked", 1);
-        // What each run read at its start, before the other saved anything.
-        const auto best = [](double total) {
-            return app::DbRaise{"level_score_1", total, 0, "global_score", 5000, 1, 0};
-        };
-        const app::DbRaise unlock{"max_level_unlocked", 2, 1, "global_score", 5000, 0, 10000};
         ProgressStore& first = betterFirst ? a : b;
         ProgressStore& second = betterFirst ? b : a;
         const double firstTotal = betterFirst ? 14404.75 : 8797.5;
         const double secondTotal = betterFirst ? 8797.5 : 14404.75;
+        // A level completion's saves, from what each run read at its start (best 0, global score
+        // 5000, one level open), before the other saved anything.
+        struct Completion {
+            app::DbRaised best, bonus, unlock;
+        };
+        const auto complete = [](ProgressStore& store, double total) {
+            store.beginBatch();
+            Completion c;
+            c.best = store.raiseDbField(app::bestScoreRaise(1, 1, total, 0, 5000));
+            c.bonus = store.raiseDbField(app::unlockBonusRaise(1, 2, 1, c.best.total));
+            c.unlock = store.raiseDbField(app::unlockedCountRaise(1, 2, 1));
+            store.endBatch();
+            return c;
+        };
 
-        first.beginBatch();
-        const app::DbRaised firstBest = first.raiseDbField(best(firstTotal));
-        const app::DbRaised firstUnlock = first.raiseDbField(unlock);
-        first.endBatch();
-        EXPECT_TRUE(firstBest.rose);
-        EXPECT_EQ(firstBest.total, 5000 + firstTotal);
-        EXPECT_TRUE(firstUnlock.rose);
-        EXPECT_EQ(firstUnlock.total, 15000 + firstTotal);
+        const Completion one = complete(first, firstTotal);
+        EXPECT_TRUE(one.best.rose);
+        EXPECT_EQ(one.best.total, 5000 + firstTotal);
+        EXPECT_TRUE(one.bonus.rose);
+        EXPECT_EQ(one.bonus.total, 15000 + firstTotal);
+        EXPECT_TRUE(one.unlock.rose);
 
-        second.beginBatch();
-        const app::DbRaised secondBest = second.raiseDbField(best(secondTotal));
-        const app::DbRaised secondUnlock = second.raiseDbField(unlock);
-        second.endBatch();
-        EXPECT_EQ(secondBest.rose, !betterFirst);
-        EXPECT_EQ(secondBest.value, 14404.75);
-        EXPECT_FALSE(secondUnlock.rose) << "the level is open already: no second bonus";
-        EXPECT_EQ(secondUnlock.value, 2);
+        const Completion two = complete(second, secondTotal);
+        EXPECT_EQ(two.best.rose, !betterFirst);
+        EXPECT_EQ(two.best.value, 14404.75);
+        EXPECT_FALSE(two.bonus.rose) << "the level is open already: no second bonus";
+        EXPECT_FALSE(two.unlock.rose);
+        EXPECT_EQ(two.unlock.value, 2);
+        EXPECT_EQ(two.bonus.total, 5000 + 14404.75 + 10000) << "the run takes what the file holds";
 
         EXPECT_EQ(a.readDbField("level_score_1", 0), DbValue(14404.75));
         EXPECT_EQ(a.readDbField("global_score", 0), DbValue(5000 + 14404.75 + 10000));
         EXPECT_EQ(a.readDbField("max_level_unlocked", 0), DbValue(2));
-        EXPECT_EQ(secondUnlock.total, 5000 + 14404.75 + 10000) << "the run takes what the file holds";
     }
 }
 
