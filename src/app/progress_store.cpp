@@ -540,15 +540,20 @@ DbRaised ProgressStore::change(const Change& change) {
     }
     // What failed before goes first, then this save, all in one transaction.
     unsaved_.push_back(change);
+    if (!writeUnsaved(outcome)) return held;
+    return raise ? outcome : held;
+}
+
+bool ProgressStore::writeUnsaved(DbRaised& lastOutcome) {
     int rc = runToEnd(db_, "BEGIN IMMEDIATE;");
-    if (rc == SQLITE_OK) rc = applyUnsaved(outcome);  // this raise is the last to set the outcome
+    if (rc == SQLITE_OK) rc = applyUnsaved(lastOutcome);
     if (rc == SQLITE_OK) rc = runToEnd(db_, "COMMIT;");
     if (rc != SQLITE_OK) {
         failed("save a value", rc);
-        return held;
+        return false;
     }
     saved();
-    return raise ? outcome : held;
+    return true;
 }
 
 void ProgressStore::saveDbField(const std::string& key, const DbValue& value) {
@@ -574,7 +579,10 @@ DbValue ProgressStore::readDbField(const std::string& key, const DbValue& fallba
 }
 
 void ProgressStore::close() {
-    // Closing with a batch open rolls it back: a batch reaches the file whole or not at all.
+    // Saves that failed get a last try; closing with a batch open rolls it back instead, as a batch
+    // reaches the file whole or not at all.
+    DbRaised ignored;
+    if (statements_ && batchDepth_ == 0 && !unsaved_.empty()) writeUnsaved(ignored);
     batchOpen_ = false;
     readsOpen_ = false;
     unsaved_.clear();

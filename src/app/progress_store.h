@@ -116,8 +116,9 @@ class ProgressStore {
     void beginReads();
     void endReads();
 
-    /// Closes the connection; later saves do nothing and reads give their fallback, and saves not yet
-    /// written are dropped (an open batch reaches the file whole or not at all). Idempotent.
+    /// Closes the connection; later saves do nothing and reads give their fallback. Saves that failed
+    /// are tried once more first, unless a batch is open (it reaches the file whole or not at all, so
+    /// none of them is written). Idempotent.
     void close();
 
     bool isOpen() const { return db_ != nullptr; }
@@ -153,6 +154,7 @@ class ProgressStore {
     int apply(const Change& change, DbRaised& outcome);
     int applyRaise(const DbRaise& raise, DbRaised& outcome);
     int applyUnsaved(DbRaised& lastOutcome);
+    bool writeUnsaved(DbRaised& lastOutcome);
     int write(const std::string& key, const DbValue& value);
     int readNumber(const std::string& key, double& number);
     int readLast(const std::string& key, std::optional<DbValue>& last);

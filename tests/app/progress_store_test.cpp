@@ -863,6 +863,26 @@ TEST(ProgressStore, AFailedRaiseIsWorkedOutAgainWhenItIsWritten) {
     EXPECT_EQ(a.readDbField("global_score", 0), DbValue(12000));
 }
 
+// Room came back but the player quit without saving anything more: closing tries once more.
+TEST(ProgressStore, ClosingWritesTheSavesThatFailed) {
+    TempDir docs;
+    {
+        ProgressStore store(docs.str());
+        store.saveDbField("max_level_unlocked", 1);
+        consoleOf([&] {
+            testing_support::FileSizeLimit noRoom(1024);
+            store.beginBatch();
+            store.saveDbField("level_score_1", 14404.5);
+            store.saveDbField("max_level_unlocked", 2);
+            store.endBatch();
+        });
+        EXPECT_EQ(storedRows(dbPath(docs)).size(), 1u);
+        consoleOf([&] { store.close(); });
+    }
+    EXPECT_EQ(storedRows(dbPath(docs)), (std::vector<StoredRow>{{"max_level_unlocked", "2", "integer"},
+                                                                {"level_score_1", "14404.5", "real"}}));
+}
+
 TEST(ProgressStore, ClosingInsideABatchWritesNoneOfIt) {
     TempDir docs;
     {
