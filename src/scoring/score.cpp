@@ -1,7 +1,6 @@
 #include "scoring/score.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/app.h"
 #include "app/db_value.h"
