@@ -1,5 +1,6 @@
 #include "app/progress.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -25,6 +26,10 @@ DbValue readFrom(ProgressStore* store, const std::string& key, const DbValue& fa
 
 void saveTo(ProgressStore* store, const std::string& key, const DbValue& value) {
     if (store) store->saveDbField(key, value);
+}
+
+DbRaised raiseIn(ProgressStore* store, const DbRaise& raise) {
+    return store ? store->raiseDbField(raise) : raiseHeld(raise);
 }
 
 // A whole number within [low, high], or the default.
@@ -106,6 +111,38 @@ void saveDbField(App& app, const std::string& key, const DbValue& value) {
     if (app.store) app.store->saveDbField(key, value);
 }
 
+DbRaised raiseDbField(App& app, const DbRaise& raise) {
+    return app.store ? app.store->raiseDbField(raise) : raiseHeld(raise);
+}
+
+// DbRaise's fields in order: key, value, held value, total key, held total, per rise, bonus, saves.
+DbRaise bestScoreRaise(int pack, int level, double total, double heldBest, double heldGlobalScore) {
+    return {
+        getLevelScoreDbKey(pack, level), total, heldBest, DB_GLOBAL_SCORE_KEY, heldGlobalScore, 1, 0, true};
+}
+
+DbRaise unlockBonusRaise(int pack, int count, int heldCount, double heldGlobalScore) {
+    return {getNumLevelsUnlockedDbKey(pack),
+            static_cast<double>(count),
+            static_cast<double>(heldCount),
+            DB_GLOBAL_SCORE_KEY,
+            heldGlobalScore,
+            0,
+            LEVEL_UNLOCK_BONUS_SCORE,
+            false};
+}
+
+DbRaise unlockedCountRaise(int pack, int count, int heldCount) {
+    return {getNumLevelsUnlockedDbKey(pack),
+            static_cast<double>(count),
+            static_cast<double>(heldCount),
+            "",
+            0,
+            0,
+            0,
+            true};
+}
+
 void saveDbFlag(App& app, const std::string& key, bool on) {
     saveDbField(app, key, flagText(on));
 }
@@ -137,7 +174,9 @@ std::optional<SavedProgress> readSavedProgress(ProgressStore* store, int packs,
                                                   NUM_LEVELS_UNLOCKED_INITIALLY, 1, numlevels[pack]);
 
     saved.curlevelpack = readWhole(store, DB_CUR_LEVEL_PACK_KEY, 1, 1, packs);
-    saved.curlevel = readWhole(store, DB_CUR_LEVEL_KEY, 1, 1, numlevels[saved.curlevelpack]);
+    // A level beyond the pack's open ones is not played as open: the highest open level is current.
+    saved.curlevel = std::min(readWhole(store, DB_CUR_LEVEL_KEY, 1, 1, numlevels[saved.curlevelpack]),
+                              saved.numLevelsUnlocked[saved.curlevelpack]);
 
     saved.musicOn = readFlag(store, DB_MUSIC_ON_KEY, true);
     saved.sfxOn = readFlag(store, DB_SFX_ON_KEY, true);
@@ -153,7 +192,8 @@ std::optional<SavedProgress> readSavedProgress(ProgressStore* store, int packs,
 
     // A pack that offers more levels than at the last start opens one more level for a player who
     // had opened every level it offered before. The level counts, the bonus and the unlock are saved
-    // together: a count saved without its reward would never earn it again.
+    // together: a count saved without its reward would never earn it again. The unlock is raised
+    // against the store, so a level another game opened meanwhile earns no second bonus.
     reads.reset();
     if (maySave && !maySave()) return std::nullopt;
     {
@@ -164,12 +204,16 @@ std::optional<SavedProgress> readSavedProgress(ProgressStore* store, int packs,
             const int current = numlevels[pack];
             saveTo(store, key, current);
             if (previous < current && saved.numLevelsUnlocked[pack] == previous) {
-                saved.globalScore += LEVEL_UNLOCK_BONUS_SCORE;
-                saveTo(store, DB_GLOBAL_SCORE_KEY, saved.globalScore);
+                // The bonus first, then the unlock, as a level completion saves them.
+                const int open = saved.numLevelsUnlocked[pack];
+                const DbRaised bonus =
+                    raiseIn(store, unlockBonusRaise(pack, open + 1, open, saved.globalScore));
+                const DbRaised raised = raiseIn(store, unlockedCountRaise(pack, open + 1, open));
+                saved.globalScore = bonus.total;
+                saved.numLevelsUnlocked[pack] = std::min(static_cast<int>(raised.value), current);
+                if (!raised.rose) continue;
                 saved.leaderboardScores.push_back(
                     {saved.globalScore, store ? store->heldConsoleLines().size() : 0});
-                saved.numLevelsUnlocked[pack] += 1;
-                saveTo(store, getNumLevelsUnlockedDbKey(pack), saved.numLevelsUnlocked[pack]);
                 saved.curlevelpack = pack;
                 saved.curlevel = saved.numLevelsUnlocked[pack];
             }

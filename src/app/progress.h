@@ -13,12 +13,12 @@
 
 #include "app/db_value.h"
 #include "app/one_based.h"
+#include "app/progress_store.h"
 #include "app/records.h"
 
 namespace app {
 
 struct App;
-class ProgressStore;
 
 /// "level_score_{level}" for pack 1, "level_score_{pack}_{level}" for the others.
 std::string getLevelScoreDbKey(int pack, int level);
@@ -30,6 +30,17 @@ std::string getNumLevelsPreviouslyAvailableDbKey(int pack);
 /// Upserts one key. A number is stored as its %.14g text, a text as it stands. Does nothing while
 /// no store is open.
 void saveDbField(App& app, const std::string& key, const DbValue& value);
+/// Raises a number that only grows (a level's best, an unlocked count) and the global score that
+/// counts it, against what the store holds inside the save's transaction (see DbRaise); without a
+/// store, against the held numbers.
+DbRaised raiseDbField(App& app, const DbRaise& raise);
+/// The raise of a level's best score to `total`, whose gain goes to the global score.
+DbRaise bestScoreRaise(int pack, int level, double total, double heldBest, double heldGlobalScore);
+/// The unlock bonus of opening level `count` of `pack`: added to the global score when the stored
+/// unlocked count is below `count`, which the unlock saved after it in the same batch then raises.
+DbRaise unlockBonusRaise(int pack, int count, int heldCount, double heldGlobalScore);
+/// The raise of a pack's unlocked count to `count`.
+DbRaise unlockedCountRaise(int pack, int count, int heldCount);
 /// Saves a yes/no switch as the text "yes" or "no".
 void saveDbFlag(App& app, const std::string& key, bool on);
 /// The stored value (a number or a text, by what the store holds), or `fallback`.

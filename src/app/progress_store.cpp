@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -162,6 +164,25 @@ long long countRows(sqlite3_stmt* count, const std::string& key, int& rc) {
 bool meansDamagedFile(int sqliteResultCode) {
     const int primary = sqliteResultCode & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool beatsStoredNumber(double candidate, double stored) {
+    const double magnitude = std::max(std::fabs(candidate), std::fabs(stored));
+    const double unit = magnitude > 0 ? std::pow(10.0, std::floor(std::log10(magnitude)) - 13) : 0;
+    return candidate > stored + unit;
+}
+
+namespace {
+
+DbRaised raiseFrom(const DbRaise& raise, double stored, double total) {
+    if (!beatsStoredNumber(raise.value, stored)) return {false, stored, total};
+    return {true, raise.value, total + (raise.value - stored) * raise.totalPerRise + raise.totalBonus};
+}
+
+}  // namespace
+
+DbRaised raiseHeld(const DbRaise& raise) {
+    return raiseFrom(raise, raise.heldValue, raise.heldTotal);
 }
 
 struct ProgressStore::Statements {
@@ -372,22 +393,42 @@ void ProgressStore::reportFailure(const char* what, int rc) {
                path_.c_str(), what, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
 }
 
+bool ProgressStore::batchLive() const {
+    return batchOpen_ && db_ && !sqlite3_get_autocommit(db_);
+}
+
+void ProgressStore::failed(const char* what, int rc) {
+    reportFailure(what, rc);  // before the rollback, which replaces SQLite's message
+    unsavedFailed_ = true;
+    if (db_ && !sqlite3_get_autocommit(db_)) runToEnd(db_, "ROLLBACK;");
+}
+
+void ProgressStore::saved() {
+    unsaved_.clear();
+    if (!unsavedFailed_) return;
+    unsavedFailed_ = false;
+    failureReported_ = false;  // a later failure is news again
+    say(lineOf("The progress store %s saves again; what it could not save before is saved now\n",
+               path_.c_str()));
+}
+
 void ProgressStore::beginBatch() {
     if (batchDepth_++ > 0 || !statements_) return;
-    const int rc = runToEnd(db_, "BEGIN IMMEDIATE;");
+    int rc = runToEnd(db_, "BEGIN IMMEDIATE;");
     batchOpen_ = rc == SQLITE_OK;
-    if (!batchOpen_) reportFailure("save a value", rc);
+    DbRaised ignored;
+    if (batchOpen_) rc = applyUnsaved(ignored);
+    if (rc != SQLITE_OK) failed("save a value", rc);
 }
 
 void ProgressStore::endBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0 || !batchOpen_) return;
+    const bool live = batchLive();
     batchOpen_ = false;
-    if (!db_) return;
-    if (sqlite3_get_autocommit(db_)) return;  // SQLite already rolled the failed batch back
+    if (!live) return;  // given up: its saves wait for the next save
     const int rc = runToEnd(db_, "COMMIT;");
-    if (rc == SQLITE_OK) return;
-    reportFailure("save a value", rc);
-    runToEnd(db_, "ROLLBACK;");
+    if (rc == SQLITE_OK) return saved();
+    failed("save a value", rc);
 }
 
 void ProgressStore::beginReads() {
@@ -403,41 +444,23 @@ void ProgressStore::endReads() {
     if (db_ && !sqlite3_get_autocommit(db_)) runToEnd(db_, "COMMIT;");
 }
 
-void ProgressStore::saveDbField(const std::string& key, const DbValue& value) {
-    if (!statements_) return;
-    // A batch whose transaction could not start or was given up writes nothing more, or the file
-    // would hold part of it.
-    if (batchDepth_ > 0 && (!batchOpen_ || sqlite3_get_autocommit(db_))) return;
+int ProgressStore::write(const std::string& key, const DbValue& value) {
     int rc = SQLITE_OK;
     const long long rows = countRows(statements_->count, key, rc);
-    if (rows < 0) return reportFailure("save a value", rc);
-
+    if (rows < 0) return rc;
     sqlite3_stmt* write = rows == 0 ? statements_->insert : statements_->update;
     StatementUse use(write);
     bindText(write, 1, key);
     bindText(write, 2, valueText(value));
     rc = sqlite3_step(write);
-    if (rc == SQLITE_DONE) return;
-    reportFailure("save a value", rc);
-    if (batchOpen_ && !sqlite3_get_autocommit(db_)) {
-        runToEnd(db_, "ROLLBACK;");
-    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-DbValue ProgressStore::readDbField(const std::string& key, const DbValue& fallback) {
-    if (!statements_) return fallback;
-    int rc = SQLITE_OK;
-    const long long rows = countRows(statements_->count, key, rc);
-    if (rows < 0) {
-        reportFailure("read a value", rc);
-        return fallback;
-    }
-    if (rows > 1) say(lineOf("WARNING: Found more than 1 entry found for field = %s in DB\n", key.c_str()));
-
+int ProgressStore::readLast(const std::string& key, std::optional<DbValue>& last) {
     sqlite3_stmt* select = statements_->select;
     StatementUse use(select);
     bindText(select, 1, key);
-    std::optional<DbValue> last;
+    int rc;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         switch (sqlite3_column_type(select, 0)) {
             case SQLITE_INTEGER:
@@ -456,14 +479,114 @@ DbValue ProgressStore::readDbField(const std::string& key, const DbValue& fallba
             }
         }
     }
-    if (rc != SQLITE_DONE) reportFailure("read a value", rc);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int ProgressStore::readNumber(const std::string& key, double& number) {
+    std::optional<DbValue> last;
+    const int rc = readLast(key, last);
+    if (rc == SQLITE_OK && last && last->isNumber() && std::isfinite(last->asNumber()))
+        number = last->asNumber();
+    return rc;
+}
+
+int ProgressStore::applyRaise(const DbRaise& raise, DbRaised& outcome) {
+    double stored = raise.heldValue;
+    double total = raise.heldTotal;
+    int rc = readNumber(raise.key, stored);
+    if (rc == SQLITE_OK && !raise.totalKey.empty()) rc = readNumber(raise.totalKey, total);
+    if (rc != SQLITE_OK) return rc;
+    outcome = raiseFrom(raise, stored, total);
+    if (!outcome.rose) return SQLITE_OK;
+    if (raise.savesValue) rc = write(raise.key, outcome.value);
+    if (rc == SQLITE_OK && !raise.totalKey.empty() && outcome.total != total)
+        rc = write(raise.totalKey, outcome.total);
+    return rc;
+}
+
+int ProgressStore::apply(const Change& change, DbRaised& outcome) {
+    if (const Saved* save = std::get_if<Saved>(&change)) return write(save->key, save->value);
+    return applyRaise(std::get<DbRaise>(change), outcome);
+}
+
+int ProgressStore::applyUnsaved(DbRaised& lastOutcome) {
+    for (const Change& change : unsaved_)
+        if (const int rc = apply(change, lastOutcome); rc != SQLITE_OK) return rc;
+    return SQLITE_OK;
+}
+
+DbRaised ProgressStore::change(const Change& change) {
+    const DbRaise* raise = std::get_if<DbRaise>(&change);
+    const DbRaised held = raise ? raiseHeld(*raise) : DbRaised{};
+    if (!statements_) return held;
+    DbRaised outcome = held;
+    if (batchDepth_ > 0) {
+        unsaved_.push_back(change);
+        // A batch whose transaction could not start or was given up writes nothing more, or the file
+        // would hold part of it; the next save writes it whole.
+        if (!batchLive()) return held;
+        if (const int rc = apply(change, outcome); rc != SQLITE_OK) {
+            failed("save a value", rc);
+            return held;
+        }
+        return outcome;
+    }
+    if (unsaved_.empty() && !raise) {
+        if (const int rc = apply(change, outcome); rc != SQLITE_OK) {
+            unsaved_.push_back(change);
+            failed("save a value", rc);
+        }
+        return held;
+    }
+    // What failed before goes first, then this save, all in one transaction.
+    unsaved_.push_back(change);
+    if (!writeUnsaved(outcome)) return held;
+    return raise ? outcome : held;
+}
+
+bool ProgressStore::writeUnsaved(DbRaised& lastOutcome) {
+    int rc = runToEnd(db_, "BEGIN IMMEDIATE;");
+    if (rc == SQLITE_OK) rc = applyUnsaved(lastOutcome);
+    if (rc == SQLITE_OK) rc = runToEnd(db_, "COMMIT;");
+    if (rc != SQLITE_OK) {
+        failed("save a value", rc);
+        return false;
+    }
+    saved();
+    return true;
+}
+
+void ProgressStore::saveDbField(const std::string& key, const DbValue& value) {
+    change(Saved{key, value});
+}
+
+DbRaised ProgressStore::raiseDbField(const DbRaise& raise) {
+    return change(raise);
+}
+
+DbValue ProgressStore::readDbField(const std::string& key, const DbValue& fallback) {
+    if (!statements_) return fallback;
+    int rc = SQLITE_OK;
+    const long long rows = countRows(statements_->count, key, rc);
+    if (rows < 0) {
+        reportFailure("read a value", rc);
+        return fallback;
+    }
+    if (rows > 1) say(lineOf("WARNING: Found more than 1 entry found for field = %s in DB\n", key.c_str()));
+    std::optional<DbValue> last;
+    if ((rc = readLast(key, last)) != SQLITE_OK) reportFailure("read a value", rc);
     return last ? *last : fallback;
 }
 
 void ProgressStore::close() {
-    // Closing with a batch open rolls it back: a batch reaches the file whole or not at all.
+    // Saves that failed get a last try; closing with a batch open rolls it back instead, as a batch
+    // reaches the file whole or not at all.
+    DbRaised ignored;
+    if (statements_ && batchDepth_ == 0 && !unsaved_.empty()) writeUnsaved(ignored);
     batchOpen_ = false;
     readsOpen_ = false;
+    unsaved_.clear();
+    unsavedFailed_ = false;
     closeConnection();
 }
 

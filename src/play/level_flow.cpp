@@ -1,5 +1,6 @@
 #include "play/level_flow.h"
 
+#include <algorithm>
 #include <string>
 #include <variant>
 
@@ -84,8 +85,10 @@ void unlockNextLevel(app::App& app) {
     const int pack = app.game.curlevelpack;
     const int next = app.game.curlevel + 1;
     if (next > app.game.numlevels[pack] || next <= app.game.numLevelsUnlocked[pack]) return;
-    app.game.numLevelsUnlocked[pack] = next;
-    app::saveDbField(app, app::getNumLevelsUnlockedDbKey(pack), app::DbValue(next));
+    // Raised, never lowered: another game on the same folder may have opened more meanwhile.
+    const app::DbRaised unlocked =
+        app::raiseDbField(app, app::unlockedCountRaise(pack, next, app.game.numLevelsUnlocked[pack]));
+    app.game.numLevelsUnlocked[pack] = std::min(static_cast<int>(unlocked.value), app.game.numlevels[pack]);
     app::util::logAnalyticsEvent(
         app, "Unlocked level " + std::to_string(next) + " in level pack " + std::to_string(pack));
 }

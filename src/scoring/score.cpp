@@ -1,7 +1,6 @@
 #include "scoring/score.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/app.h"
 #include "app/db_value.h"
@@ -37,16 +36,6 @@ double healthPart(const app::App& app) {
     return static_cast<double>(app.level.lives) / app::NUM_LIVES * MAX_PART_SCORE;
 }
 
-// The store keeps numbers as 14-significant-digit text, so a best read back in a later run may lie
-// half a unit of that 14th digit below the same total computed now (8797.619047619 against
-// 8797.619047619048), and the stopwatch's clock differences add a few bits of noise of their own.
-// A new best must therefore beat the old one by more than a whole unit of the 14th digit.
-bool beatsBest(double total, double best) {
-    const double magnitude = std::max(std::fabs(total), std::fabs(best));
-    const double unit = magnitude > 0 ? std::pow(10.0, std::floor(std::log10(magnitude)) - 13) : 0;
-    return total > best + unit;
-}
-
 std::string roundedText(double value) {
     return app::numberToText(app::round(value));
 }
@@ -71,28 +60,31 @@ void calcAndStoreScore(app::App& app, LevelTime time) {
     ls.health = healthPart(app);
     ls.total = ls.accuracy + ls.speed + ls.health;
 
+    // The best and the global score are raised against the store, inside the completion's batch: a
+    // game running beside this one on the same folder may have stored a higher best or opened the
+    // next level since this run read them, and both keep what it stored.
     double& best = app.scores[pack][level];
-    if (beatsBest(ls.total, best)) {
-        const double oldBest = best;
-        ls.newLevelHighScore = true;
-        best = ls.total;
-        game.globalScore += ls.total - oldBest;
-        app::saveDbField(app, app::getLevelScoreDbKey(pack, level), app::DbValue(best));
-        app::saveDbField(app, app::DB_GLOBAL_SCORE_KEY, app::DbValue(game.globalScore));
-        app::util::updateOpenFeintScore(app, game.globalScore);
-    }
+    const app::DbRaised newBest =
+        app::raiseDbField(app, app::bestScoreRaise(pack, level, ls.total, best, game.globalScore));
+    ls.newLevelHighScore = newBest.rose;
+    best = newBest.value;
+    game.globalScore = newBest.total;
+    if (newBest.rose) app::util::updateOpenFeintScore(app, game.globalScore);
 
     // The level scene raises numLevelsUnlocked only after this returns, so "the highest unlocked
-    // level" here means this finish is the one that opens the next level.
+    // level" here means this finish is the one that opens the next level. The bonus is counted only
+    // while the stored count is below that level: another game may have opened it already.
+    ls.newLevelUnlocked = false;
+    ls.bonus = 0;
     if (level < game.numlevels[pack] && level == game.numLevelsUnlocked[pack]) {
-        ls.newLevelUnlocked = true;
-        ls.bonus = LEVEL_UNLOCK_BONUS_SCORE;
-        game.globalScore += ls.bonus;
-        app::saveDbField(app, app::DB_GLOBAL_SCORE_KEY, app::DbValue(game.globalScore));
-        app::util::updateOpenFeintScore(app, game.globalScore);
-    } else {
-        ls.newLevelUnlocked = false;
-        ls.bonus = 0;
+        const app::DbRaised unlock = app::raiseDbField(
+            app, app::unlockBonusRaise(pack, level + 1, game.numLevelsUnlocked[pack], game.globalScore));
+        game.globalScore = unlock.total;
+        if (unlock.rose) {
+            ls.newLevelUnlocked = true;
+            ls.bonus = LEVEL_UNLOCK_BONUS_SCORE;
+            app::util::updateOpenFeintScore(app, game.globalScore);
+        }
     }
 }
 

@@ -29,7 +29,10 @@ struct LevelTime {
 /// once per completed level, after its stopwatch has stopped and before the next level is unlocked:
 /// the unlock bonus is decided against game.numLevelsUnlocked as it was before this finish. A total
 /// above the level's best becomes the new best and raises the global score; both are saved and the
-/// global score is submitted to the leaderboard. Scores keep their fractions.
+/// global score is submitted to the leaderboard. The best, the global score and the opened level are
+/// raised against the store (what another game on the same folder stored meanwhile counts), and the
+/// records take what the store then holds; the bonus comes only while the stored unlocked count is
+/// below the level this finish opens. Scores keep their fractions.
 void calcAndStoreScore(app::App& app, LevelTime time);
 
 /// The parts of the level last scored, unrounded (0 … 5000 each; total 0 … 15000; bonus 0 or 10000).

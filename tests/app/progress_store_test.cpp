@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "app/progress.h"
 #include "support/file_size_limit.h"
 #include "support/sqlite_peek.h"
 #include "support/temp_dir.h"
@@ -726,10 +727,10 @@ TEST(ProgressStore, ABatchThatCannotBeWrittenLeavesTheFileAsItWas) {
     EXPECT_EQ(storedRows(dbPath(docs)), before);
     EXPECT_EQ(lineCount(out), 1) << out;
 
-    // The disk fills up at the batch's first save.
-    store.beginBatch();
+    // The disk fills up as the next batch starts, which writes the first one again.
     {
         testing_support::FileSizeLimit full(1);
+        store.beginBatch();
         store.saveDbField("level_score_3", 9000);
     }
     store.saveDbField("global_score", 19000);
@@ -738,7 +739,148 @@ TEST(ProgressStore, ABatchThatCannotBeWrittenLeavesTheFileAsItWas) {
 
     EXPECT_EQ(quickCheck(dbPath(docs)), "ok");
     store.saveDbField("cur_level", 2);
-    EXPECT_EQ(storedRows(dbPath(docs)).size(), 2u) << "saves work again afterwards";
+    EXPECT_EQ(storedRows(dbPath(docs)), (std::vector<StoredRow>{{"level_score_3", "9000", "integer"},
+                                                                {"global_score", "19000", "integer"},
+                                                                {"cur_level", "2", "integer"}}))
+        << "the next save writes the failed batches again with it";
+}
+
+// A level completion's batch fails at its commit on a full disk; "Next Level" is then saved once
+// there is room again. The file must never hold the later save without the batch before it (the
+// current level beyond the open ones, the win and its bonus gone): the batch is written again whole
+// in the next save's transaction, and so is a batch that failed while the disk was still full.
+TEST(ProgressStore, AFailedBatchIsWrittenAgainWholeInsideTheNextSave) {
+    TempDir docs;
+    ProgressStore store(docs.str());
+    store.saveDbField("max_level_unlocked", 1);
+    const std::vector<StoredRow> before = storedRows(dbPath(docs));
+    const std::string full = consoleOf([&] {
+        testing_support::FileSizeLimit noRoom(1024);
+        store.beginBatch();
+        store.saveDbField("level_score_1", 14404.5);
+        store.saveDbField("global_score", 24404.5);
+        store.saveDbField("max_level_unlocked", 2);
+        store.endBatch();  // the journal cannot grow: the commit fails
+        store.saveDbField("user_hasnt_won", "no");
+    });
+    EXPECT_EQ(lineCount(full), 1) << full;
+    EXPECT_EQ(storedRows(dbPath(docs)), before);
+    EXPECT_EQ(quickCheck(dbPath(docs)), "ok");
+
+    const std::string room = consoleOf([&] { store.saveDbField("cur_level", 2); });
+    EXPECT_EQ(storedRows(dbPath(docs)), (std::vector<StoredRow>{{"max_level_unlocked", "2", "integer"},
+                                                                {"level_score_1", "14404.5", "real"},
+                                                                {"global_score", "24404.5", "real"},
+                                                                {"user_hasnt_won", "no", "text"},
+                                                                {"cur_level", "2", "integer"}}));
+    EXPECT_EQ(lineCount(room), 1) << "one line says the progress is saved again: " << room;
+    EXPECT_NE(room.find("saved now"), std::string::npos) << room;
+
+    // A batch that fails after recovering is reported again, and also written again.
+    const std::string again = consoleOf([&] {
+        testing_support::FileSizeLimit noRoom(1024);
+        store.beginBatch();
+        store.saveDbField("level_score_2", 9000);
+        store.endBatch();
+    });
+    EXPECT_EQ(lineCount(again), 1) << again;
+    store.beginBatch();
+    store.saveDbField("cur_level", 3);
+    store.endBatch();
+    EXPECT_EQ(storedRows(dbPath(docs)).size(), 6u);
+    EXPECT_EQ(store.readDbField("level_score_2", 0), DbValue(9000));
+}
+
+// Two games on one folder each raise a level's best and the global score that counts it against what
+// the file holds inside the save's transaction, in either order: the higher best stays, the global
+// score gains only what the best gained, and an unlocked count's bonus comes once, with its rise.
+TEST(ProgressStore, RaisesKeepTheHigherBestAndCountOnlyWhatTheyGained) {
+    for (const bool betterFirst : {true, false}) {
+        SCOPED_TRACE(betterFirst ? "the better run saves first" : "the worse run saves first");
+        TempDir docs;
+        ProgressStore a(docs.str()), b(docs.str());
+        a.saveDbField("global_score", 5000);  // level 2's best
+        a.saveDbField("level_score_2", 5000);
+        a.saveDbField("max_level_unlocked", 1);
+        ProgressStore& first = betterFirst ? a : b;
+        ProgressStore& second = betterFirst ? b : a;
+        const double firstTotal = betterFirst ? 14404.75 : 8797.5;
+        const double secondTotal = betterFirst ? 8797.5 : 14404.75;
+        // A level completion's saves, from what each run read at its start (best 0, global score
+        // 5000, one level open), before the other saved anything.
+        struct Completion {
+            app::DbRaised best, bonus, unlock;
+        };
+        const auto complete = [](ProgressStore& store, double total) {
+            store.beginBatch();
+            Completion c;
+            c.best = store.raiseDbField(app::bestScoreRaise(1, 1, total, 0, 5000));
+            c.bonus = store.raiseDbField(app::unlockBonusRaise(1, 2, 1, c.best.total));
+            c.unlock = store.raiseDbField(app::unlockedCountRaise(1, 2, 1));
+            store.endBatch();
+            return c;
+        };
+
+        const Completion one = complete(first, firstTotal);
+        EXPECT_TRUE(one.best.rose);
+        EXPECT_EQ(one.best.total, 5000 + firstTotal);
+        EXPECT_TRUE(one.bonus.rose);
+        EXPECT_EQ(one.bonus.total, 15000 + firstTotal);
+        EXPECT_TRUE(one.unlock.rose);
+
+        const Completion two = complete(second, secondTotal);
+        EXPECT_EQ(two.best.rose, !betterFirst);
+        EXPECT_EQ(two.best.value, 14404.75);
+        EXPECT_FALSE(two.bonus.rose) << "the level is open already: no second bonus";
+        EXPECT_FALSE(two.unlock.rose);
+        EXPECT_EQ(two.unlock.value, 2);
+        EXPECT_EQ(two.bonus.total, 5000 + 14404.75 + 10000) << "the run takes what the file holds";
+
+        EXPECT_EQ(a.readDbField("level_score_1", 0), DbValue(14404.75));
+        EXPECT_EQ(a.readDbField("global_score", 0), DbValue(5000 + 14404.75 + 10000));
+        EXPECT_EQ(a.readDbField("max_level_unlocked", 0), DbValue(2));
+    }
+}
+
+// A raise that failed on a full disk reads the file anew when it is written again: what another game
+// stored meanwhile still counts, and the run's own result is the held one until then.
+TEST(ProgressStore, AFailedRaiseIsWorkedOutAgainWhenItIsWritten) {
+    TempDir docs;
+    ProgressStore a(docs.str()), b(docs.str());
+    const app::DbRaise best{"level_score_1", 9000, 0, "global_score", 0, 1, 0};
+    app::DbRaised held;
+    const std::string out = consoleOf([&] {
+        testing_support::FileSizeLimit noRoom(1024);
+        held = a.raiseDbField(best);
+    });
+    EXPECT_EQ(lineCount(out), 1) << out;
+    EXPECT_TRUE(held.rose);
+    EXPECT_EQ(held.total, 9000) << "worked out on the held numbers";
+    EXPECT_TRUE(storedRows(dbPath(docs)).empty());
+    b.raiseDbField({"level_score_1", 12000, 0, "global_score", 0, 1, 0});
+    consoleOf([&] { a.saveDbField("cur_level", 2); });
+    EXPECT_EQ(a.readDbField("level_score_1", 0), DbValue(12000));
+    EXPECT_EQ(a.readDbField("global_score", 0), DbValue(12000));
+}
+
+// Room came back but the player quit without saving anything more: closing tries once more.
+TEST(ProgressStore, ClosingWritesTheSavesThatFailed) {
+    TempDir docs;
+    {
+        ProgressStore store(docs.str());
+        store.saveDbField("max_level_unlocked", 1);
+        consoleOf([&] {
+            testing_support::FileSizeLimit noRoom(1024);
+            store.beginBatch();
+            store.saveDbField("level_score_1", 14404.5);
+            store.saveDbField("max_level_unlocked", 2);
+            store.endBatch();
+        });
+        EXPECT_EQ(storedRows(dbPath(docs)).size(), 1u);
+        consoleOf([&] { store.close(); });
+    }
+    EXPECT_EQ(storedRows(dbPath(docs)), (std::vector<StoredRow>{{"max_level_unlocked", "2", "integer"},
+                                                                {"level_score_1", "14404.5", "real"}}));
 }
 
 TEST(ProgressStore, ClosingInsideABatchWritesNoneOfIt) {

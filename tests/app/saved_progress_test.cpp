@@ -135,6 +135,19 @@ TEST(SavedProgress, ALevelBeyondThePacksUnlockedCountIsNotCurrent) {
     EXPECT_EQ(rig.app().game.curlevel, 10);
 }
 
+// A store written before saves were kept whole may hold a current level that is still locked (the
+// level completion lost to a full disk, "Next Level" saved): it is not played as open, the highest
+// open level of its pack is current instead.
+TEST(SavedProgress, ALockedCurrentLevelGivesWayToTheHighestOpenOne) {
+    TempDir docs;
+    seed(docs, "('max_level_unlocked', '1'), ('cur_level', '2'), ('cur_level_pack', '1')");
+    GameRig rig({}, docs.str());
+    rig.start();
+    EXPECT_EQ(rig.app().game.curlevelpack, 1);
+    EXPECT_EQ(rig.app().game.curlevel, 1);
+    EXPECT_EQ(rig.app().game.numLevelsUnlocked[1], 1);
+}
+
 TEST(SavedProgress, ABrokenStoreIsKeptAsideAndAFreshOneStarts) {
     TempDir docs;
     {

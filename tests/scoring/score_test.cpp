@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "app/app.h"
@@ -249,6 +250,56 @@ TEST_F(ScoreTest, ALevelBelowTheHighestOpenOneGivesNoBonus) {
     scoring::calcAndStoreScore(app(), time);
     EXPECT_FALSE(app().levelScore.newLevelUnlocked);
     EXPECT_EQ(app().game.globalScore, 15000);
+}
+
+// A second game on the same folder, started before this one finished level 1, won levels 1 and 2 and
+// saved them. This run then finishes level 1 worse or better: the stored best is the higher, the
+// global score still counts the stored bests and the other game's bonuses, and the level the other
+// game opened earns no second bonus. The run's records take what the store then holds.
+TEST(ScoreBesideAnotherGame, TheHigherBestStaysAndTheGlobalScoreCountsOnlyTheGain) {
+    struct Case {
+        const char* name;
+        int shots;  // one hit required: 1 shot scores 15000, 2 shots 12500
+        const char* best;
+        const char* global;
+        bool newBest;
+        std::vector<long long> submitted;
+    };
+    for (const Case& c : {Case{"worse", 2, "14404.761904762", "39404.761904762", false, {}},
+                          Case{"better", 1, "15000", "40000", true, {40000}}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir docs;
+        const std::string db = docs.str() + "/data.db";
+        ASSERT_TRUE(testing_support::execSql(
+            db,
+            "CREATE TABLE game (field, value INT); INSERT INTO game VALUES ('max_level_unlocked', '1');"));
+        GameRig rig({}, docs.str());
+        rig.start();
+        ASSERT_EQ(rig.app().game.numLevelsUnlocked[1], 1);
+        ASSERT_TRUE(testing_support::execSql(
+            db,
+            "UPDATE game SET value = '3' WHERE field = 'max_level_unlocked';"
+            "INSERT INTO game VALUES ('level_score_1', '14404.761904762'), ('level_score_2', '5000'),"
+            "('global_score', '39404.761904762');"));
+
+        const scoring::LevelTime time = finishLevel(rig, 1, 1, 2, 60, c.shots, 1, 3);
+        scoring::calcAndStoreScore(rig.app(), time);
+        std::map<std::string, std::string> stored;
+        for (const StoredRow& row : testing_support::storedRows(db)) stored[row.field] = row.value;
+        EXPECT_EQ(stored["level_score_1"], c.best);
+        EXPECT_EQ(stored["global_score"], c.global);
+        EXPECT_EQ(stored["max_level_unlocked"], "3");
+        EXPECT_EQ(rig.app().levelScore.newLevelHighScore, c.newBest);
+        EXPECT_EQ(scoring::getBonusValue(rig.app()), "0");
+        EXPECT_EQ(app::numberToText(rig.app().scores[1][1]), c.best);
+        EXPECT_EQ(app::numberToText(rig.app().game.globalScore), c.global) << "the menu shows what is stored";
+        std::vector<long long> submitted;
+        std::istringstream log(testing_support::readFile(docs / "leaderboard.log"));
+        for (std::string line; std::getline(log, line);)
+            if (const auto tab = line.find('\t'); tab != std::string::npos)
+                submitted.push_back(std::atoll(line.c_str() + tab + 1));
+        EXPECT_EQ(submitted, c.submitted);
+    }
 }
 
 // A best is stored as 14-significant-digit text and comes back from the store rounded to it; the
