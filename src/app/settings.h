@@ -8,6 +8,9 @@
 
 namespace app {
 
+/// The settings file's name in the documents directory.
+inline constexpr const char* SETTINGS_FILE_NAME = "settings.ini";
+
 struct ServiceSettings {
     std::string OF_PRODUCT_KEY;
     std::string OF_PRODUCT_SECRET;
