@@ -204,9 +204,10 @@ TEST(GameRun, PipesInTheDataFolderNeitherBlockNorGetTouched) {
     const std::string script = std::string(DUNEBOLT_SOURCE_DIR) + "/tests/e2e/level1_playthrough.txt";
     const RunResult r = runGame("--headless --script " + script + " --data-dir " + docs.str());
     ASSERT_EQ(r.status, 0) << "124 means it blocked: " << r.output;
-    // The store, the analytics log (the level's events) and the leaderboard log (the new best).
-    EXPECT_EQ(lineCount(r.output), 3) << r.output;
-    for (const char* name : {"data.db", "analytics.log", "leaderboard.log"})
+    // The settings, the store, the analytics log (the level's events) and the leaderboard log (the
+    // new best).
+    EXPECT_EQ(lineCount(r.output), 4) << r.output;
+    for (const char* name : {"settings.ini", "data.db", "analytics.log", "leaderboard.log"})
         EXPECT_NE(r.output.find(docs.str() + "/" + name), std::string::npos) << name << "\n" << r.output;
     for (const char* name : {"data.db", "analytics.log", "leaderboard.log", "settings.ini"})
         EXPECT_TRUE(isFifo(docs / name)) << name;
