@@ -82,6 +82,11 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
                 error = "Option " + printable(arg) + " needs a value";
                 return false;
             }
+            // An empty name would stand for no file at all, or for the current folder.
+            if (*argv[i + 1] == '\0') {
+                error = "Option " + printable(arg) + " needs a value, not an empty text";
+                return false;
+            }
             out = argv[++i];
             return true;
         };

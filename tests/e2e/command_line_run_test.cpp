@@ -164,11 +164,14 @@ TEST(GameRun, BadCommandLinesAndScriptsAreRefusedWithOneLine) {
         std::string named;  // what the line must mention
     };
     const std::string data = " --headless --frames 5 --data-dir " + docs.str();
-    for (const Case& c : {Case{"--script " + (docs / "nan.txt").string() + data, "line 4"},
-                          Case{"--script " + (docs / "folder").string() + data, "folder"},
-                          Case{"--dump-level 1 4294967297", "4294967297"},
-                          Case{"--frames 99999999999999999999" + data, "99999999999999999999"},
-                          Case{"--window ' 960x 640'" + data, "960x 640"}}) {
+    for (const Case& c :
+         {Case{"--script " + (docs / "nan.txt").string() + data, "line 4"},
+          Case{"--script " + (docs / "folder").string() + data, "folder"},
+          Case{"--dump-level 1 4294967297", "4294967297"},
+          Case{"--frames 99999999999999999999" + data, "99999999999999999999"},
+          Case{"--window ' 960x 640'" + data, "960x 640"}, Case{"--record ''" + data, "--record"},
+          Case{"--screenshot ''" + data, "--screenshot"}, Case{"--script ''" + data, "--script"},
+          Case{"--headless --frames 5 --data-dir ''", "--data-dir"}}) {
         const RunResult r = runGame(c.args);
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
         EXPECT_EQ(lineCount(r.output), 1) << c.args << "\n" << r.output;
