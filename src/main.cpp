@@ -166,7 +166,7 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
     }
     engine.run(cl.frames);
     if (recorder) recorder->finish(lastFrame);
-    if (autoplay) *autoplayed = autoplay->result();
+    if (autoplay) *autoplayed = autoplay->endOfRun();
 
     // A failed screenshot prints its own line, with the reason.
     if (!cl.screenshotFile.empty()) engine.saveScreenshot(cl.screenshotFile);
@@ -255,7 +255,12 @@ int main(int argc, char** argv) {
             if (status != 0 || !run) return status == 0 ? 3 : status;
             std::printf("%s\n", bot::tableLine(*run).c_str());
             std::fflush(stdout);
-            if (run->outcome != bot::Outcome::won) result = 3;
+            if (run->outcome == bot::Outcome::lost || run->outcome == bot::Outcome::outOfTime) result = 3;
+            if (run->outcome != bot::Outcome::cutShort) continue;
+            // Without --frames only a closed window cuts a run short: the player wants to stop.
+            if (cl->frames < 0) return bot::exitStatus(run->outcome);
+            // A level lost weighs more than one cut short.
+            if (result == 0) result = bot::exitStatus(run->outcome);
         }
     }
     return result;
