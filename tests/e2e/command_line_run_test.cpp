@@ -193,13 +193,48 @@ TEST(GameRun, AFailedScreenshotGivesOneLine) {
     }
 }
 
+// Width and height from a PNG file's header; 0 x 0 for anything else.
+std::pair<int, int> pngSize(const std::filesystem::path& path) {
+    const std::string bytes = testing_support::readFile(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto at = [&bytes](std::size_t i) {
+        int value = 0;
+        for (std::size_t k = i; k < i + 4; ++k) value = value * 256 + static_cast<unsigned char>(bytes[k]);
+        return value;
+    };
+    return {at(16), at(20)};
+}
+
+// A window of 16384 pixels square took about 3 GB; the headless screen is at most 4096 square.
+TEST(GameRun, AWindowLargerThanTheGameCanShowIsMadeSmallerWithOneLine) {
+    TempDir docs;
+    writeFile(docs / "big.txt",
+              "2 window resize 16384 2000\n4 screenshot " + (docs / "script.png").string() + "\n5 quit\n");
+    struct Case {
+        std::string how;
+        std::string shot;
+        std::pair<int, int> size;
+    };
+    for (const Case& c :
+         {Case{"--frames 3 --window 16384x16384 --screenshot " + (docs / "window.png").string(),
+               "window.png",
+               {4096, 4096}},
+          Case{"--script " + (docs / "big.txt").string(), "script.png", {4096, 2000}}}) {
+        const RunResult r = runGame("--headless --data-dir " + docs.str() + " " + c.how);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(lineCount(r.output), 1) << c.how << "\n" << r.output;
+        EXPECT_NE(r.output.find("16384"), std::string::npos) << r.output;
+        EXPECT_EQ(pngSize(docs / c.shot), c.size) << c.how;
+    }
+}
+
 bool isFifo(const std::filesystem::path& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
 // Named pipes under the store's, the logs' and the settings' names: nothing blocks, each unusable
-// file that the run needs says so once, and nothing is moved or removed.
+// file says so once, and nothing is moved or removed.
 TEST(GameRun, PipesInTheDataFolderNeitherBlockNorGetTouched) {
     TempDir docs;
     for (const char* name : {"data.db", "analytics.log", "leaderboard.log", "settings.ini"})
