@@ -16,6 +16,7 @@
 #include "app/data_dirs.h"
 #include "app/input_script.h"
 #include "app/measure_lines.h"
+#include "app/output_files.h"
 #include "app/startup.h"
 #include "bot/autoplay_run.h"
 #include "levels/level_catalogue.h"
@@ -62,6 +63,25 @@ std::string expectedDocumentsFolder(const std::string& given) {
     return "";
 }
 
+// The files the run is asked to write (the recording, the screenshots) may be neither something
+// other than a file (a pipe would hold the run forever) nor one of the data folder's own files: one
+// line naming the first such file, before anything is played.
+bool outputFilesUsable(const app::CommandLine& cl, const std::vector<app::ScriptEvent>& script,
+                       const std::string& dataFolder) {
+    auto usable = [&dataFolder](const std::string& file, const char* what) {
+        const std::string why = app::whyNotAnOutputFile(file, dataFolder);
+        if (!why.empty())
+            std::fprintf(stderr, "ERROR: Cannot write the %s %s: %s\n", what, app::printable(file).c_str(),
+                         why.c_str());
+        return why.empty();
+    };
+    if (!cl.recordFile.empty() && !usable(cl.recordFile, "recording")) return false;
+    if (!cl.screenshotFile.empty() && !usable(cl.screenshotFile, "screenshot")) return false;
+    return std::all_of(script.begin(), script.end(), [&usable](const app::ScriptEvent& e) {
+        return e.kind != app::ScriptEvent::Kind::Screenshot || usable(e.file, "screenshot");
+    });
+}
+
 // One run of the game: a script, a person at the window, or the automatic player on one level (then
 // `autoplayed` receives how it went).
 int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<app::ScriptEvent> script,
@@ -95,6 +115,7 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
     if (!progressReading)
         progressReading = app::startReadingProgress(engine.platform().documentsDirectory(), flags);
     app::App game(engine, flags);
+    if (!outputFilesUsable(cl, script, engine.platform().documentsDirectory())) return 2;
     std::shared_ptr<const play::CurrentLevel> currentLevel;
     app::startUp(game, {data.levels,
                         [&currentLevel](app::App& a) {
@@ -145,7 +166,7 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
     }
     engine.run(cl.frames);
     if (recorder) recorder->finish(lastFrame);
-    if (autoplay) *autoplayed = autoplay->result();
+    if (autoplay) *autoplayed = autoplay->endOfRun();
 
     // A failed screenshot prints its own line, with the reason.
     if (!cl.screenshotFile.empty()) engine.saveScreenshot(cl.screenshotFile);
@@ -234,7 +255,12 @@ int main(int argc, char** argv) {
             if (status != 0 || !run) return status == 0 ? 3 : status;
             std::printf("%s\n", bot::tableLine(*run).c_str());
             std::fflush(stdout);
-            if (run->outcome != bot::Outcome::won) result = 3;
+            if (run->outcome == bot::Outcome::lost || run->outcome == bot::Outcome::outOfTime) result = 3;
+            if (run->outcome != bot::Outcome::cutShort) continue;
+            // Without --frames only a closed window cuts a run short: the player wants to stop.
+            if (cl->frames < 0) return bot::exitStatus(run->outcome);
+            // A level lost weighs more than one cut short.
+            if (result == 0) result = bot::exitStatus(run->outcome);
         }
     }
     return result;

@@ -51,7 +51,8 @@ std::string usageText() {
            "  --dump-level P L    print pack P, level L as the level builder reads it, as JSON, and exit\n"
            "  --level P L         start in pack P, level L, as if it had been picked in the level chooser\n"
            "  --autoplay P L      the automatic player plays pack P, level L and quits 2 s after its end:\n"
-           "                        status 0 won, 3 lost, 4 out of time (10 x the level's target time)\n"
+           "                        status 0 won, 3 lost, 4 out of time (10 x the level's target time),\n"
+           "                        5 cut short (by --frames, or the window closed) before the level's end\n"
            "  --autoplay all      ... every level of both packs in turn, one table line per level\n"
            "  --seed N            seed of the automatic player (default 1)\n"
            "  --record FILE       write every input event of the run to FILE as a script for --script\n"
@@ -80,6 +81,11 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) {
                 error = "Option " + printable(arg) + " needs a value";
+                return false;
+            }
+            // An empty name would stand for no file at all, or for the current folder.
+            if (*argv[i + 1] == '\0') {
+                error = "Option " + printable(arg) + " needs a value, not an empty text";
                 return false;
             }
             out = argv[++i];

@@ -46,7 +46,8 @@ DataDirs findDataDirs(const fs::path& exeDir, const std::string& assetsOverride,
 }
 
 std::string cacheFolder() {
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache)
+    // A relative XDG_CACHE_HOME is to be ignored: it would name a folder wherever the game starts.
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
         return std::string(cache) + "/dunebolt";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/dunebolt";
     return {};

@@ -35,8 +35,8 @@ DataDirs findDataDirs(const std::filesystem::path& exeDir, const std::string& as
 DataDirs findDataDirs(const std::filesystem::path& exeDir, const std::string& assetsOverride,
                       const BuildTreeDirs& buildTree);
 
-/// The per-user cache folder ($XDG_CACHE_HOME/dunebolt, else ~/.cache/dunebolt); empty without a
-/// home. What lies in it only saves time and may be deleted.
+/// The per-user cache folder ($XDG_CACHE_HOME/dunebolt when that is an absolute path, else
+/// ~/.cache/dunebolt); empty without a home. What lies in it only saves time and may be deleted.
 std::string cacheFolder();
 /// The file in the cache folder the font lookups are remembered in between runs ("font-paths").
 std::string fontPathsMemoFile();

@@ -1,14 +1,20 @@
 #include "app/input_script.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <sstream>
 
 #include "app/console_text.h"
+#include "app/data_files.h"
 
 namespace app {
 
@@ -282,12 +288,15 @@ ScriptEvent scriptEventOf(const engine::Input::Queued& q) {
 
 InputRecorder::InputRecorder(engine::Engine& engine, const std::string& file,
                              const std::vector<std::string>& header)
-    : engine_(engine), out_(file) {
-    if (!out_) {
-        std::fprintf(stderr, "WARNING: Cannot write the recording %s\n", file.c_str());
+    : engine_(engine), file_(file) {
+    std::string why;
+    fd_ = openRegularFile(file, O_WRONLY | O_CREAT | O_TRUNC, why);
+    if (fd_ < 0) {
+        std::fprintf(stderr, "WARNING: Cannot write the recording %s (%s)\n", printable(file).c_str(),
+                     why.c_str());
         return;
     }
-    for (const std::string& line : header) out_ << "# " << line << "\n";
+    for (const std::string& line : header) writeLine("# " + line);
     engine_.input().setQueuedObserver([this](const engine::Input::Queued& q) {
         // The clock has already moved on to the frame whose input phase dispatches the event.
         ScriptEvent e = scriptEventOf(q);
@@ -298,12 +307,36 @@ InputRecorder::InputRecorder(engine::Engine& engine, const std::string& file,
 
 InputRecorder::~InputRecorder() {
     engine_.input().setQueuedObserver({});
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void InputRecorder::write(const ScriptEvent& event) {
-    if (!out_ || finished_) return;
-    out_ << scriptLine(event) << "\n";
-    out_.flush();
+    if (!finished_) writeLine(scriptLine(event));
+}
+
+void InputRecorder::writeLine(const std::string& line) {
+    if (fd_ < 0) return;
+    const std::string text = line + "\n";
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t wrote = ::write(fd_, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote == 0) errno = EIO;
+        if (wrote <= 0) break;
+        done += static_cast<std::size_t>(wrote);
+    }
+    if (done == text.size()) {
+        whole_ += static_cast<long long>(done);
+        return;
+    }
+    // A line cut short would make the replay refuse the file: it ends at the last whole line.
+    const int error = errno;
+    const bool trimmed = ::ftruncate(fd_, static_cast<off_t>(whole_)) == 0;
+    std::fprintf(stderr, "WARNING: Cannot write the recording %s (%s); it ends %s\n",
+                 printable(file_).c_str(), std::strerror(error),
+                 trimmed ? "with the last whole line written" : "in the middle of a line");
+    ::close(fd_);
+    fd_ = -1;
 }
 
 void InputRecorder::finish(long frame) {

@@ -3,7 +3,6 @@
 // events, screenshots and quit, by frame number. The verbs are named once, in ScriptVerb; the reader
 // and scriptLine (the writer) both go through them, so a recorded run reads back as it was played.
 
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,23 +60,29 @@ class ScriptPlayer {
 
 /// Writes every input event the engine dispatches, from any device or the automatic player, to a
 /// script file, stamped with the frame that handled it, so that --script plays the run again. The
-/// file is written as the run goes, so a run that goes wrong is kept up to its last event.
+/// file is written as the run goes, so a run that goes wrong is kept up to its last event. A write
+/// that fails (a full disk) gives one console line and ends the recording; the file keeps the whole
+/// lines written before it.
 class InputRecorder {
   public:
-    /// Opens `file` and starts watching the engine's input; `header` lines are written first as
-    /// comments. `ok()` is false when the file cannot be written.
+    /// Opens `file` (a regular file, or made anew; anything else is not opened) and starts watching
+    /// the engine's input; `header` lines are written first as comments. `ok()` is false when the
+    /// file cannot be written.
     InputRecorder(engine::Engine& engine, const std::string& file, const std::vector<std::string>& header);
     ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
-    bool ok() const { return static_cast<bool>(out_); }
+    bool ok() const { return fd_ >= 0; }
     /// Ends the script with a quit after frame `frame`, the last frame of the run.
     void finish(long frame);
 
   private:
     void write(const ScriptEvent& event);
+    void writeLine(const std::string& line);
     engine::Engine& engine_;
-    std::ofstream out_;
+    std::string file_;
+    int fd_ = -1;
+    long long whole_ = 0;  // bytes of the whole lines in the file
     bool finished_ = false;
 };
 

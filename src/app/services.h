@@ -25,7 +25,8 @@ class LogFile {
 /// The leaderboard service: submissions go to "leaderboard.log" as ms, tab, score, tab, display text.
 class Leaderboard {
   public:
-    explicit Leaderboard(const std::string& documentsDir) : log_(documentsDir, "leaderboard.log") {}
+    static constexpr const char* FILE_NAME = "leaderboard.log";
+    explicit Leaderboard(const std::string& documentsDir) : log_(documentsDir, FILE_NAME) {}
     /// Initialises the service. The key and secret are kept for the service only, never logged.
     void init(const std::string& service, const std::string& productKey, const std::string& productSecret,
               const std::string& title, const std::string& appId);
@@ -49,7 +50,8 @@ class Leaderboard {
 /// The analytics service: events go to "analytics.log" as ms, tab, event text.
 class Analytics {
   public:
-    explicit Analytics(const std::string& documentsDir) : log_(documentsDir, "analytics.log") {}
+    static constexpr const char* FILE_NAME = "analytics.log";
+    explicit Analytics(const std::string& documentsDir) : log_(documentsDir, FILE_NAME) {}
     void init(const std::string& appKey) {
         initialised_ = true;
         appKey_ = appKey;

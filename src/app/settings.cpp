@@ -1,9 +1,12 @@
 #include "app/settings.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
+#include "app/console_text.h"
 #include "app/data_files.h"
 
 namespace app {
@@ -35,8 +38,16 @@ std::map<std::string, std::string> readSettingsText(const std::string& text) {
 
 ServiceSettings loadServiceSettings(const std::string& documentsDir, const std::string& platformName) {
     // Missing or unusable (a pipe would block an ordinary read forever): no settings from the file.
+    const std::string path = documentsDir + "/" + SETTINGS_FILE_NAME;
     std::string text, why;
-    if (!readRegularFile(documentsDir + "/settings.ini", text, why)) text.clear();
+    if (!readRegularFile(path, text, why)) {
+        text.clear();
+        std::error_code missing;
+        if (std::filesystem::exists(path, missing))
+            std::fprintf(stderr,
+                         "WARNING: Cannot read the settings %s (%s); only the environment's are used\n",
+                         printable(path).c_str(), why.c_str());
+    }
     const auto file = readSettingsText(text);
     auto lookup = [&](const std::string& name, std::string& field) {
         if (const char* env = std::getenv(("DUNEBOLT_" + name).c_str())) {

@@ -8,6 +8,9 @@
 
 namespace app {
 
+/// The settings file's name in the documents directory.
+inline constexpr const char* SETTINGS_FILE_NAME = "settings.ini";
+
 struct ServiceSettings {
     std::string OF_PRODUCT_KEY;
     std::string OF_PRODUCT_SECRET;
@@ -29,7 +32,8 @@ struct ServiceSettings {
 /// '=' skipped, a later line winning over an earlier one.
 std::map<std::string, std::string> readSettingsText(const std::string& text);
 
-/// Reads the settings for the named platform ("Android" picks the Android analytics key).
+/// Reads the settings for the named platform ("Android" picks the Android analytics key). A settings
+/// file that is there but cannot be read (a named pipe, say) gives one console line and no settings.
 ServiceSettings loadServiceSettings(const std::string& documentsDir, const std::string& platformName);
 
 }  // namespace app

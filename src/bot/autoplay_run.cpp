@@ -21,6 +21,8 @@ const char* outcomeWord(Outcome o) {
             return "lost";
         case Outcome::outOfTime:
             return "time";
+        case Outcome::cutShort:
+            return "cut";
     }
     return "?";
 }
@@ -35,6 +37,8 @@ int exitStatus(Outcome outcome) {
             return 3;
         case Outcome::outOfTime:
             return 4;
+        case Outcome::cutShort:
+            return 5;
     }
     return 3;
 }
@@ -72,24 +76,35 @@ void AutoplayRun::afterFrame(long frame) {
     const bool outOfTime = levelFrames_ * FRAME_MS > 10.0 * 1000.0 * world.desc.targetTime;
     if (!popupUp && !outOfTime) return;
 
-    LevelRun r;
-    r.pack = game.curlevelpack;
-    r.level = game.curlevel;
-    r.seed = seed_;
-    r.targetTime = world.desc.targetTime;
-    r.lives = app_.level.lives;
-    r.shots = app_.levelScore.bulletsShot;
-    r.hitsRequired = app_.level.numHitsRequired;
     const bool won =
         popupUp && app_.level.allEnemiesKilled && app_.level.lives > 0 && !game.delayingLevelFailed;
-    r.outcome = won ? Outcome::won : popupUp ? Outcome::lost : Outcome::outOfTime;
-    r.seconds = world.timeKeeper ? world.timeKeeper->getTimeSeconds() : 0;
+    LevelRun r = summary(session, won ? Outcome::won : popupUp ? Outcome::lost : Outcome::outOfTime);
     if (r.outcome == Outcome::outOfTime) r.seconds = levelFrames_ * FRAME_MS / 1000.0;
-    r.score = won ? app_.levelScore.total : 0;
-    r.stars = r.score / 15000.0 * 5.0;
     result_ = r;
     quitFrame_ = r.outcome == Outcome::outOfTime ? frame : frame + POPUP_FRAMES;
     if (frame >= quitFrame_) app_.engine.requestQuit();
+}
+
+LevelRun AutoplayRun::summary(const play::LevelSession* session, Outcome outcome) const {
+    LevelRun r;
+    r.pack = app_.game.curlevelpack;
+    r.level = app_.game.curlevel;
+    r.seed = seed_;
+    r.outcome = outcome;
+    r.lives = app_.level.lives;
+    r.shots = app_.levelScore.bulletsShot;
+    r.hitsRequired = app_.level.numHitsRequired;
+    if (session) {
+        r.targetTime = session->world.desc.targetTime;
+        r.seconds = session->world.timeKeeper ? session->world.timeKeeper->getTimeSeconds() : 0;
+    }
+    r.score = outcome == Outcome::won ? app_.levelScore.total : 0;
+    r.stars = r.score / 15000.0 * 5.0;
+    return r;
+}
+
+LevelRun AutoplayRun::endOfRun() const {
+    return result_ ? *result_ : summary(level_.session.get(), Outcome::cutShort);
 }
 
 }  // namespace bot

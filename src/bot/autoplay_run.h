@@ -14,7 +14,9 @@ struct App;
 
 namespace bot {
 
-enum class Outcome { won, lost, outOfTime };
+/// How a level's run ended; `cutShort`: the run stopped before the level did (--frames, or the window
+/// closed), so it is neither won nor lost.
+enum class Outcome { won, lost, outOfTime, cutShort };
 
 /// The end of one level's run.
 struct LevelRun {
@@ -31,7 +33,7 @@ struct LevelRun {
     double stars = 0;  ///< of 5, the star bar's fill
 };
 
-/// Exit status of a run: 0 won, 3 lost, 4 out of time.
+/// Exit status of a run: 0 won, 3 lost, 4 out of time, 5 cut short.
 int exitStatus(Outcome outcome);
 
 /// The table's heading and one line per level.
@@ -49,8 +51,12 @@ class AutoplayRun {
     void afterFrame(long frame);
     /// Set once the level has ended (or run out of time).
     const std::optional<LevelRun>& result() const { return result_; }
+    /// Once the run is over: result(), or the level as it stood, cut short, when it had not ended.
+    LevelRun endOfRun() const;
 
   private:
+    // The run as it stands; `session` may be null (the level not yet built).
+    LevelRun summary(const play::LevelSession* session, Outcome outcome) const;
     app::App& app_;
     const play::CurrentLevel& level_;
     unsigned seed_;

@@ -36,6 +36,23 @@ bool isInvisibleVideoDriver(const char* driver) {
     std::exit(2);
 }
 
+// The largest screen a headless run is given: the software renderer takes any size, but a square of
+// 16384 pixels would take a gigabyte for each of its buffers.
+constexpr int HEADLESS_MAX_SIDE = 4096;
+
+// Bounds a window size asked for (points) by what the game can show: the display's size, or the
+// headless maximum; one console line when it has to be made smaller.
+void boundWindowSize(int& width, int& height, bool headless, int display) {
+    SDL_Rect most{0, 0, HEADLESS_MAX_SIDE, HEADLESS_MAX_SIDE};
+    if (!headless && (SDL_GetDisplayBounds(display, &most) != 0 || most.w < 1 || most.h < 1)) return;
+    if (width <= most.w && height <= most.h) return;
+    const int w = std::min(width, most.w), h = std::min(height, most.h);
+    std::fprintf(stderr, "WARNING: A window of %d x %d is larger than %s can show; it is %d x %d\n", width,
+                 height, headless ? "a headless screen" : "the display", w, h);
+    width = w;
+    height = h;
+}
+
 }  // namespace
 
 std::string knownKeyName(const std::string& name) {
@@ -96,6 +113,7 @@ Engine::Engine(EngineConfig config)
         SDL_Quit();
         exitWithoutDisplay();
     }
+    boundWindowSize(config_.windowWidth, config_.windowHeight, config_.headless, 0);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (config_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -471,8 +489,11 @@ void Engine::onWindowEvent(const WindowEvent& event) {
             // A scripted resize asks for the size; a real one already has it.
             int w = 0, h = 0;
             SDL_GetWindowSize(window_, &w, &h);
-            if (event.width > 0 && event.height > 0 && (w != event.width || h != event.height))
-                SDL_SetWindowSize(window_, event.width, event.height);
+            if (event.width > 0 && event.height > 0 && (w != event.width || h != event.height)) {
+                int width = event.width, height = event.height;
+                boundWindowSize(width, height, config_.headless, SDL_GetWindowDisplayIndex(window_));
+                SDL_SetWindowSize(window_, width, height);
+            }
             renderer_->onWindowResized();
             break;
         }

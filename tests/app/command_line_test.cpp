@@ -84,6 +84,12 @@ TEST(CommandLine, RejectsBadOptionsWithOneLine) {
                                          {"--seed", "-2"},
                                          {"--seed"},
                                          {"--record"},
+                                         // An empty name is no file, or the folder the game started in.
+                                         {"--record", ""},
+                                         {"--screenshot", ""},
+                                         {"--script", ""},
+                                         {"--data-dir", ""},
+                                         {"--assets", ""},
                                          // What is quoted back keeps the message on one line.
                                          {"--bogus\nline"},
                                          {"--frames", "1\r\n2"},

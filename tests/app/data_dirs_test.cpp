@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -110,6 +112,39 @@ TEST(DataDirs, TheBuildsOwnLayoutIsTheDefault) {
         app::findDataDirs(exeDir, "", {(root / "build").string(), (root / "src").string()});
     EXPECT_EQ(dirs.assets, std::vector<std::string>{(data / "assets").string()});
     EXPECT_EQ(dirs.levels, (data / "levels").string());
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DataDirs, TheCacheFolderFollowsAnAbsoluteXdgCacheHomeAndIgnoresARelativeOne) {
+    const ScopedEnv home("HOME", "/home/player");
+    for (const auto& [cacheHome, folder] :
+         std::vector<std::pair<const char*, const char*>>{{"/var/cache/me", "/var/cache/me/dunebolt"},
+                                                          {"relative/cache", "/home/player/.cache/dunebolt"},
+                                                          {".", "/home/player/.cache/dunebolt"},
+                                                          {"", "/home/player/.cache/dunebolt"}}) {
+        const ScopedEnv cache("XDG_CACHE_HOME", cacheHome);
+        EXPECT_EQ(app::cacheFolder(), folder) << cacheHome;
+    }
 }
 
 }  // namespace

@@ -84,6 +84,17 @@ TEST(AutoplayRecord, TheExitStatusSaysHowTheLevelEnded) {
     const int status = runGame("--headless --autoplay 1 1 --data-dir " + docs.str(), out);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("   1     1 won "), std::string::npos) << out;
+    // Stopped by --frames before the level's end (on its loading screen, or in play): neither won nor
+    // lost, and the table line says so.
+    for (const char* frames : {"10", "200"}) {
+        std::string cut;
+        EXPECT_EQ(
+            runGame("--headless --autoplay 1 1 --frames " + std::string(frames) + " --data-dir " + docs.str(),
+                    cut),
+            5)
+            << cut;
+        EXPECT_NE(cut.find("   1     1 cut "), std::string::npos) << cut;
+    }
     std::string bad;
     EXPECT_EQ(runGame("--headless --autoplay 3 1 --data-dir " + docs.str(), bad), 2) << bad;
     EXPECT_EQ(runGame("--headless --autoplay all --record x.txt --data-dir " + docs.str(), bad), 2) << bad;

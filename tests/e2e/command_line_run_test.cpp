@@ -164,11 +164,14 @@ TEST(GameRun, BadCommandLinesAndScriptsAreRefusedWithOneLine) {
         std::string named;  // what the line must mention
     };
     const std::string data = " --headless --frames 5 --data-dir " + docs.str();
-    for (const Case& c : {Case{"--script " + (docs / "nan.txt").string() + data, "line 4"},
-                          Case{"--script " + (docs / "folder").string() + data, "folder"},
-                          Case{"--dump-level 1 4294967297", "4294967297"},
-                          Case{"--frames 99999999999999999999" + data, "99999999999999999999"},
-                          Case{"--window ' 960x 640'" + data, "960x 640"}}) {
+    for (const Case& c :
+         {Case{"--script " + (docs / "nan.txt").string() + data, "line 4"},
+          Case{"--script " + (docs / "folder").string() + data, "folder"},
+          Case{"--dump-level 1 4294967297", "4294967297"},
+          Case{"--frames 99999999999999999999" + data, "99999999999999999999"},
+          Case{"--window ' 960x 640'" + data, "960x 640"}, Case{"--record ''" + data, "--record"},
+          Case{"--screenshot ''" + data, "--screenshot"}, Case{"--script ''" + data, "--script"},
+          Case{"--headless --frames 5 --data-dir ''", "--data-dir"}}) {
         const RunResult r = runGame(c.args);
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
         EXPECT_EQ(lineCount(r.output), 1) << c.args << "\n" << r.output;
@@ -190,13 +193,48 @@ TEST(GameRun, AFailedScreenshotGivesOneLine) {
     }
 }
 
+// Width and height from a PNG file's header; 0 x 0 for anything else.
+std::pair<int, int> pngSize(const std::filesystem::path& path) {
+    const std::string bytes = testing_support::readFile(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto at = [&bytes](std::size_t i) {
+        int value = 0;
+        for (std::size_t k = i; k < i + 4; ++k) value = value * 256 + static_cast<unsigned char>(bytes[k]);
+        return value;
+    };
+    return {at(16), at(20)};
+}
+
+// A window of 16384 pixels square took about 3 GB; the headless screen is at most 4096 square.
+TEST(GameRun, AWindowLargerThanTheGameCanShowIsMadeSmallerWithOneLine) {
+    TempDir docs;
+    writeFile(docs / "big.txt",
+              "2 window resize 16384 2000\n4 screenshot " + (docs / "script.png").string() + "\n5 quit\n");
+    struct Case {
+        std::string how;
+        std::string shot;
+        std::pair<int, int> size;
+    };
+    for (const Case& c :
+         {Case{"--frames 3 --window 16384x16384 --screenshot " + (docs / "window.png").string(),
+               "window.png",
+               {4096, 4096}},
+          Case{"--script " + (docs / "big.txt").string(), "script.png", {4096, 2000}}}) {
+        const RunResult r = runGame("--headless --data-dir " + docs.str() + " " + c.how);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(lineCount(r.output), 1) << c.how << "\n" << r.output;
+        EXPECT_NE(r.output.find("16384"), std::string::npos) << r.output;
+        EXPECT_EQ(pngSize(docs / c.shot), c.size) << c.how;
+    }
+}
+
 bool isFifo(const std::filesystem::path& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
 // Named pipes under the store's, the logs' and the settings' names: nothing blocks, each unusable
-// file that the run needs says so once, and nothing is moved or removed.
+// file says so once, and nothing is moved or removed.
 TEST(GameRun, PipesInTheDataFolderNeitherBlockNorGetTouched) {
     TempDir docs;
     for (const char* name : {"data.db", "analytics.log", "leaderboard.log", "settings.ini"})
@@ -204,9 +242,10 @@ TEST(GameRun, PipesInTheDataFolderNeitherBlockNorGetTouched) {
     const std::string script = std::string(DUNEBOLT_SOURCE_DIR) + "/tests/e2e/level1_playthrough.txt";
     const RunResult r = runGame("--headless --script " + script + " --data-dir " + docs.str());
     ASSERT_EQ(r.status, 0) << "124 means it blocked: " << r.output;
-    // The store, the analytics log (the level's events) and the leaderboard log (the new best).
-    EXPECT_EQ(lineCount(r.output), 3) << r.output;
-    for (const char* name : {"data.db", "analytics.log", "leaderboard.log"})
+    // The settings, the store, the analytics log (the level's events) and the leaderboard log (the
+    // new best).
+    EXPECT_EQ(lineCount(r.output), 4) << r.output;
+    for (const char* name : {"settings.ini", "data.db", "analytics.log", "leaderboard.log"})
         EXPECT_NE(r.output.find(docs.str() + "/" + name), std::string::npos) << name << "\n" << r.output;
     for (const char* name : {"data.db", "analytics.log", "leaderboard.log", "settings.ini"})
         EXPECT_TRUE(isFifo(docs / name)) << name;
