@@ -1,6 +1,7 @@
 #include "app/input_script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -49,6 +50,33 @@ std::optional<engine::KeyPhase> keyPhase(const std::string& s) {
     if (s == "down") return engine::KeyPhase::Down;
     if (s == "up") return engine::KeyPhase::Up;
     return std::nullopt;
+}
+
+// A '#' in a key name ("#", "Keypad #") is written as the word "Hash", read in any case: '#' starts a
+// comment.
+std::string keyNameWord(const std::string& word) {
+    std::string lower = word;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return lower == "hash" ? "#" : word;
+}
+
+std::string writtenKeyName(const std::string& name) {
+    std::string text;
+    for (char c : name) {
+        if (c == '#')
+            text += "Hash";
+        else
+            text += c;
+    }
+    return text;
+}
+
+// SDL's spelling of a key named on a script line, empty for none. SDL also reads overlong UTF-8
+// ("\xC0\x8A" is keycode 10, spelt as a line feed): a key whose name no script line can hold is none.
+std::string scriptKeyName(const std::string& name) {
+    const std::string known = engine::knownKeyName(name);
+    return known.find_first_of("\t\n\v\f\r") == std::string::npos ? known : std::string();
 }
 
 const char* toString(engine::KeyPhase phase) {
@@ -104,9 +132,9 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
             std::string name;
             for (std::size_t i = 2; i + 1 < w.size(); ++i) {
                 if (i > 2) name.push_back(' ');
-                name.append(w[i]);
+                name.append(keyNameWord(w[i]));
             }
-            e.keyName = engine::knownKeyName(name);
+            e.keyName = scriptKeyName(name);
             if (!phase || e.keyName.empty())
                 return fail("expected FRAME key NAME down|up, NAME back, menu or a key name SDL knows");
             e.kind = ScriptEvent::Kind::Key;
@@ -173,7 +201,7 @@ std::string scriptLine(const ScriptEvent& e) {
                  << number(e.x) << ' ' << number(e.y);
             break;
         case ScriptEvent::Kind::Key:
-            line << verb::KEY << ' ' << e.keyName << ' ' << toString(e.keyPhase);
+            line << verb::KEY << ' ' << writtenKeyName(e.keyName) << ' ' << toString(e.keyPhase);
             break;
         case ScriptEvent::Kind::PadButton:
             line << verb::PAD << ' ' << e.keyName << ' ' << toString(e.keyPhase);
