@@ -52,13 +52,23 @@ std::optional<engine::KeyPhase> keyPhase(const std::string& s) {
     return std::nullopt;
 }
 
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
 // A '#' in a key name ("#", "Keypad #") is written as the word "Hash", read in any case: '#' starts a
 // comment.
 std::string keyNameWord(const std::string& word) {
-    std::string lower = word;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return lower == "hash" ? "#" : word;
+    return lowerCase(word) == "hash" ? "#" : word;
+}
+
+// SDL reads pad button names in any case and spells them all in lower case, as the game knows them
+// ("A" is the button a). Empty when SDL knows no such button; a name holding a NUL byte is none (SDL
+// would read the name up to it).
+std::string padButtonName(const std::string& name) {
+    const bool known = name.find('\0') == std::string::npos && engine::isPadButtonName(name);
+    return known ? lowerCase(name) : std::string();
 }
 
 std::string writtenKeyName(const std::string& name) {
@@ -141,8 +151,8 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
             e.keyPhase = *phase;
         } else if (kind == verb::PAD) {
             if (w.size() != 4) return fail("expected FRAME pad BUTTON down|up or FRAME pad AXIS VALUE");
-            e.keyName = w[2];
-            if (engine::isPadButtonName(w[2])) {
+            if (std::string button = padButtonName(w[2]); !button.empty()) {
+                e.keyName = button;
                 auto phase = keyPhase(w[3]);
                 if (!phase) return fail("expected FRAME pad BUTTON down|up");
                 e.kind = ScriptEvent::Kind::PadButton;

@@ -1,5 +1,6 @@
 // The recorder's line writer against the script reader: every key SDL can report is written as a line
-// that reads back as the same key, and no key name is read that no line could hold.
+// that reads back as the same key, no key name is read that no line could hold, and names are read in
+// the spelling the game knows them by.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -70,6 +71,29 @@ TEST(ScriptLine, KeyNamesReadAsTheLineWriterWritesThem) {
         }
         ASSERT_TRUE(events && events->size() == 1) << c.line << ": " << error;
         EXPECT_EQ(events->front().keyName, c.name);
+        EXPECT_EQ(app::scriptLine(events->front()), c.written);
+    }
+}
+
+// SDL reads pad button names in any case; the game knows them as SDL spells them, in lower case. A
+// button read as written ("A") would reach no handler: the line would do nothing.
+TEST(ScriptLine, PadButtonsReadInSdlSpelling) {
+    struct Case {
+        std::string line;
+        const char* written;  // empty: refused
+    };
+    const char withNul[] = "2 pad a\0x down";  // SDL would read the button a
+    for (const Case& c :
+         {Case{"2 pad A down", "2 pad a down"}, Case{"2 pad DpUp up", "2 pad dpup up"},
+          Case{"2 pad start down", "2 pad start down"}, Case{"2 pad LeftX 0.5", "2 pad leftx 0.5"},
+          Case{std::string(withNul, sizeof withNul - 1), ""}}) {
+        std::string error;
+        const auto events = app::parseInputScript(c.line, "pad.txt", error);
+        if (*c.written == '\0') {
+            EXPECT_FALSE(events) << c.line;
+            continue;
+        }
+        ASSERT_TRUE(events && events->size() == 1) << c.line << ": " << error;
         EXPECT_EQ(app::scriptLine(events->front()), c.written);
     }
 }
