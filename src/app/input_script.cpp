@@ -63,14 +63,6 @@ std::string keyNameWord(const std::string& word) {
     return lowerCase(word) == "hash" ? "#" : word;
 }
 
-// SDL reads pad button names in any case and spells them all in lower case, as the game knows them
-// ("A" is the button a). Empty when SDL knows no such button; a name holding a NUL byte is none (SDL
-// would read the name up to it).
-std::string padButtonName(const std::string& name) {
-    const bool known = name.find('\0') == std::string::npos && engine::isPadButtonName(name);
-    return known ? lowerCase(name) : std::string();
-}
-
 std::string writtenKeyName(const std::string& name) {
     std::string text;
     for (char c : name) {
@@ -87,6 +79,14 @@ std::string writtenKeyName(const std::string& name) {
 std::string scriptKeyName(const std::string& name) {
     const std::string known = engine::knownKeyName(name);
     return known.find_first_of("\t\n\v\f\r") == std::string::npos ? known : std::string();
+}
+
+// SDL reads pad button names in any case and spells them all in lower case, as the game knows them
+// ("A" is the button a). Empty when SDL knows no such button; a name holding a NUL byte is none (SDL
+// would read the name up to it).
+std::string padButtonName(const std::string& name) {
+    const bool known = name.find('\0') == std::string::npos && engine::isPadButtonName(name);
+    return known ? lowerCase(name) : std::string();
 }
 
 const char* toString(engine::KeyPhase phase) {
