@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -55,6 +56,43 @@ std::optional<engine::KeyPhase> keyPhase(const std::string& s) {
     if (s == "down") return engine::KeyPhase::Down;
     if (s == "up") return engine::KeyPhase::Up;
     return std::nullopt;
+}
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// A '#' in a key name ("#", "Keypad #") is written as the word "Hash", read in any case: '#' starts a
+// comment.
+std::string keyNameWord(const std::string& word) {
+    return lowerCase(word) == "hash" ? "#" : word;
+}
+
+std::string writtenKeyName(const std::string& name) {
+    std::string text;
+    for (char c : name) {
+        if (c == '#')
+            text += "Hash";
+        else
+            text += c;
+    }
+    return text;
+}
+
+// SDL's spelling of a key named on a script line, empty for none. SDL also reads overlong UTF-8
+// ("\xC0\x8A" is keycode 10, spelt as a line feed): a key whose name no script line can hold is none.
+std::string scriptKeyName(const std::string& name) {
+    const std::string known = engine::knownKeyName(name);
+    return known.find_first_of("\t\n\v\f\r") == std::string::npos ? known : std::string();
+}
+
+// SDL reads pad button names in any case and spells them all in lower case, as the game knows them
+// ("A" is the button a). Empty when SDL knows no such button; a name holding a NUL byte is none (SDL
+// would read the name up to it).
+std::string padButtonName(const std::string& name) {
+    const bool known = name.find('\0') == std::string::npos && engine::isPadButtonName(name);
+    return known ? lowerCase(name) : std::string();
 }
 
 const char* toString(engine::KeyPhase phase) {
@@ -110,17 +148,17 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
             std::string name;
             for (std::size_t i = 2; i + 1 < w.size(); ++i) {
                 if (i > 2) name.push_back(' ');
-                name.append(w[i]);
+                name.append(keyNameWord(w[i]));
             }
-            e.keyName = engine::knownKeyName(name);
+            e.keyName = scriptKeyName(name);
             if (!phase || e.keyName.empty())
                 return fail("expected FRAME key NAME down|up, NAME back, menu or a key name SDL knows");
             e.kind = ScriptEvent::Kind::Key;
             e.keyPhase = *phase;
         } else if (kind == verb::PAD) {
             if (w.size() != 4) return fail("expected FRAME pad BUTTON down|up or FRAME pad AXIS VALUE");
-            e.keyName = w[2];
-            if (engine::isPadButtonName(w[2])) {
+            if (std::string button = padButtonName(w[2]); !button.empty()) {
+                e.keyName = button;
                 auto phase = keyPhase(w[3]);
                 if (!phase) return fail("expected FRAME pad BUTTON down|up");
                 e.kind = ScriptEvent::Kind::PadButton;
@@ -179,7 +217,7 @@ std::string scriptLine(const ScriptEvent& e) {
                  << number(e.x) << ' ' << number(e.y);
             break;
         case ScriptEvent::Kind::Key:
-            line << verb::KEY << ' ' << e.keyName << ' ' << toString(e.keyPhase);
+            line << verb::KEY << ' ' << writtenKeyName(e.keyName) << ' ' << toString(e.keyPhase);
             break;
         case ScriptEvent::Kind::PadButton:
             line << verb::PAD << ' ' << e.keyName << ' ' << toString(e.keyPhase);

@@ -21,9 +21,10 @@ using testing_support::readFile;
 using testing_support::shellQuoted;
 using testing_support::TempDir;
 
-// Killed after twenty seconds (status 124), so that a run blocked on a pipe never outlives its test.
+// Killed after eight seconds (status 124), inside the hang guards' own timeout, so that a run blocked
+// on a pipe never outlives its test.
 testing_support::CommandResult runGame(const std::string& args) {
-    return testing_support::runCommand("timeout 20 " + std::string(DUNEBOLT_BINARY_DIR) +
+    return testing_support::runCommand("timeout 8 " + std::string(DUNEBOLT_BINARY_DIR) +
                                        "/dunebolt --headless " + args);
 }
 

@@ -6,12 +6,19 @@
 // pointer moves, window events (focus, minimise, restore, resize), and taps aimed at the middle where
 // popups put their buttons. With --door-script the given winning script of pack 1 level 1 is played with
 // random taps and keys during its door sequence and random input after it, on into the next level.
+// With --autoplay the automatic player plays each level instead (--autoplay P L), through its fights
+// and explosions to the door sequence and the completion popup, or to the failure popup, while lighter
+// random input runs alongside: stray taps and drags, drive keys, pad, pointer, resizes, and pauses
+// each followed by a tap on "Resume"; never a back key. --frames is then the most a run may take.
 //
 // A run fails on an exit status other than 0, a sanitizer report, a timeout (a hang) or a run that
 // stops short of its last frame without a back key to explain it (the back key at the main menu
-// leaves the game). The script and store of every failed run are kept in --keep as its reproducer.
+// leaves the game). With --autoplay it fails on a status that is not the one its table line gives
+// (0 won, 3 lost, 4 out of time), unless --frames cut it short. The script and store of every failed
+// run are kept in --keep as its reproducer.
 //
 //   monkey_soak --game build/asan/dunebolt --levels 1:1-24 --frames 880 --seed 7 --keep soak-failures
+//   monkey_soak --game build/asan/dunebolt --autoplay --levels 2:1-10 --frames 9000 --seed 7
 
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -24,6 +31,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -42,6 +50,7 @@ struct Options {
     int timeoutSeconds = 180;
     std::string keep = "soak-failures";
     std::string doorScript;
+    bool autoplay = false;
 };
 
 // "1:1-24" or "2:5": pack, then one level or a range.
@@ -59,8 +68,14 @@ bool addLevels(const std::string& spec, Options& o) {
 }
 
 bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string arg = argv[i], value = argv[i + 1];
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--autoplay") {
+            o.autoplay = true;
+            continue;
+        }
+        if (i + 1 >= argc) return false;
+        const std::string value = argv[++i];
         if (arg == "--game")
             o.game = value;
         else if (arg == "--levels") {
@@ -80,8 +95,7 @@ bool parse(int argc, char** argv, Options& o) {
         else
             return false;
     }
-    return argc % 2 == 1 && !o.game.empty() && o.frames > 60 && o.runs > 0 &&
-           (!o.levels.empty() || !o.doorScript.empty());
+    return !o.game.empty() && o.frames > 60 && o.runs > 0 && (!o.levels.empty() || !o.doorScript.empty());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -98,7 +112,7 @@ class Monkey {
             if (pick < 30 || (tapsOnly && pick < 70)) {
                 tap(frame, below(4));
             } else if (pick < 70 && !tapsOnly) {
-                drag(frame, to);
+                drag(frame, to, below(4));
             } else if (pick < 74) {
                 for (int n = 1 + below(4); n > 0; --n) tap(frame, below(4));  // a burst in one frame
             } else if (pick < 78) {
@@ -108,11 +122,41 @@ class Monkey {
             } else if (pick < 89) {
                 keyboard(frame);
             } else if (pick < 95) {
-                pad(frame);
+                pad(frame, true);
             } else if (pick < 98) {
                 pointer(frame);
             } else {
-                window(frame);
+                window(frame, true);
+            }
+        }
+    }
+
+    /// Lighter random input beside the automatic player, from frame `from` up to `to`: what a player's
+    /// stray fingers, keys, pad and window might do, with every pause resumed and no back key, so that
+    /// the automatic player still reaches the end of most levels.
+    void alongside(long from, long to) {
+        for (long frame = from + below(30); frame < to; frame += 10 + below(60)) {
+            const int pick = below(100);
+            if (pick < 28) {
+                tap(frame, pickFinger());
+            } else if (pick < 40) {
+                // Always lifted in the end: a finger left down would hold the joystick for good.
+                const int id = pickFinger();
+                const long until = std::min(to, frame + 2 + below(10));
+                drag(frame, until, id);
+                touch(until + 2, id, "ended", point());
+            } else if (pick < 55) {
+                driveKey(frame);
+            } else if (pick < 65) {
+                pad(frame, false);
+            } else if (pick < 75) {
+                pointer(frame);
+            } else if (pick < 82) {
+                window(frame, false);
+            } else if (pick < 92) {
+                pauseAndResume(frame);
+            } else {
+                strayTouch(frame);
             }
         }
     }
@@ -152,8 +196,7 @@ class Monkey {
     }
 
     // A joystick drag: a finger down, a random walk for up to two seconds, then up or cancelled.
-    void drag(long frame, long until) {
-        const int id = below(4);
+    void drag(long frame, long until, int id) {
         auto p = point();
         touch(frame, id, "began", p);
         const long length = 2 + below(60);
@@ -198,14 +241,46 @@ class Monkey {
         if (below(8) != 0) line(frame + below(40), "key " + name + " up");
     }
 
-    void pad(long frame) {
+    // Fingers 1 and 2 are the automatic player's own: mostly others, now and then one of its.
+    int pickFinger() { return below(8) == 0 ? 1 + below(2) : below(2) == 0 ? 0 : 3 + below(3); }
+
+    // A drive or fire key held for a moment, against the automatic player's joystick.
+    void driveKey(long frame) {
+        static constexpr const char* KEYS[] = {"W", "A", "S", "D", "Left", "Right", "Up", "Down", "Space"};
+        const std::string name = KEYS[below(9)];
+        line(frame, "key " + name + " down");
+        line(frame + 1 + below(10), "key " + name + " up");
+    }
+
+    // Every way to pause a level, then a tap where the pause popup shows "Resume" (a shot when the
+    // pause did not take, during the door sequence or on a popup).
+    void pauseAndResume(long frame) {
+        static constexpr const char* PAUSES[] = {"key P",           "key Escape", "key F1",
+                                                 "key menu",        "pad start",  "window focus-lost",
+                                                 "window minimized"};
+        const std::string pause = PAUSES[below(7)];
+        if (pause.rfind("window", 0) == 0) {
+            line(frame, pause);
+            line(frame + 1 + below(10),
+                 pause == "window minimized" ? "window restored" : "window focus-gained");
+        } else {
+            line(frame, pause + " down");
+            line(frame + below(3), pause + " up");
+        }
+        const long resume = frame + 12 + below(40);
+        touch(resume, 0, "began", {240, 167});
+        touch(resume + 1 + below(3), 0, "ended", {240, 167});
+    }
+
+    // Pad buttons and axes; b and start (back and menu) only when `anyButton`.
+    void pad(long frame, bool anyButton) {
         static constexpr const char* BUTTONS[] = {
             "a",     "x", "y",    "dpup", "dpdown", "dpleft", "dpright", "leftshoulder", "rightshoulder",
             "guide", "b", "start"};
         static constexpr const char* AXES[] = {"leftx",  "lefty",       "rightx",
                                                "righty", "lefttrigger", "righttrigger"};
         if (below(2) == 0) {
-            const int button = below(12);
+            const int button = below(anyButton ? 12 : 10);
             if (button >= 10) pressedBack_ = true;  // b and start act as back and menu
             const std::string name = BUTTONS[button];
             line(frame, "pad " + name + " down");
@@ -231,8 +306,10 @@ class Monkey {
         }
     }
 
-    void window(long frame) {
-        switch (below(4)) {
+    // Focus, minimise and resize; only resizes and gained focus when not `anyChange` (the others pause),
+    // each resize then soon back to the headless screen's size (a large one costs every frame dear).
+    void window(long frame, bool anyChange) {
+        switch (anyChange ? below(4) : 2 + below(3)) {
             case 0:
                 line(frame, "window focus-lost");
                 line(frame + below(30), "window focus-gained");
@@ -241,9 +318,13 @@ class Monkey {
                 line(frame, "window minimized");
                 line(frame + below(30), "window restored");
                 break;
+            case 4:
+                line(frame, below(2) == 0 ? "window focus-gained" : "window restored");
+                break;
             default:
                 line(frame, "window resize " + std::to_string(48 + below(2000)) + " " +
                                 std::to_string(32 + below(1400)));
+                if (!anyChange) line(frame + 5 + below(25), "window resize 480 320");
                 break;
         }
     }
@@ -284,8 +365,16 @@ std::string shellQuoted(const fs::path& p) {
     return text;
 }
 
-// Runs the game on dir/script.txt with dir/prepared.db (when there is one) as its store, in dir/data.
-Outcome runGame(const Options& o, const fs::path& dir, const Monkey& monkey, long lastFrame) {
+// What one start of the game printed, and its exit status.
+struct GameRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs the game with `args` on dir/script.txt (the monkey's input) with dir/prepared.db (when there is
+// one) as its store, in dir/data; keeps its console in dir/output.txt. Nothing when it cannot start.
+std::optional<GameRun> launch(const Options& o, const fs::path& dir, const Monkey& monkey,
+                              const std::string& args) {
     const fs::path script = dir / "script.txt";
     std::ofstream(script) << monkey.script();
     std::error_code ec;
@@ -293,41 +382,117 @@ Outcome runGame(const Options& o, const fs::path& dir, const Monkey& monkey, lon
     if (fs::exists(dir / "prepared.db")) fs::copy_file(dir / "prepared.db", dir / "data" / "data.db", ec);
     const std::string cmd = "timeout " + std::to_string(o.timeoutSeconds) + " " + shellQuoted(o.game) +
                             " --headless --data-dir " + shellQuoted(dir / "data") + " --script " +
-                            shellQuoted(script) + " --frames " + std::to_string(lastFrame + 2) + " 2>&1";
-    std::string output;
-    if (std::FILE* pipe = ::popen(cmd.c_str(), "r")) {
-        std::array<char, 1024> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-        const int raw = ::pclose(pipe);
-        const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        Outcome out;
-        for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "Assertion"}) {
-            if (output.find(report) != std::string::npos) {
-                out.failed = true;
-                out.why = std::string("a report: ") + report;
-            }
-        }
-        if (status == 124) {
-            out.failed = true;
-            out.why = "no end within " + std::to_string(o.timeoutSeconds) + " s (a hang)";
-        } else if (status != 0 && !out.failed) {
-            out.failed = true;
-            out.why = "exit status " + std::to_string(status);
-        }
-        if (!out.failed && !fs::exists(dir / "last.png")) {
-            out.quitEarly = monkey.pressedBack();
-            if (!out.quitEarly) {
-                out.failed = true;
-                out.why = "stopped before its last frame without a back key";
-            }
-        }
-        std::ofstream(dir / "output.txt") << output;
-        return out;
-    }
-    return {true, false, "cannot start " + o.game};
+                            shellQuoted(script) + " " + args + " 2>&1";
+    std::FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    GameRun run;
+    std::array<char, 1024> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+    const int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    std::ofstream(dir / "output.txt") << run.output;
+    return run;
 }
 
-Outcome keepIfFailed(const Options& o, const fs::path& dir, const std::string& name, Outcome out) {
+// A sanitizer report or a hang, as the reason a run failed; empty for neither.
+std::string trouble(const Options& o, const GameRun& run) {
+    if (run.status == 124) return "no end within " + std::to_string(o.timeoutSeconds) + " s (a hang)";
+    std::string why;
+    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:", "Assertion"})
+        if (run.output.find(report) != std::string::npos) why = std::string("a report: ") + report;
+    return why;
+}
+
+// A run from the menu (or the door script) up to a screenshot of its last frame.
+Outcome runGame(const Options& o, const fs::path& dir, const Monkey& monkey, long lastFrame) {
+    const auto run = launch(o, dir, monkey, "--frames " + std::to_string(lastFrame + 2));
+    if (!run) return {true, false, "cannot start " + o.game};
+    Outcome out;
+    out.why = trouble(o, *run);
+    if (out.why.empty() && run->status != 0) out.why = "exit status " + std::to_string(run->status);
+    out.failed = !out.why.empty();
+    if (!out.failed && !fs::exists(dir / "last.png")) {
+        out.quitEarly = monkey.pressedBack();
+        if (!out.quitEarly) {
+            out.failed = true;
+            out.why = "stopped before its last frame without a back key";
+        }
+    }
+    return out;
+}
+
+// How an automatic player's run ended: its table line's result, or cut short by --frames.
+enum class End { won, lost, outOfTime, cutShort, failed };
+
+struct AutoplayOutcome {
+    Outcome outcome;
+    End end = End::failed;
+    long frames = 0;  // as the recording's closing quit counts them
+};
+
+// The frames a recording covers: its closing "N quit" is the run's last frame. 0 without one.
+long recordedFrames(const fs::path& recording) {
+    std::ifstream in(recording);
+    long frames = 0;
+    for (std::string text; std::getline(in, text);) {
+        std::istringstream words(text);
+        long frame = 0;
+        std::string verb;
+        if (words >> frame >> verb && verb == "quit") frames = frame + 1;
+    }
+    return frames;
+}
+
+// The result word of the run's table line ("won", "lost", "time"), if it printed one. Its level may be
+// another than the one it started: the monkey may have left for the menu and picked one.
+std::string tableResult(const std::string& output) {
+    std::istringstream lines(output);
+    std::string result;
+    for (std::string text; std::getline(lines, text);) {
+        std::istringstream words(text);
+        int pack = 0, level = 0;
+        std::string word;
+        if (words >> pack >> level >> word) result = word;
+    }
+    return result;
+}
+
+std::string autoplayArgs(const Options& o, const fs::path& dir, int pack, int level, unsigned seed) {
+    return "--autoplay " + std::to_string(pack) + " " + std::to_string(level) + " --seed " +
+           std::to_string(seed) + " --record " + shellQuoted(dir / "recording.txt") + " --frames " +
+           std::to_string(o.frames);
+}
+
+// The automatic player on one level, the monkey alongside, for at most --frames frames.
+AutoplayOutcome runAutoplay(const Options& o, const fs::path& dir, const Monkey& monkey, int pack, int level,
+                            unsigned seed) {
+    AutoplayOutcome r;
+    const auto run = launch(o, dir, monkey, autoplayArgs(o, dir, pack, level, seed));
+    if (!run) {
+        r.outcome = {true, false, "cannot start " + o.game};
+        return r;
+    }
+    r.frames = recordedFrames(dir / "recording.txt");
+    std::string why = trouble(o, *run);
+    const std::string result = tableResult(run->output);
+    const int expected = result == "won" ? 0 : result == "lost" ? 3 : result == "time" ? 4 : -1;
+    if (why.empty()) {
+        if (r.frames >= o.frames && run->status < 128 && run->status != 2) {
+            r.end = End::cutShort;  // the monkey left the level, or kept it paused
+        } else if (expected < 0) {
+            why = "no table line, exit status " + std::to_string(run->status);
+        } else if (run->status != expected) {
+            why = "exit status " + std::to_string(run->status) + " after a table line saying " + result;
+        } else {
+            r.end = result == "won" ? End::won : result == "lost" ? End::lost : End::outOfTime;
+        }
+    }
+    r.outcome = {!why.empty(), false, why};
+    return r;
+}
+
+Outcome keepIfFailed(const Options& o, const fs::path& dir, const std::string& name, Outcome out,
+                     const std::string& rerunArgs) {
     if (!out.failed) return out;
     const fs::path kept = fs::path(o.keep) / name;
     std::error_code ec;
@@ -337,9 +502,56 @@ Outcome keepIfFailed(const Options& o, const fs::path& dir, const std::string& n
                                    << "Rerun: mkdir -p /tmp/d && rm -f /tmp/d/* && "
                                    << (fs::exists(kept / "prepared.db") ? "cp prepared.db /tmp/d/data.db && "
                                                                         : "")
-                                   << o.game << " --headless --data-dir /tmp/d --script script.txt\n";
+                                   << o.game << " --headless --data-dir /tmp/d --script script.txt"
+                                   << rerunArgs << "\n";
     std::cerr << "FAILED " << name << ": " << out.why << "; kept in " << kept.string() << "\n";
     return out;
+}
+
+unsigned levelSeed(const Options& o, int pack, int level, int run) {
+    return o.seed * 1000003u + static_cast<unsigned>(pack * 100 + level) * 7919u + static_cast<unsigned>(run);
+}
+
+std::string levelRunName(int pack, int level, unsigned seed) {
+    return "pack" + std::to_string(pack) + "_level" + std::to_string(level) + "_seed" + std::to_string(seed);
+}
+
+// Every level of --levels played by the automatic player, --runs seeds each; prints what they went
+// through. Returns the number of failed runs.
+int soakAutoplay(const Options& o, const fs::path& work) {
+    int runs = 0, failures = 0;
+    long frames = 0;
+    std::map<End, int> ends;
+    for (const auto& [pack, level] : o.levels) {
+        for (int r = 0; r < o.runs; ++r) {
+            const unsigned seed = levelSeed(o, pack, level, r) & 0x7fffffffu;  // what --seed takes
+            const std::string name = std::string("autoplay_").append(levelRunName(pack, level, seed));
+            const fs::path dir = work / name;
+            fs::create_directories(dir);
+            Monkey monkey(seed);
+            monkey.alongside(0, o.frames);
+            // Taken only when the run is cut short; it has every frame drawn, as a player sees them.
+            monkey.line(o.frames - 1, "screenshot " + (dir / "last.png").string());
+            const AutoplayOutcome out = runAutoplay(o, dir, monkey, pack, level, seed);
+            // Appended, not `" " + text`, which GCC 12 misreads as an overlapping copy (-Wrestrict).
+            std::string rerun(" ");
+            rerun.append(autoplayArgs(o, "/tmp/d", pack, level, seed))
+                .append("\nIts input as played, the automatic player's too: --level ")
+                .append(std::to_string(pack) + " " + std::to_string(level) + " --script recording.txt");
+            keepIfFailed(o, dir, name, out.outcome, rerun);
+            ++runs;
+            frames += out.frames;
+            ++ends[out.end];
+            failures += out.outcome.failed;
+            fs::remove_all(dir);
+        }
+    }
+    std::printf(
+        "monkey soak: automatic player on %zu levels, %d runs, %ld frames: %d doors driven through to the "
+        "completion popup, %d failure popups, %d out of time, %d cut short by --frames, %d failed\n",
+        o.levels.size(), runs, frames, ends[End::won], ends[End::lost], ends[End::outOfTime],
+        ends[End::cutShort], failures);
+    return failures;
 }
 
 }  // namespace
@@ -347,16 +559,21 @@ Outcome keepIfFailed(const Options& o, const fs::path& dir, const std::string& n
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::cerr << "Usage: monkey_soak --game EXE (--levels P:L[-L] ... | --door-script FILE) [--frames N] "
-                     "[--runs R] [--seed S] [--timeout SEC] [--keep DIR]\n";
+        std::cerr << "Usage: monkey_soak --game EXE (--levels P:L[-L] ... | --door-script FILE) [--autoplay] "
+                     "[--frames N] [--runs R] [--seed S] [--timeout SEC] [--keep DIR]\n";
         return 2;
     }
     const fs::path work = fs::temp_directory_path() / ("dunebolt-soak-" + std::to_string(::getpid()));
+    if (o.autoplay) {
+        const int failures = soakAutoplay(o, work);
+        fs::remove_all(work);
+        return failures == 0 ? 0 : 1;
+    }
     int runs = 0, failures = 0, quitEarly = 0;
     long frames = 0;
 
     auto finish = [&](const fs::path& dir, const std::string& name, const Monkey& monkey, long last) {
-        const Outcome out = keepIfFailed(o, dir, name, runGame(o, dir, monkey, last));
+        const Outcome out = keepIfFailed(o, dir, name, runGame(o, dir, monkey, last), "");
         ++runs;
         frames += last;
         failures += out.failed;
@@ -366,10 +583,8 @@ int main(int argc, char** argv) {
 
     for (const auto& [pack, level] : o.levels) {
         for (int r = 0; r < o.runs; ++r) {
-            const unsigned seed = o.seed * 1000003u + static_cast<unsigned>(pack * 100 + level) * 7919u +
-                                  static_cast<unsigned>(r);
-            const std::string name = "pack" + std::to_string(pack) + "_level" + std::to_string(level) +
-                                     "_seed" + std::to_string(seed);
+            const unsigned seed = levelSeed(o, pack, level, r);
+            const std::string name = levelRunName(pack, level, seed);
             const fs::path dir = work / name;
             fs::create_directories(dir);
             Monkey monkey(seed);
