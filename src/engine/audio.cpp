@@ -16,9 +16,10 @@ namespace {
 constexpr int SAMPLE_RATE = 44100;
 constexpr int OUTPUT_CHANNELS = 2;
 constexpr int CHUNK_SAMPLES = 1024;
-// The dummy driver (headless runs) plays nothing and sleeps a buffer at a time; closing waits for
-// that sleep to end, so its buffers are short: a run ends in milliseconds instead of some 60.
-constexpr int DUMMY_CHUNK_SAMPLES = 128;
+// The dummy driver (headless runs) plays nothing and sleeps a buffer's length at a time, in whole
+// milliseconds; closing waits for that sleep and then two more, so its buffers are as short as still
+// sleep at all (1 ms): a run ends some 3 ms sooner than with 128 samples.
+constexpr int DUMMY_CHUNK_SAMPLES = 64;
 
 // A failed load still gets an entry (so its plays can be recorded by file name); its id is negative.
 SoundId failedId(std::size_t index) {

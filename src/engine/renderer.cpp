@@ -103,7 +103,7 @@ std::optional<std::string> AssetLocator::find(const std::string& file) const {
 
 struct Renderer::Impl {
     Impl(SDL_Window* w, const AssetLocator& a, bool software, std::string fontPathsMemo)
-        : window(w), sdl(createRenderer(w, software)), assets(a), fonts(std::move(fontPathsMemo)) {
+        : fonts(std::move(fontPathsMemo)), window(w), sdl(createRenderer(w, software)), assets(a) {
         SDL_RendererInfo info{};
         const bool isSoftware =
             !sdl || SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -135,10 +135,11 @@ struct Renderer::Impl {
     }
     Affine contentToWindow() const { return {scale, 0, 0, scale, offsetX, offsetY}; }
 
+    // The fonts first: without a memo, fontconfig's reading begins while the renderer is made.
+    FontLibrary fonts;
     SDL_Window* window;
     SDL_Renderer* sdl;
     AssetLocator assets;
-    FontLibrary fonts;
     std::optional<TextureCache> textures;
     std::optional<FrameSnapshot> snapshot;  // the leading commands of `shown`, drawn
     DrawList list;                          // the frame being recorded

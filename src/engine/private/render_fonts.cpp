@@ -106,16 +106,14 @@ std::vector<WatchedPath> watchedBy(FcConfig* config) {
 }  // namespace
 
 FontLibrary::FontLibrary(std::string memoFile) : memoFile_(std::move(memoFile)) {
+    std::optional<FontPathsMemo> memo;
+    if (!memoFile_.empty()) memo = readFontPathsMemo(memoFile_);
+    // Some milliseconds of configuration files, read while the rest of the start goes on.
+    if (!memo) reading_ = std::async(std::launch::async, [] { return FcInitLoadConfigAndFonts(); });
     // Counted by SDL_ttf: every library starts it and stops it once.
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) std::fprintf(stderr, "WARNING: Cannot start the font renderer: %s\n", SDL_GetError());
-    std::optional<FontPathsMemo> memo;
-    if (!memoFile_.empty()) memo = readFontPathsMemo(memoFile_);
-    if (!memo) {
-        // Some milliseconds of configuration files, read while the rest of the start goes on.
-        reading_ = std::async(std::launch::async, [] { return FcInitLoadConfigAndFonts(); });
-        return;
-    }
+    if (!memo) return;
     fallbackPath_ = std::move(memo->fallbackPath);
     fallbackRemembered_ = true;
     environment_ = std::move(memo->environment);
