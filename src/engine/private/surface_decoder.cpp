@@ -34,6 +34,19 @@ void SurfaceDecoder::start(const std::string& path) {
     changed_.notify_one();
 }
 
+void SurfaceDecoder::decodeNext(std::unique_lock<std::mutex>& lock) {
+    const std::string path = std::move(queue_.front());
+    queue_.pop_front();
+    entries_[path].stage = Stage::decoding;
+    lock.unlock();
+    Decoded decoded = decode(path);
+    lock.lock();
+    Entry& entry = entries_[path];
+    entry.decoded = decoded;
+    entry.stage = Stage::done;
+    changed_.notify_all();
+}
+
 void SurfaceDecoder::work() {
     // SDL keeps an error text per thread and frees it only for threads it started itself.
     struct ThreadCleanup {
@@ -43,16 +56,7 @@ void SurfaceDecoder::work() {
     while (true) {
         changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (stopping_) return;
-        const std::string path = std::move(queue_.front());
-        queue_.pop_front();
-        entries_[path].stage = Stage::decoding;
-        lock.unlock();
-        Decoded decoded = decode(path);
-        lock.lock();
-        Entry& entry = entries_[path];
-        entry.decoded = decoded;
-        entry.stage = Stage::done;
-        changed_.notify_all();
+        decodeNext(lock);
     }
 }
 
@@ -67,7 +71,14 @@ std::optional<SurfaceDecoder::Decoded> SurfaceDecoder::take(const std::string& p
         lock.unlock();
         return decode(path);
     }
-    changed_.wait(lock, [&] { return entries_.at(path).stage == Stage::done; });
+    // While the thread decodes it, this one decodes the files queued behind it.
+    while (entries_.at(path).stage != Stage::done) {
+        if (queue_.empty()) {
+            changed_.wait(lock);
+        } else {
+            decodeNext(lock);
+        }
+    }
     it = entries_.find(path);
     Decoded decoded = it->second.decoded;
     entries_.erase(it);

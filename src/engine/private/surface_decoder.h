@@ -32,8 +32,9 @@ class SurfaceDecoder {
     /// Queues the file at `path` for decoding (the thread starts with the first); a path already
     /// queued or decoded is left as it is.
     void start(const std::string& path);
-    /// The decoded file at `path`, once: waits while the thread decodes it, or decodes it here when
-    /// the thread has not begun it. Nothing when `path` was never started (or was taken already).
+    /// The decoded file at `path`, once: decodes it here when the thread has not begun it, else decodes
+    /// the files queued behind it while the thread finishes it. Nothing when `path` was never started
+    /// (or was taken already).
     std::optional<Decoded> take(const std::string& path);
 
     /// Decodes the file at `path` here and now.
@@ -47,6 +48,8 @@ class SurfaceDecoder {
     };
 
     void work();
+    /// Decodes the first queued file with the lock released, and marks it done.
+    void decodeNext(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable changed_;
