@@ -388,7 +388,7 @@ TEST_F(AudioTest, AnAudioCanBeOpenedAgainAfterTheLastOneClosed) {
 }
 
 // Held plays are recorded when asked for and sound only once the device opens, each as it would have
-// sounded then: a start-up need not wait for the sound library.
+// sounded then: a start-up need not wait for the sound device.
 TEST_F(AudioTest, PlaysHeldUntilOpenSoundThenWithTheirRecordsCompleted) {
     { std::ofstream(dir / "broken.mp3") << "this is not sound at all, just some words in a file"; }
     Audio audio(assets, true);
