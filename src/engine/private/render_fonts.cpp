@@ -122,7 +122,7 @@ FontLibrary::FontLibrary(std::string memoFile) : memoFile_(std::move(memoFile)) 
 }
 
 FontLibrary::~FontLibrary() {
-    if (reading_.valid()) takeFontconfig();
+    if (reading_.valid()) config_ = reading_.get();  // never asked for: only waited for
     if (memoChanged_ && !memoFile_.empty()) writeMemo();
     for (auto& [path, sizes] : fonts_)
         for (auto& [size, font] : sizes)
