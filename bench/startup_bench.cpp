@@ -1,12 +1,15 @@
 // The real executable, each run in a process of its own, against the least an SDL program needs to
-// show a frame (dunebolt_minimal_present, built beside this benchmark: the same window, presented
-// once):
-// - cold start: exec to the first presented frame (the game's menu), and the ratio to the minimal
-//   program's; shutdown (the end of the run to the process's exit) timed on its own;
+// show a frame (dunebolt_minimal_present, built beside this benchmark in C: the same window,
+// presented once):
+// - start: exec to the first presented frame (the game's menu), and the ratio to the minimal
+//   program's, for a first-ever start (empty data and cache folders) and a returning player's (the
+//   store and the font memo made by an earlier run); shutdown (the end of the run to the process's
+//   exit) timed on its own;
 // - peak resident memory of a whole run in the menu and in pack 1 level 23 (entered through the
 //   menu's Start button by an input script), against the minimal program's.
 // Both sizes: 480 × 320 (1× art) and 960 × 640 (2× art). Headless (offscreen video, software
-// renderer, dummy audio), as everywhere in the benchmarks.
+// renderer, dummy audio), as everywhere in the benchmarks. DUNEBOLT_BENCH_GAME names another build's
+// executable to measure instead of this build's (an earlier version, for a before and after).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -116,9 +120,14 @@ std::string sizeArg(const benchmark::State& state) {
     return std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
 }
 
+std::string gameExecutable() {
+    const char* other = std::getenv("DUNEBOLT_BENCH_GAME");
+    return other && *other ? other : DUNEBOLT_GAME_EXECUTABLE;
+}
+
 std::vector<std::string> gameArgs(const benchmark::State& state, const std::string& docs, long frames) {
-    return {DUNEBOLT_GAME_EXECUTABLE, "--headless", "--measure", "--window", sizeArg(state), "--frames",
-            std::to_string(frames),   "--data-dir", docs};
+    return {gameExecutable(), "--headless",           "--measure",  "--window", sizeArg(state),
+            "--frames",       std::to_string(frames), "--data-dir", docs};
 }
 
 std::vector<std::string> minimalArgs(const benchmark::State& state) {
@@ -132,19 +141,25 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-// Exec to the menu's first present, a returning player's start (the store, the font memo and the
-// first screen's decoded images exist, made by a first run), alternating with the minimal program so both see
-// the same machine. Medians, so a run disturbed by another process on a shared machine moves no figure; the
-// ratio is the median of each pair's, the two runs of a pair having met the machine in the same state.
-void BM_ColdStart_vs_MinimalSdl(benchmark::State& state) {
-    const std::string docs = bench::freshDocs("cold-start");
+// Exec to the menu's first present, alternating with the minimal program so both see the same
+// machine: a first-ever start (a new data folder and an empty cache folder each time) or a returning
+// player's (the store and the font memo made by a first run). Medians, so a run disturbed by another
+// process on a shared machine moves no figure; the ratio is the median of each pair's, the two runs of
+// a pair having met the machine in the same state.
+void startVsMinimal(benchmark::State& state, bool firstEver) {
+    const std::string docs = bench::freshDocs("start");
     const std::string cache = docs + "/cache";
-    if (!run(gameArgs(state, docs, 1), cache).ok) {  // creates the store and the cache; warms the file cache
+    // Creates the store and the cache for a returning start; warms the file cache either way.
+    if (!run(gameArgs(state, docs, 1), cache).ok) {
         state.SkipWithError("the game did not run");
         return;
     }
     std::vector<double> game, minimal, ratio, gameShutdown, minimalShutdown;
     for (auto _ : state) {
+        if (firstEver) {
+            std::filesystem::remove_all(docs);
+            std::filesystem::create_directories(docs);
+        }
         const ChildRun g = run(gameArgs(state, docs, 1), cache);
         const ChildRun m = run(minimalArgs(state), {});
         if (!g.ok || !m.ok) {
@@ -165,7 +180,21 @@ void BM_ColdStart_vs_MinimalSdl(benchmark::State& state) {
     state.counters["minimal_shutdown_ms"] = median(minimalShutdown);
     std::filesystem::remove_all(docs);
 }
-BENCHMARK(BM_ColdStart_vs_MinimalSdl)
+
+void BM_FirstEverStart_vs_MinimalSdl(benchmark::State& state) {
+    startVsMinimal(state, true);
+}
+BENCHMARK(BM_FirstEverStart_vs_MinimalSdl)
+    ->Args({480, 320})
+    ->Args({960, 640})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(31);
+
+void BM_ReturningStart_vs_MinimalSdl(benchmark::State& state) {
+    startVsMinimal(state, false);
+}
+BENCHMARK(BM_ReturningStart_vs_MinimalSdl)
     ->Args({480, 320})
     ->Args({960, 640})
     ->UseManualTime()

@@ -45,24 +45,6 @@ int dumpLevel(const app::CommandLine& cl, const std::string& dir) {
     return 0;
 }
 
-// A folder as the platform names it: without trailing separators.
-std::string folderName(std::string path) {
-    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
-    return path;
-}
-
-// The documents folder the platform will name once the engine is up: the one given, else SDL's
-// per-user folder by the rule SDL follows here (empty when there is none to guess). Only a guess:
-// start-up gives a reading of another folder up before it has changed anything, and reads its own.
-std::string expectedDocumentsFolder(const std::string& given) {
-    if (!given.empty()) return folderName(given);
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return folderName(std::string(xdg) + "/Dunebolt");
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return folderName(std::string(home) + "/.local/share/Dunebolt");
-    return "";
-}
-
 // The files the run is asked to write (the recording, the screenshots) may be neither something
 // other than a file (a pipe would hold the run forever) nor one of the data folder's own files: one
 // line naming the first such file, before anything is played.
@@ -93,7 +75,6 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
     config.assetDirs = data.assets;
     config.platform.documentsDir = cl.dataDir;
     config.fontPathsMemo = app::fontPathsMemoFile();
-    config.imageCacheFolder = app::imageCacheFolder();
     // A developer can run the desktop build as another platform, e.g. Android in the simulator (banner ads).
     if (const char* name = std::getenv("DUNEBOLT_PLATFORM")) config.platform.name = name;
     if (const char* env = std::getenv("DUNEBOLT_ENVIRONMENT")) config.platform.environment = env;
@@ -106,14 +87,11 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
                                     return e.kind == app::ScriptEvent::Kind::Screenshot;
                                 });
 
-    // The store is read while the engine starts (the level files once the first frame is out).
+    // The store is read in the folder the platform names, while start-up defines the scenes (the
+    // level files once the first frame is out).
     const app::DevFlags flags;
-    std::shared_ptr<app::ProgressReading> progressReading;
-    if (const std::string docs = expectedDocumentsFolder(cl.dataDir); !docs.empty())
-        progressReading = app::startReadingProgress(docs, flags);
     engine::Engine engine(config);
-    if (!progressReading)
-        progressReading = app::startReadingProgress(engine.platform().documentsDirectory(), flags);
+    auto progressReading = app::startReadingProgress(engine.platform().documentsDirectory(), flags);
     app::App game(engine, flags);
     if (!outputFilesUsable(cl, script, engine.platform().documentsDirectory())) return 2;
     std::shared_ptr<const play::CurrentLevel> currentLevel;

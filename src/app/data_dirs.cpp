@@ -58,9 +58,4 @@ std::string fontPathsMemoFile() {
     return folder.empty() ? folder : folder + "/font-paths";
 }
 
-std::string imageCacheFolder() {
-    const std::string folder = cacheFolder();
-    return folder.empty() ? folder : folder + "/images";
-}
-
 }  // namespace app

@@ -40,7 +40,5 @@ DataDirs findDataDirs(const std::filesystem::path& exeDir, const std::string& as
 std::string cacheFolder();
 /// The file in the cache folder the font lookups are remembered in between runs ("font-paths").
 std::string fontPathsMemoFile();
-/// The folder in the cache folder the first screen's decoded images are kept in ("images").
-std::string imageCacheFolder();
 
 }  // namespace app

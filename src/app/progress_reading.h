@@ -1,10 +1,11 @@
 #pragma once
 // Opening the progress store and reading the saved progress on a thread of its own, so that the
-// game's start does not wait for SQLite: the game begins it before its engine starts, and start-up
-// takes what was read where it opens the store, and puts it into the records there.
+// game's start does not wait for SQLite: the game begins it once its engine has named the documents
+// folder, and start-up takes what was read where it opens the store, and puts it into the records
+// there.
 //
-// Until start-up says the game is starting, the reading changes no file: a run that ends while the
-// engine starts (no display, say) leaves the store as it was, and has nothing to report about it.
+// Until start-up says the game is starting, the reading changes no file: a reading given up (one
+// start-up did not ask for) leaves the store as it was, and has nothing to report about it.
 
 #include <future>
 #include <memory>

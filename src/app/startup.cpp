@@ -150,7 +150,7 @@ void showBannerAd(App& app) {
     util::showAd(app);
 }
 
-/// The reading of the store begun before the engine when it reads the store start-up opens, now
+/// The reading of the store begun before start-up when it reads the store start-up opens, now
 /// that the game is starting and it may change files; else a reading begun now (the other one is
 /// given up untouched).
 std::shared_ptr<ProgressReading> storeReadingForTheRun(App& app, std::shared_ptr<ProgressReading> begun) {

@@ -1,17 +1,13 @@
 #include "engine/audio.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
-#include <future>
-#include <optional>
 #include <string_view>
-
-#include "engine/private/mixer_library.h"
 
 namespace engine {
 
@@ -20,9 +16,10 @@ namespace {
 constexpr int SAMPLE_RATE = 44100;
 constexpr int OUTPUT_CHANNELS = 2;
 constexpr int CHUNK_SAMPLES = 1024;
-// The dummy driver (headless runs) plays nothing and sleeps a buffer at a time; closing waits for
-// that sleep to end, so its buffers are short: a run ends in milliseconds instead of some 60.
-constexpr int DUMMY_CHUNK_SAMPLES = 128;
+// The dummy driver (headless runs) plays nothing and sleeps a buffer's length at a time, in whole
+// milliseconds; closing waits for that sleep and then two more, so its buffers are as short as still
+// sleep at all (1 ms): a run ends some 3 ms sooner than with 128 samples.
+constexpr int DUMMY_CHUNK_SAMPLES = 64;
 
 // A failed load still gets an entry (so its plays can be recorded by file name); its id is negative.
 SoundId failedId(std::size_t index) {
@@ -41,12 +38,6 @@ struct Audio::Impl {
         Mix_Music* music = nullptr;
     };
 
-    /// The mixer library as its thread opened it, and why not when it could not.
-    struct Opened {
-        std::optional<MixerLibrary> mix;
-        std::string why;
-    };
-
     /// A play asked for while held, sounded when the device opens.
     struct QueuedPlay {
         SoundId sound;
@@ -54,33 +45,14 @@ struct Audio::Impl {
         std::size_t record;  ///< its entry in `played`; past the end once the record was cleared
     };
 
-    Impl(const AssetLocator& a, bool hold)
-        : assets(a),
-          holding(hold),
-          opening(std::async(std::launch::async, [wanted = go.get_future()]() mutable {
-              Opened opened;
-              if (wanted.get()) opened.mix = openMixerLibrary(opened.why);
-              return opened;
-          })) {
-        if (!hold) beginLoading();
-    }
+    Impl(const AssetLocator& a, bool hold) : assets(a), holding(hold) {}
 
-    /// Lets the library's thread load it (once).
-    void beginLoading() {
-        if (loadingBegun) return;
-        loadingBegun = true;
-        go.set_value(true);
-    }
-
-    std::promise<bool> go;  ///< whether the library's thread is to load it: set once
-    bool loadingBegun = false;
     AssetLocator assets;
     bool holding;
     std::vector<QueuedPlay> queued;
     std::vector<PlayRecord> played;
     bool paused = false;
-    std::future<Opened> opening;
-    MixerLibrary mix;
+    bool started = false;      // the device was asked for (it may have failed to open)
     std::deque<Sound> sounds;  // kept in place: play records view their file names
     bool subsystem = false;
     bool device = false;
@@ -94,11 +66,10 @@ struct Audio::Impl {
         played.push_back(std::move(entry));
     }
 
-    /// Opens the device once the library is open (on the first call that needs either, on this
-    /// thread), then sounds the plays that were held until then.
+    /// Opens the device on the first call that needs it, then sounds the plays that were held until then.
     void start() {
-        if (!opening.valid()) return;
-        beginLoading();
+        if (started) return;
+        started = true;
         holding = false;
         openDevice();
         for (const QueuedPlay& q : queued) {
@@ -109,33 +80,26 @@ struct Audio::Impl {
     }
 
     void openDevice() {
-        Opened opened = opening.get();
-        if (!opened.mix) {
-            std::fprintf(stderr, "WARNING: No sound device (%s); the game plays silently\n",
-                         opened.why.c_str());
-            return;
-        }
-        mix = *opened.mix;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             std::fprintf(stderr, "WARNING: No sound device (%s); the game plays silently\n", SDL_GetError());
             return;
         }
         subsystem = true;
         // Effects are MP3; WAV needs no decoder library. A missing MP3 decoder shows up as a per-file line.
-        mix.init(MIX_INIT_MP3);
+        Mix_Init(MIX_INIT_MP3);
         const char* driver = SDL_GetCurrentAudioDriver();
         const bool dummy = driver && std::string_view(driver) == "dummy";
-        if (mix.openAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS,
+        if (Mix_OpenAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS,
                           dummy ? DUMMY_CHUNK_SAMPLES : CHUNK_SAMPLES) != 0) {
             std::fprintf(stderr, "WARNING: No sound device (%s); the game plays silently\n", Mix_GetError());
             return;
         }
         device = true;
-        mix.allocateChannels(EFFECT_CHANNELS);
+        Mix_AllocateChannels(EFFECT_CHANNELS);
         applyVolume();
         if (paused) {
-            mix.pause(-1);
-            mix.pauseMusic();
+            Mix_Pause(-1);
+            Mix_PauseMusic();
         }
     }
 
@@ -165,10 +129,10 @@ struct Audio::Impl {
             // The mixer cannot decode without an open device; the file exists, so plays are recorded.
             s.ok = true;
         } else if (stream) {
-            s.music = mix.loadMusic(path->c_str());
+            s.music = Mix_LoadMUS(path->c_str());
             s.ok = s.music != nullptr;
         } else {
-            s.chunk = mix.loadWav(path->c_str());
+            s.chunk = Mix_LoadWAV(path->c_str());
             s.ok = s.chunk != nullptr;
         }
         if (path && !s.ok)
@@ -186,9 +150,9 @@ struct Audio::Impl {
             return;
         }
         if (s.stream)
-            s.music = mix.loadMusic(s.pendingPath.c_str());
+            s.music = Mix_LoadMUS(s.pendingPath.c_str());
         else
-            s.chunk = mix.loadWav(s.pendingPath.c_str());
+            s.chunk = Mix_LoadWAV(s.pendingPath.c_str());
         if (!s.chunk && !s.music)
             std::fprintf(stderr, "WARNING: Sound \"%s\" cannot be read: %s\n", s.file.c_str(),
                          Mix_GetError());
@@ -201,21 +165,21 @@ struct Audio::Impl {
         int channel = -1;
         if (s.music) {
             // SDL_mixer counts plays for music (0 and 1 both mean once) but repeats for effects.
-            if (mix.playMusic(s.music, loops <= 0 ? loops : loops + 1) == 0) channel = MUSIC_CHANNEL;
+            if (Mix_PlayMusic(s.music, loops <= 0 ? loops : loops + 1) == 0) channel = MUSIC_CHANNEL;
         } else if (s.chunk) {
-            channel = mix.playChannel(-1, s.chunk, loops);
+            channel = Mix_PlayChannel(-1, s.chunk, loops);
         }
         // Asked for while paused: it waits with the rest until the pause ends.
-        if (paused && channel == MUSIC_CHANNEL) mix.pauseMusic();
-        if (paused && channel >= 0 && channel < EFFECT_CHANNELS) mix.pause(channel);
+        if (paused && channel == MUSIC_CHANNEL) Mix_PauseMusic();
+        if (paused && channel >= 0 && channel < EFFECT_CHANNELS) Mix_Pause(channel);
         return channel;
     }
 
     void applyVolume() const {
         if (!device) return;
         const int level = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
-        mix.volume(-1, level);
-        mix.volumeMusic(level);
+        Mix_Volume(-1, level);
+        Mix_VolumeMusic(level);
     }
 };
 
@@ -223,28 +187,17 @@ Audio::Audio(const AssetLocator& assets, bool holdPlaysUntilOpen)
     : impl_(std::make_unique<Impl>(assets, holdPlaysUntilOpen)) {}
 
 Audio::~Audio() {
-    // Never needed: the library's thread loads nothing it was not asked to, or is waited for, and
-    // there is no device to close.
-    if (impl_->opening.valid()) {
-        if (!impl_->loadingBegun) {
-            impl_->loadingBegun = true;
-            impl_->go.set_value(false);
-        }
-        impl_->opening.wait();
-        return;
-    }
-    const MixerLibrary& mix = impl_->mix;
     if (impl_->device) {
-        mix.haltChannel(-1);
-        mix.haltMusic();
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
     }
     for (auto& s : impl_->sounds) {
-        if (s.chunk) mix.freeChunk(s.chunk);
-        if (s.music) mix.freeMusic(s.music);
+        if (s.chunk) Mix_FreeChunk(s.chunk);
+        if (s.music) Mix_FreeMusic(s.music);
     }
-    if (impl_->device) mix.closeAudio();
+    if (impl_->device) Mix_CloseAudio();
     if (impl_->subsystem) {
-        mix.quit();
+        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -269,19 +222,6 @@ void Audio::open() {
     impl_->start();
 }
 
-void Audio::loadInBackground() {
-    impl_->beginLoading();
-}
-
-bool Audio::openIfLoaded() {
-    Impl& im = *impl_;
-    if (im.opening.valid() &&
-        (!im.loadingBegun || im.opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
-        return false;
-    im.start();
-    return true;
-}
-
 int Audio::play(SoundId sound, int loops) {
     Impl::Sound* s = impl_->find(sound);
     if (!s) return -1;
@@ -302,24 +242,24 @@ void Audio::stop(int channel) {
     impl_->start();
     if (!impl_->device) return;
     if (channel == MUSIC_CHANNEL) {
-        impl_->mix.haltMusic();
+        Mix_HaltMusic();
     } else if (channel >= 0 && channel < EFFECT_CHANNELS) {
-        impl_->mix.haltChannel(channel);
+        Mix_HaltChannel(channel);
     }
 }
 
 void Audio::stopAll() {
     impl_->start();
     if (!impl_->device) return;
-    impl_->mix.haltChannel(-1);
-    impl_->mix.haltMusic();
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
 }
 
 bool Audio::isPlaying(int channel) const {
     impl_->start();
     if (!impl_->device) return false;
-    if (channel == MUSIC_CHANNEL) return impl_->mix.playingMusic() != 0;
-    if (channel >= 0 && channel < EFFECT_CHANNELS) return impl_->mix.playing(channel) != 0;
+    if (channel == MUSIC_CHANNEL) return Mix_PlayingMusic() != 0;
+    if (channel >= 0 && channel < EFFECT_CHANNELS) return Mix_Playing(channel) != 0;
     return false;
 }
 
@@ -340,11 +280,11 @@ void Audio::setPaused(bool paused) {
     if (!impl_->holding) impl_->start();
     if (!impl_->device) return;
     if (paused) {
-        impl_->mix.pause(-1);
-        impl_->mix.pauseMusic();
+        Mix_Pause(-1);
+        Mix_PauseMusic();
     } else {
-        impl_->mix.resume(-1);
-        impl_->mix.resumeMusic();
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
     }
 }
 

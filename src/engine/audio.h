@@ -34,12 +34,10 @@ class Audio {
     static constexpr int EFFECT_CHANNELS = 16;
 
     /// Opens the audio device (the dummy driver when headless) when first needed; carries on silently
-    /// without one. `assets` is copied; files are looked up through it when loaded. The sound library
-    /// loads on a thread of its own, at once or, with `holdPlaysUntilOpen`, once loadInBackground()
-    /// asks for it. With `holdPlaysUntilOpen`, play requests (and volume and pause) made before the
-    /// device opens wait for it instead of opening it: each is recorded when asked for and sounds
-    /// once the device is open, so a start need not wait for the sound library. Any other call still
-    /// opens it at once, loading the library first if need be.
+    /// without one. `assets` is copied; files are looked up through it when loaded. With
+    /// `holdPlaysUntilOpen`, play requests (and volume and pause) made before open() wait for it
+    /// instead of opening the device: each is recorded when asked for and sounds once the device is
+    /// open, so a start need not wait for the device. Any other call still opens it at once.
     explicit Audio(const AssetLocator& assets, bool holdPlaysUntilOpen = false);
     ~Audio();
     Audio(const Audio&) = delete;
@@ -60,11 +58,6 @@ class Audio {
     SoundId loadStreamOnFirstPlay(const std::string& file);
     /// Opens the device now if it is not open yet, and sounds the plays held until then.
     void open();
-    /// Begins loading the sound library on its thread, if that has not begun.
-    void loadInBackground();
-    /// Opens the device as open() does if the library has loaded (or the device is open); false,
-    /// without waiting, while it loads or before loading was asked for.
-    bool openIfLoaded();
 
     /// Plays a sound or stream: loops is the number of repeats after the first play, -1 forever.
     /// Effects take a free channel; a stream plays on MUSIC_CHANNEL and replaces any music playing.

@@ -6,12 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <utility>
-
-#include "engine/private/kept_texts.h"
-#include "engine/private/render_libraries.h"
 
 namespace engine {
 
@@ -96,15 +91,6 @@ Engine::Engine(EngineConfig config)
     const bool noDisplay =
         !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
     if (!config_.headless && noDisplay) exitWithoutDisplay();
-    // The font renderer opens on a thread of its own. When the first screen's texts are kept from the
-    // last run, its text needs no font renderer and the opening waits until that screen is out (on a
-    // machine of two cores it would take time the first frame needs), unless a font is wanted
-    // sooner; else it begins once every thread of the start is made: a thread made while a library
-    // loads waits for the loader, and so does SDL as it starts.
-    fontRenderer_ = std::make_shared<FontRendererAhead>();
-    std::error_code noFile;
-    const bool textsKept = !config_.imageCacheFolder.empty() &&
-                           std::filesystem::is_regular_file(keptTextsFile(config_.imageCacheFolder), noFile);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "ERROR: Cannot start SDL: %s\n", SDL_GetError());
         std::exit(1);
@@ -125,13 +111,10 @@ Engine::Engine(EngineConfig config)
     }
     SDL_SetWindowMinimumSize(window_, 240, 160);
 
-    renderer_ = std::make_unique<Renderer>(window_, assets_, config_.headless, config_.fontPathsMemo,
-                                           config_.imageCacheFolder, fontRenderer_);
-    // The sound library loads on its own thread once the first frame is out (finishStarting): on a
-    // machine of two cores it would otherwise take the time the first frame needs, and the loader
-    // serves one library at a time. What the start asks to play sounds once it has loaded.
+    renderer_ = std::make_unique<Renderer>(window_, assets_, config_.headless, config_.fontPathsMemo);
+    // The sound device opens once the first frame is out (finishStarting): opening a real one takes
+    // milliseconds the first picture need not wait for. What the start asks to play sounds then.
     audio_ = std::make_unique<Audio>(assets_, true);
-    if (!textsKept) fontRenderer_->openSoon();
     stage_ = std::make_shared<Group>();
     sceneView_ = newGroup(stage_.get());
     screen_ = newGroup(stage_.get());
@@ -270,30 +253,19 @@ void Engine::step(bool render) {
     enterFrame_.dispatch(FrameEvent{index, now});
 
     if (render) renderFrame();
-    if (index == 0) {
-        finishStarting();
-    } else {
-        endFrame();
-    }
-    if (!soundOpened_ && index > 0) soundOpened_ = audio_->openIfLoaded();
+    if (index == 0) finishStarting();
+    endFrame();
     inFrame_ = false;
     if (afterFrame_) afterFrame_(index);
 }
 
 void Engine::finishStarting() {
-    renderer_->firstScreenShown();
     // Looking for pads takes milliseconds. Pads plugged in before the start are announced by SDL
     // when it starts looking, so the next frame's events open them. Without pads the game still
     // runs: keyboard, mouse and touch need no controller subsystem.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "WARNING: Game pads cannot be used: %s\n", SDL_GetError());
-    // What waited for the first frame goes first: it may make threads, and a thread made while a
-    // library loads waits for the loader.
-    endFrame();
-    // After the pads: SDL opens a library to look for them, and the loader serves one at a time.
-    // The device opens at the end of the first frame after the sound library has loaded.
-    audio_->loadInBackground();
-    fontRenderer_->openSoon();
+    audio_->open();
 }
 
 void Engine::endFrame() {

@@ -6,7 +6,6 @@
 // of that step, tweens (with completions), frame animations, enterFrame listeners, render.
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <random>
 #include <string>
@@ -44,9 +43,6 @@ struct EngineConfig {
     /// Where the font lookups are remembered between runs, so a returning player's start skips
     /// fontconfig's configuration; empty: nothing is remembered.
     std::string fontPathsMemo;
-    /// Where the first screen's images are kept decoded, and its texts rendered, between runs, so a
-    /// returning player's start skips decoding them and waiting for the font renderer; empty: nowhere.
-    std::string imageCacheFolder;
 };
 
 struct FrameEvent {
@@ -140,8 +136,8 @@ class Engine {
     void shutdown();
 
   private:
-    // The end of the first frame: starts looking for game pads and loading the sound library, both
-    // kept off the way to the first picture.
+    // The end of the first frame: starts looking for game pads and opens the sound device, both kept
+    // off the way to the first picture.
     void finishStarting();
     /// Runs what waits for the end of the frame that is ending.
     void endFrame();
@@ -161,7 +157,6 @@ class Engine {
     std::mt19937 rng_;
     SDL_Window* window_ = nullptr;
     GroupPtr stage_, sceneView_, screen_, cover_;
-    std::shared_ptr<FontRendererAhead> fontRenderer_;  ///< opened ahead for the first screen's text
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<PhysicsWorld> physics_;
@@ -179,7 +174,6 @@ class Engine {
     long framesEnded_ = 0;
     std::vector<std::pair<long, std::function<void()>>> atEndOfFrame_;
     bool quit_ = false;
-    bool soundOpened_ = false;  // the sound device, held since the start, is open
     bool exitRan_ = false;
     bool fullscreen_ = false;
     struct {

@@ -1,14 +1,17 @@
 #include "engine/font_paths_memo.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <sstream>
+#include <system_error>
 
-#include "engine/private/cache_files.h"
+#include "engine/private/regular_file.h"
 
 namespace engine {
 
@@ -33,6 +36,46 @@ std::vector<std::string> fields(const std::string& line, std::size_t parts) {
     }
     out.push_back(line.substr(from));
     return out;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Replaces `file` with `text` through a temporary file renamed into place (its folder made when
+// missing), so that a reader never sees half of it; nothing is left behind when it cannot.
+bool replaceFile(const std::string& file, const std::string& text) {
+    std::error_code ec;
+    const std::filesystem::path target(file);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    // A name of this process's own, so two games writing at once never share a half-written file.
+    const std::string temporary = file + ".tmp" + std::to_string(::getpid());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool written = writeAll(fd, text);
+    written = ::close(fd) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), file.c_str()) != 0) {
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+// The whole of the regular file `file`; nothing when it is missing, unreadable or anything else.
+std::optional<std::string> readRegularFile(const std::string& file) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(openRegularFile(file), std::fclose);
+    if (!in) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) text.append(buffer, n);
+    if (std::ferror(in.get())) return std::nullopt;
+    return text;
 }
 
 }  // namespace
@@ -68,12 +111,12 @@ std::string fontConfigEnvironment() {
 }
 
 std::optional<FontPathsMemo> readFontPathsMemo(const std::string& file) {
-    // Opening a named pipe there would wait for a writer.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file);
+    // Only a regular file: opening a named pipe there would wait for a writer.
+    const std::optional<std::string> text = readRegularFile(file);
+    if (!text) return std::nullopt;
+    std::istringstream in(*text);
     std::string line;
-    if (!in || !std::getline(in, line) || line != HEADER) return std::nullopt;
+    if (!std::getline(in, line) || line != HEADER) return std::nullopt;
     FontPathsMemo memo;
     bool hasEnvironment = false, hasFallback = false;
     while (std::getline(in, line)) {

@@ -1,6 +1,6 @@
 #pragma once
 // What fontconfig answered for the game's font names, kept in a small file between runs: reading
-// fontconfig's configuration costs some 4 ms of every start, more than the rest of the fonts' work.
+// fontconfig's configuration costs some 5 ms of every start, more than the rest of the fonts' work.
 // A memo holds good only while every file and folder fontconfig read is as it was (each is listed
 // with its modification time, missing ones as missing) and the settings it reads from the
 // environment are the same; otherwise it is ignored and the lookups run again.

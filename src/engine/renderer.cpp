@@ -1,6 +1,7 @@
 #include "engine/renderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include "engine/private/render_draw_list.h"
 #include "engine/private/render_fonts.h"
 #include "engine/private/render_frame_snapshot.h"
-#include "engine/private/render_libraries.h"
 #include "engine/private/render_shapes.h"
 #include "engine/private/render_textures.h"
 #include "engine/render_transform.h"
@@ -102,28 +102,18 @@ std::optional<std::string> AssetLocator::find(const std::string& file) const {
 }
 
 struct Renderer::Impl {
-    Impl(SDL_Window* w, const AssetLocator& a, bool software, std::string fontPathsMemo,
-         std::string imageCacheFolder, std::shared_ptr<FontRendererAhead> fontRenderer)
-        : window(w),
-          sdl(createRenderer(w, software)),
-          assets(a),
-          fonts(std::move(fontPathsMemo), std::move(fontRenderer)),
-          keptTexts(imageCacheFolder.empty() ? std::string() : keptTextsFile(imageCacheFolder),
-                    [this](const std::string& font) { return fonts.rememberedPathFor(font); }) {
+    Impl(SDL_Window* w, const AssetLocator& a, bool software, std::string fontPathsMemo)
+        : fonts(std::move(fontPathsMemo)), window(w), sdl(createRenderer(w, software)), assets(a) {
         SDL_RendererInfo info{};
         const bool isSoftware =
             !sdl || SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         // Smooth scaling costs the software renderer a lot; it draws nearest-pixel instead.
-        textures.emplace(sdl, assets, fonts, keptTexts, !isSoftware, std::move(imageCacheFolder));
-        // The first screen's text waits for the font renderer to load; its images meanwhile become
-        // textures, which its first frame would otherwise make.
-        fonts.setWhileWaiting([this] { return textures->makeADecodedTexture(); });
+        textures.emplace(sdl, assets, fonts, !isSoftware);
         snapshot.emplace(sdl, outputFormat(window, info, isSoftware));
         if (sdl) SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         updateLayout();
     }
     ~Impl() {
-        fonts.setWhileWaiting({});  // the textures go first
         snapshot.reset();
         textures.reset();
         if (sdl) SDL_DestroyRenderer(sdl);
@@ -145,11 +135,11 @@ struct Renderer::Impl {
     }
     Affine contentToWindow() const { return {scale, 0, 0, scale, offsetX, offsetY}; }
 
+    // The fonts first: without a memo, fontconfig's reading begins while the renderer is made.
+    FontLibrary fonts;
     SDL_Window* window;
     SDL_Renderer* sdl;
     AssetLocator assets;
-    FontLibrary fonts;
-    KeptTexts keptTexts;  // the first screen's, from the last run
     std::optional<TextureCache> textures;
     std::optional<FrameSnapshot> snapshot;  // the leading commands of `shown`, drawn
     DrawList list;                          // the frame being recorded
@@ -343,10 +333,8 @@ void Renderer::Impl::drawLeaf(const DisplayObject& o, const Affine& m, float alp
     }
 }
 
-Renderer::Renderer(SDL_Window* window, const AssetLocator& assets, bool software, std::string fontPathsMemo,
-                   std::string imageCacheFolder, std::shared_ptr<FontRendererAhead> fontRenderer)
-    : impl_(std::make_unique<Impl>(window, assets, software, std::move(fontPathsMemo),
-                                   std::move(imageCacheFolder), std::move(fontRenderer))) {}
+Renderer::Renderer(SDL_Window* window, const AssetLocator& assets, bool software, std::string fontPathsMemo)
+    : impl_(std::make_unique<Impl>(window, assets, software, std::move(fontPathsMemo))) {}
 
 Renderer::~Renderer() = default;
 
@@ -395,10 +383,6 @@ void Renderer::render(const Group& root) {
     im.mustDraw = false;
 }
 
-void Renderer::firstScreenShown() {
-    impl_->keptTexts.firstScreenShown([] { return ttfLibrary().files; });
-}
-
 void Renderer::invalidate() {
     impl_->mustDraw = true;
 }
@@ -416,16 +400,9 @@ Point Renderer::measure(const std::string& font, float size, const std::string& 
     Impl& im = *impl_;
     if (!(size > 0)) return {0, 0};
     const int px = std::max(1, static_cast<int>(std::lround(size * im.scale)));
-    std::optional<TextKey> kept;
-    if (im.keptTexts.keeping()) {
-        kept = TextKey{font, px, {0, 0, 0, 255}, text};
-        if (std::optional<TextSize> measured = im.keptTexts.measured(*kept))
-            return {measured->width / im.scale, measured->height / im.scale};
-    }
     TTF_Font* ttf = im.fonts.font(font, px);
     int w = 0, h = 0;
-    if (!ttf || ttfLibrary().sizeUtf8(ttf, text.c_str(), &w, &h) != 0) return {0, size};
-    if (kept) im.keptTexts.keepMeasured(*kept, im.fonts.pathFor(font), {w, h});
+    if (!ttf || TTF_SizeUTF8(ttf, text.c_str(), &w, &h) != 0) return {0, size};
     return {w / im.scale, h / im.scale};
 }
 
@@ -452,14 +429,10 @@ bool Renderer::saveScreenshot(const std::string& path) {
         SDL_CreateRGBSurfaceWithFormat(0, im.pixelWidth, im.pixelHeight, 24, SDL_PIXELFORMAT_RGB24);
     bool ok = surface && SDL_RenderReadPixels(im.sdl, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels,
                                               surface->pitch) == 0;
-    const ImageLibrary& image = imageLibrary();
-    if (ok && image.ok)
-        ok = (png ? image.savePng(surface, path.c_str())
-                  : image.saveJpg(surface, path.c_str(), JPEG_QUALITY)) == 0;
-    if (!ok || !image.ok)
-        std::fprintf(stderr, "WARNING: Cannot save screenshot %s: %s\n", path.c_str(),
-                     ok ? image.why.c_str() : SDL_GetError());
-    ok = ok && image.ok;
+    if (ok)
+        ok = (png ? IMG_SavePNG(surface, path.c_str()) : IMG_SaveJPG(surface, path.c_str(), JPEG_QUALITY)) ==
+             0;
+    if (!ok) std::fprintf(stderr, "WARNING: Cannot save screenshot %s: %s\n", path.c_str(), SDL_GetError());
     if (surface) SDL_FreeSurface(surface);
     return ok;
 }

@@ -16,8 +16,6 @@ struct SDL_Window;
 
 namespace engine {
 
-class FontRendererAhead;
-
 /// Margins of the window outside the content area, in content pixels (0 or more on each side).
 struct Letterbox {
     float left = 0;
@@ -42,12 +40,7 @@ class Renderer : public TextMeasurer {
   public:
     /// Creates an SDL renderer for `window` (software renderer when `software` is set).
     /// `fontPathsMemo`: the file the font lookups are remembered in between runs; empty: none.
-    /// `imageCacheFolder`: where the images decoded ahead and the first screen's texts are kept
-    /// between runs; empty: nowhere.
-    /// `fontRenderer` (when given): opens the font renderer ahead; the renderer asks it to when a
-    /// font is first wanted and waits for it instead of opening the font renderer itself.
-    Renderer(SDL_Window* window, const AssetLocator& assets, bool software, std::string fontPathsMemo = {},
-             std::string imageCacheFolder = {}, std::shared_ptr<FontRendererAhead> fontRenderer = {});
+    Renderer(SDL_Window* window, const AssetLocator& assets, bool software, std::string fontPathsMemo = {});
     ~Renderer() override;
 
     /// Clears the window, draws `root` and everything in it, and presents the frame; when that frame
@@ -56,8 +49,9 @@ class Renderer : public TextMeasurer {
 
     /// Size in content pixels of one line of text (TextMeasurer).
     Point measure(const std::string& font, float size, const std::string& text) override;
-    /// Starts decoding image `file` on a thread of its own, so that images made together decode side by
-    /// side before they are first drawn. Does nothing for a file already drawn or missing.
+    /// Starts decoding image `file` on the decoding thread, so that the images a screen makes decode
+    /// while the start goes on, before they are first drawn. Does nothing for a file already drawn or
+    /// missing.
     void decodeAhead(const std::string& file);
     /// Pixel size of the named image file (its 1× version), or nullopt with one console line.
     std::optional<Point> imageSize(const std::string& file);
@@ -83,8 +77,6 @@ class Renderer : public TextMeasurer {
     long restedFrames() const { return restedFrames_; }
     /// The next render draws even when nothing changed (the window was uncovered, say).
     void invalidate();
-    /// The first frame is out: the texts it showed are kept for the next run's, when they were not.
-    void firstScreenShown();
     /// Call when the renderer lost its render targets' pixels (a reset GPU device).
     void onTargetsReset();
     /// Leading draw commands of the frame on the screen that are kept drawn in one texture, so the

@@ -1,4 +1,4 @@
-// The store read on a thread of its own, begun before the engine: it changes no file until start-up
+// The store read on a thread of its own, begun before start-up: it changes no file until start-up
 // begins, and its console lines come out where start-up takes it, in the order they would have had.
 
 #include "app/progress_reading.h"

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -245,6 +246,38 @@ TEST_F(WindowedGame, F11AndF11AgainGiveBackTheWindowsSize) {
     display->pressCloseButton(window);
     EXPECT_EQ(waitForExit(pid), 0);
     pid = -1;
+}
+
+// With a sound driver that keeps real time (SDL's disk driver: the game's output written to a file at
+// the pace a sound card takes it), a windowed start decodes every effect it is asked for. While the
+// sound library was loaded on a thread of its own after the first frame, about 1 start in 150 of
+// this kind (a first-ever start, Start tapped in the second frame, two busy cores) lost every MP3
+// effect of the run ("Sound "buttonClick.mp3" cannot be read: Unrecognized audio format").
+TEST(WindowedSound, EveryEffectAskedForAsTheWindowedGameStartsDecodes) {
+    if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    std::unique_ptr<VirtualDisplay> display;
+    for (int attempt = 0; attempt < 10 && !(display && display->x()); ++attempt)
+        display =
+            std::make_unique<VirtualDisplay>(200 + (static_cast<int>(::getpid()) * 11 + attempt * 137) % 700);
+    ASSERT_TRUE(display->x()) << "Xvfb did not start";
+    for (int run = 0; run < 6; ++run) {
+        TempDir docs;
+        const std::string script = (docs / "tap.txt").string();
+        const int frame = 1 + run % 3;
+        std::ofstream(script) << frame << " touch 0 began 240 155\n" << frame << " touch 0 ended 240 155\n";
+        const std::string output = (docs / "output.txt").string();
+        const pid_t pid =
+            spawn({std::string(DUNEBOLT_BINARY_DIR) + "/dunebolt", "--data-dir", docs.str(), "--script",
+                   script, "--frames", "40", "--window", "480x320"},
+                  {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_RENDER_DRIVER=software",
+                   "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (docs / "sound.raw").string(),
+                   "XDG_CACHE_HOME=" + (docs / "cache").string(), "ASAN_OPTIONS=detect_leaks=0"},
+                  output);
+        EXPECT_EQ(waitForExit(pid), 0) << readFile(output);
+        const std::string out = readFile(output);
+        EXPECT_EQ(out.find("cannot be read"), std::string::npos) << "run " << run << ":\n" << out;
+        EXPECT_GT(std::filesystem::file_size(docs / "sound.raw"), 0u) << "the device played";
+    }
 }
 
 }  // namespace

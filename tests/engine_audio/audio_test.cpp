@@ -388,7 +388,7 @@ TEST_F(AudioTest, AnAudioCanBeOpenedAgainAfterTheLastOneClosed) {
 }
 
 // Held plays are recorded when asked for and sound only once the device opens, each as it would have
-// sounded then: a start-up need not wait for the sound library.
+// sounded then: a start-up need not wait for the sound device.
 TEST_F(AudioTest, PlaysHeldUntilOpenSoundThenWithTheirRecordsCompleted) {
     { std::ofstream(dir / "broken.mp3") << "this is not sound at all, just some words in a file"; }
     Audio audio(assets, true);
@@ -433,10 +433,9 @@ TEST_F(AudioTest, PlaysHeldUntilOpenSoundThenWithTheirRecordsCompleted) {
     EXPECT_EQ(audio.played().back().channel, -1);
 }
 
-// The game's engine holds the start's sounds and the search for pads until its first frame is out;
-// the sound library then loads beside the frames that follow, and the device opens at the end of the
-// first of them after it has loaded.
-TEST_F(AudioTest, TheEngineOpensPadsAfterItsFirstFrameAndSoundOnceItsLibraryHasLoaded) {
+// The game's engine holds the start's sounds and the search for pads until its first frame is out,
+// then opens the device and sounds what was asked for.
+TEST_F(AudioTest, TheEngineOpensPadsAndSoundAtTheEndOfItsFirstFrame) {
     TempDir docs;
     engine::EngineConfig config = testing_support::headlessConfig(docs.str());
     config.assetDirs = {dir.str()};
@@ -445,31 +444,23 @@ TEST_F(AudioTest, TheEngineOpensPadsAfterItsFirstFrameAndSoundOnceItsLibraryHasL
     EXPECT_EQ(audio.play(audio.loadStreamOnFirstPlay("loop.wav"), -1), Audio::MUSIC_CHANNEL);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER), 0u);
     engine.step(false);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), SDL_INIT_GAMECONTROLLER);
-    EXPECT_TRUE(waitFor([&] {
-        engine.step(false);
-        return SDL_WasInit(SDL_INIT_AUDIO) != 0;
-    })) << "the frames after the first open the device once the library is in";
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER),
+              SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER);
     ASSERT_EQ(audio.played().size(), 1u);
     EXPECT_EQ(audio.played()[0].channel, Audio::MUSIC_CHANNEL);
     EXPECT_TRUE(audio.isPlaying(Audio::MUSIC_CHANNEL));
 }
 
-// A held start that never asks for sound loads no sound library, and ends without waiting for one;
-// a call that needs the device loads it there and then.
-TEST_F(AudioTest, AHeldStartLoadsTheLibraryOnlyWhenAskedOrNeeded) {
-    {
-        Audio unused(assets, true);
-        EXPECT_FALSE(unused.openIfLoaded()) << "nothing asked for the library yet";
-    }
+// A held audio that is never opened opens no device; a call that needs the device opens it there.
+TEST_F(AudioTest, AHeldAudioOpensTheDeviceOnlyWhenAskedOrNeeded) {
+    { Audio unused(assets, true); }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     Audio audio(assets, true);
     const auto beep = audio.loadSoundOnFirstPlay("beep.wav");
     EXPECT_EQ(audio.play(beep), -1) << "held";
-    EXPECT_FALSE(audio.isPlaying(Audio::MUSIC_CHANNEL))
-        << "asking opens the device, loading the library first";
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(audio.isPlaying(Audio::MUSIC_CHANNEL)) << "asking opens the device";
     EXPECT_TRUE(audio.hasDevice());
-    EXPECT_TRUE(audio.openIfLoaded());
     EXPECT_GE(audio.played()[0].channel, 0) << "the held play sounded when the device opened";
 }
 

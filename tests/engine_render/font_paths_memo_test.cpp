@@ -5,8 +5,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "render_fixture.h"
 
@@ -124,6 +126,65 @@ TEST_F(FontPathsMemoTest, TheRendererAnswersFromAMemoWhileItHoldsGood) {
     EXPECT_EQ(rewritten->paths[0].first, "Helvetica");
     EXPECT_NE(rewritten->paths[0].second.find("NimbusSans"), std::string::npos) << rewritten->paths[0].second;
     EXPECT_GT(rewritten->watched.size(), 10u) << "fontconfig's own files are watched";
+}
+
+size_t linesNaming(const std::string& text, const std::string& what) {
+    std::istringstream lines(text);
+    size_t n = 0;
+    for (std::string line; std::getline(lines, line);) n += line.find(what) != std::string::npos;
+    return n;
+}
+
+// A memo is a file any process of the user may rewrite. A font it names that is a named pipe (opening
+// it would wait for a writer), missing, or no font at all is never waited on: the start warns once,
+// looks the name up again, and writes the memo anew, so the next start is quiet. The same holds for
+// the memo's stand-in for names not found.
+TEST_F(FontPathsMemoTest, AMemoEntryThatDoesNotOpenIsDroppedAndTheMemoWrittenAnew) {
+    open(480, 320);
+    const float helvetica = renderer->measure("Helvetica", 20, "Mission").x;
+    const float unknown = renderer->measure("Comic Nonsense", 20, "Mission").x;
+    ASSERT_EQ(::mkfifo(path("pipe.ttf").c_str(), 0600), 0);
+    std::ofstream(path("notes.ttf")) << "not a font";
+    const std::string dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    struct Case {
+        std::string bad;
+        bool asFallback;
+    };
+    const Case cases[] = {{path("pipe.ttf"), false},
+                          {path("gone.ttf"), false},
+                          {path("notes.ttf"), false},
+                          {path("pipe.ttf"), true}};
+    // A start that would wait on the pipe is ended here instead of at the suite's time limit.
+    ::alarm(20);
+    for (const Case& c : cases) {
+        const std::string what = c.bad + (c.asFallback ? " as the stand-in" : "");
+        const std::string file = path("font-paths");
+        FontPathsMemo memo = memoWatching({{watchedFile, modificationTime(watchedFile)}});
+        memo.paths = {{"Helvetica", c.asFallback ? dejaVu : c.bad}, {"Comic Nonsense", ""}};
+        if (c.asFallback) memo.fallbackPath = c.bad;
+        ASSERT_TRUE(writeFontPathsMemo(file, memo));
+        open(480, 320, file);
+        ::testing::internal::CaptureStderr();
+        const char* asked = c.asFallback ? "Comic Nonsense" : "Helvetica";
+        const float expected = c.asFallback ? unknown : helvetica;
+        EXPECT_FLOAT_EQ(renderer->measure(asked, 20, "Mission").x, expected) << what;
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(linesNaming(err, c.bad), 1u) << what << "\n" << err;
+        renderer.reset();
+        const std::optional<FontPathsMemo> rewritten = readFontPathsMemo(file);
+        ASSERT_TRUE(rewritten) << what;
+        EXPECT_NE(rewritten->fallbackPath, c.bad) << what;
+        for (const auto& [name, font] : rewritten->paths) EXPECT_NE(font, c.bad) << what << ": " << name;
+
+        open(480, 320, file);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FLOAT_EQ(renderer->measure(asked, 20, "Mission").x, expected) << what;
+        err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(linesNaming(err, "WARNING: Cannot open"), 0u) << what << ": the next start is quiet\n"
+                                                                << err;
+        renderer.reset();
+    }
+    ::alarm(0);
 }
 
 }  // namespace

@@ -83,16 +83,13 @@ class RenderTest : public ::testing::Test {
     }
 
     /// Opens the hidden window (window pixels) and its renderer, closing any open one; call after
-    /// writing fixtures. `fontPathsMemo`: the renderer's memo of font lookups; `imageCacheFolder`:
-    /// where it keeps decoded images (neither by default).
-    void open(int width, int height, const std::string& fontPathsMemo = {},
-              const std::string& imageCacheFolder = {}) {
+    /// writing fixtures. `fontPathsMemo`: the renderer's memo of font lookups (none by default).
+    void open(int width, int height, const std::string& fontPathsMemo = {}) {
         renderer.reset();
         if (window_) SDL_DestroyWindow(window_);
         window_ = SDL_CreateWindow("render test", 0, 0, width, height, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
-        renderer = std::make_unique<Renderer>(window_, AssetLocator({dir_.string()}), true, fontPathsMemo,
-                                              imageCacheFolder);
+        renderer = std::make_unique<Renderer>(window_, AssetLocator({dir_.string()}), true, fontPathsMemo);
     }
 
     /// Writes a solid-colour PNG of `w` × `h` pixels into the asset folder.

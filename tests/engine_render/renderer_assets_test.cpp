@@ -80,7 +80,7 @@ TEST_F(RenderTest, MissingAndUnreadableImagesWarnOnceAndDrawNothing) {
     EXPECT_TRUE(colorNear(*shot, 310, 10, RED));
 }
 
-// Images decoded ahead on the decoding threads draw, choose their 2x file and report a broken or
+// Images decoded ahead on the decoding thread draw, choose their 2x file and report a broken or
 // missing file exactly as images decoded when first drawn.
 TEST_F(RenderTest, ImagesDecodedAheadDrawAndWarnAsWhenDecodedAtDraw) {
     writeImage("tile.png", 10, 10, RED);
@@ -111,9 +111,8 @@ TEST_F(RenderTest, ImagesDecodedAheadDrawAndWarnAsWhenDecodedAtDraw) {
     EXPECT_EQ(countLines(err, "cannot be read"), 1u) << err;
 }
 
-// A JPEG as large as a 2x backdrop decodes ahead in bands on several threads, and draws exactly as
-// when it is decoded whole at draw.
-TEST_F(RenderTest, ALargeJpegDecodedAheadInBandsDrawsAsWhenDecodedWhole) {
+// A JPEG as large as a 2x backdrop decoded ahead draws exactly as when it is decoded at draw.
+TEST_F(RenderTest, ALargeJpegDecodedAheadDrawsAsWhenDecodedAtDraw) {
     SDL_Surface* art = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 24, SDL_PIXELFORMAT_RGB24);
     ASSERT_NE(art, nullptr);
     for (int y = 0; y < art->h; ++y)
@@ -134,13 +133,13 @@ TEST_F(RenderTest, ALargeJpegDecodedAheadInBandsDrawsAsWhenDecodedWhole) {
         image->y = 160;
         return frame();
     };
-    const std::unique_ptr<Shot> banded = draw(true);
+    const std::unique_ptr<Shot> ahead = draw(true);
     const std::unique_ptr<Shot> whole = draw(false);
-    ASSERT_TRUE(banded->valid() && whole->valid());
+    ASSERT_TRUE(ahead->valid() && whole->valid());
     int differing = 0;
     for (int y = 0; y < whole->height(); ++y)
         for (int x = 0; x < whole->width(); ++x) {
-            const Color a = banded->at(x, y), b = whole->at(x, y);
+            const Color a = ahead->at(x, y), b = whole->at(x, y);
             differing += a.r != b.r || a.g != b.g || a.b != b.b;
         }
     EXPECT_EQ(differing, 0);

@@ -1,5 +1,6 @@
 #include "engine/private/image_files.h"
 
+#include <SDL_image.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -7,8 +8,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
-
-#include "engine/private/render_libraries.h"
 
 namespace engine {
 
@@ -123,33 +122,9 @@ File openFile(const std::string& path) {
     return File(std::fopen(path.c_str(), "rb"), std::fclose);
 }
 
-// The JPEG's size and its rows per row group, read from its header; false when it is not a JPEG
-// libjpeg can read.
-bool readJpegHeader(std::FILE* file, int& width, int& height, int& groupRows) {
-    jpeg_decompress_struct info{};
-    JpegErrors errors{};
-    reportJpegErrorsTo(info, errors);
-    if (setjmp(errors.escape)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    readJpegHeaderInto(info, file);
-    jpeg_calc_output_dimensions(&info);
-    width = static_cast<int>(info.output_width);
-    height = static_cast<int>(info.output_height);
-    groupRows = info.max_v_samp_factor * DCTSIZE;
-    jpeg_destroy_decompress(&info);
-    return true;
-}
-
 // Any other format, through the image library, converted to the same layouts.
 SDL_Surface* readOther(const std::string& path, std::string& error) {
-    const ImageLibrary& image = imageLibrary();
-    if (!image.ok) {
-        error = image.why;
-        return nullptr;
-    }
-    SDL_Surface* loaded = image.load(path.c_str());
+    SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         // The image library's errors are kept per thread: the reason is read here.
         error = SDL_GetError();
@@ -168,13 +143,6 @@ SDL_Surface* readOther(const std::string& path, std::string& error) {
 
 }  // namespace
 
-std::uint32_t imageReaderVersion() {
-    // Raised whenever the layouts the files are read into change.
-    constexpr std::uint32_t LAYOUTS = 1;
-    return LAYOUTS * 1'000'000'000u + static_cast<std::uint32_t>(JPEG_LIB_VERSION) * 1'000'000u +
-           static_cast<std::uint32_t>(png_access_version_number());
-}
-
 SDL_Surface* readImageFile(const std::string& path, std::string& error) {
     const File file = openFile(path);
     if (!file) {
@@ -190,55 +158,6 @@ SDL_Surface* readImageFile(const std::string& path, std::string& error) {
             break;
     }
     return readOther(path, error);
-}
-
-SDL_Surface* surfaceForJpegBands(const std::string& path, long minPixels, int bands,
-                                 std::vector<int>& starts) {
-    const File file = openFile(path);
-    int width = 0, height = 0, groupRows = 0;
-    if (!file || kindOf(file.get()) != Kind::jpeg || !readJpegHeader(file.get(), width, height, groupRows))
-        return nullptr;
-    if (static_cast<long>(width) * height < minPixels || bands < 2 || groupRows <= 0) return nullptr;
-    const int groups = (height + groupRows - 1) / groupRows;
-    bands = std::min(bands, groups);
-    if (bands < 2) return nullptr;
-    starts.clear();
-    for (int b = 0; b < bands; ++b) starts.push_back(groups * b / bands * groupRows);
-    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-}
-
-// No object with a destructor is made after the setjmp: a libjpeg error jumps back to it.
-bool readJpegBand(const std::string& path, SDL_Surface* surface, int first, int end, std::string& error) {
-    const File file = openFile(path);
-    if (!file) {
-        error = "Couldn't open " + path;
-        return false;
-    }
-    jpeg_decompress_struct info{};
-    JpegErrors errors{};
-    reportJpegErrorsTo(info, errors);
-    if (setjmp(errors.escape)) {
-        jpeg_destroy_decompress(&info);
-        error = errors.message;
-        return false;
-    }
-    readJpegHeaderInto(info, file.get());
-    jpeg_start_decompress(&info);
-    if (static_cast<int>(info.output_width) != surface->w ||
-        static_cast<int>(info.output_height) != surface->h) {
-        jpeg_destroy_decompress(&info);
-        error = path + " changed while it was read";
-        return false;
-    }
-    if (first > 0) jpeg_skip_scanlines(&info, static_cast<JDIMENSION>(first));
-    auto* pixels = static_cast<unsigned char*>(surface->pixels);
-    while (static_cast<int>(info.output_scanline) < end) {
-        JSAMPROW row = pixels + static_cast<std::size_t>(info.output_scanline) * surface->pitch;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    // The rows below the band are never read: the decompression is given up, not finished.
-    jpeg_destroy_decompress(&info);
-    return true;
 }
 
 }  // namespace engine

@@ -3,13 +3,12 @@
 #include <SDL.h>
 #include <strings.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <optional>
 #include <unordered_set>
 
-#include "engine/private/render_libraries.h"
+#include "engine/private/regular_file.h"
 
 namespace engine {
 
@@ -37,49 +36,47 @@ const char* knownPattern(const std::string& name) {
 }
 
 std::string match(FcConfig* config, const std::string& pattern, bool literalFamily, bool* familyMatched) {
-    const FontconfigLibrary& fc = fontconfigLibrary();
     *familyMatched = false;
     FcPattern* pat = nullptr;
     if (literalFamily) {
         // Arbitrary names may hold '-' or ':', which the pattern syntax would read as size or style.
-        pat = fc.patternCreate();
-        if (pat) fc.patternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(pattern.c_str()));
+        pat = FcPatternCreate();
+        if (pat) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(pattern.c_str()));
     } else {
-        pat = fc.nameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+        pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     }
     if (!pat) return {};
-    fc.configSubstitute(config, pat, FcMatchPattern);
-    fc.defaultSubstitute(pat);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    FcPattern* found = fc.fontMatch(config, pat, &result);
+    FcPattern* found = FcFontMatch(config, pat, &result);
     std::string path;
     if (found) {
         FcChar8* file = nullptr;
-        if (fc.patternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file)
+        if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file)
             path = reinterpret_cast<const char*>(file);
         FcChar8* family = nullptr;
-        for (int i = 0; fc.patternGetString(found, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        for (int i = 0; FcPatternGetString(found, FC_FAMILY, i, &family) == FcResultMatch; ++i)
             if (strcasecmp(reinterpret_cast<const char*>(family), pattern.c_str()) == 0)
                 *familyMatched = true;
-        fc.patternDestroy(found);
+        FcPatternDestroy(found);
     }
-    fc.patternDestroy(pat);
+    FcPatternDestroy(pat);
     return path;
 }
 
 // What fontconfig read to answer: its configuration files and their folders, the font folders, and
 // the user's configuration and font folders it would read once they exist.
 std::vector<WatchedPath> watchedBy(FcConfig* config) {
-    const FontconfigLibrary& fc = fontconfigLibrary();
     std::vector<std::string> paths;
-    const auto addAll = [&paths, &fc](FcStrList* list) {
+    const auto addAll = [&paths](FcStrList* list) {
         if (!list) return;
-        while (FcChar8* s = fc.strListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(s));
-        fc.strListDone(list);
+        while (FcChar8* s = FcStrListNext(list)) paths.emplace_back(reinterpret_cast<const char*>(s));
+        FcStrListDone(list);
     };
-    addAll(fc.configGetConfigFiles(config));
-    addAll(fc.configGetConfigDirs(config));
-    addAll(fc.configGetFontDirs(config));
+    addAll(FcConfigGetConfigFiles(config));
+    addAll(FcConfigGetConfigDirs(config));
+    addAll(FcConfigGetFontDirs(config));
     const std::size_t configured = paths.size();
     for (std::size_t i = 0; i < configured; ++i) {
         const std::size_t slash = paths[i].rfind('/');
@@ -106,113 +103,75 @@ std::vector<WatchedPath> watchedBy(FcConfig* config) {
     return watched;
 }
 
-// Fontconfig's configuration, read here; null when fontconfig cannot be opened or read.
-FcConfig* readFontconfig() {
-    const FontconfigLibrary& fc = fontconfigLibrary();
-    if (!fc.ok) {
-        std::fprintf(stderr, "WARNING: Cannot look fonts up (%s)\n", fc.why.c_str());
-        return nullptr;
-    }
-    return fc.initLoadConfigAndFonts();
-}
-
 }  // namespace
 
-// Only the start-up thread touches fontconfig and the font renderer until takeStarted has waited
-// for it.
-FontLibrary::FontLibrary(std::string memoFile, std::shared_ptr<FontRendererAhead> fontRenderer)
-    : memoFile_(std::move(memoFile)), fontRenderer_(std::move(fontRenderer)) {
-    auto answers = std::make_shared<std::promise<Answers>>();
-    memoAnswers_ = answers->get_future().share();
-    starting_ =
-        std::async(std::launch::async,
-                   [file = memoFile_,
-                    opened = fontRenderer_ ? fontRenderer_->opened() : std::shared_future<void>(), answers] {
-                       Started found;
-                       if (!file.empty()) found.memo = readFontPathsMemo(file);
-                       Answers inMemo;
-                       if (found.memo)
-                           for (const auto& [name, path] : found.memo->paths)
-                               if (!path.empty()) inMemo.emplace(name, path);
-                       answers->set_value(std::move(inMemo));
-                       if (opened.valid()) opened.wait();
-                       const TtfLibrary& ttf = ttfLibrary();
-                       found.ttfReady = ttf.ok;
-                       if (!found.ttfReady) found.ttfError = ttf.why;
-                       if (found.memo) return found;
-                       found.config = readFontconfig();
-                       bool ignored = false;
-                       if (found.config)
-                           found.fallbackPath = match(found.config, FALLBACK_FAMILY, true, &ignored);
-                       if (found.fallbackPath.empty()) found.fallbackPath = FALLBACK_FILE;
-                       return found;
-                   });
-}
-
-std::optional<std::string> FontLibrary::rememberedPathFor(const std::string& name) {
-    const Answers& answers = memoAnswers_.get();
-    const auto it = answers.find(name);
-    if (it == answers.end()) return std::nullopt;
-    return it->second;
+FontLibrary::FontLibrary(std::string memoFile) : memoFile_(std::move(memoFile)) {
+    std::optional<FontPathsMemo> memo;
+    if (!memoFile_.empty()) memo = readFontPathsMemo(memoFile_);
+    // Some milliseconds of configuration files, read while the rest of the start goes on.
+    if (!memo) reading_ = std::async(std::launch::async, [] { return FcInitLoadConfigAndFonts(); });
+    // Counted by SDL_ttf: every library starts it and stops it once.
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) std::fprintf(stderr, "WARNING: Cannot start the font renderer: %s\n", SDL_GetError());
+    if (!memo) return;
+    fallbackPath_ = std::move(memo->fallbackPath);
+    fallbackRemembered_ = true;
+    environment_ = std::move(memo->environment);
+    watched_ = std::move(memo->watched);
+    for (auto& [name, path] : memo->paths) remembered_.emplace(name, std::move(path));
 }
 
 FontLibrary::~FontLibrary() {
-    takeStarted();
-    if (foundNew_ && !memoFile_.empty()) writeMemo();
+    if (reading_.valid()) config_ = reading_.get();  // never asked for: only waited for
+    if (memoChanged_ && !memoFile_.empty()) writeMemo();
     for (auto& [path, sizes] : fonts_)
         for (auto& [size, font] : sizes)
-            if (font) ttfLibrary().closeFont(font);
-    if (config_) fontconfigLibrary().configDestroy(config_);
+            if (font) TTF_CloseFont(font);
+    if (ttfReady_) TTF_Quit();
+    if (config_) FcConfigDestroy(config_);
 }
 
-void FontLibrary::takeStarted() {
-    if (!starting_.valid()) return;
-    if (fontRenderer_) fontRenderer_->openSoon();
-    const auto waitingFor = [this](std::chrono::microseconds time) {
-        return starting_.wait_for(time) != std::future_status::ready;
-    };
-    while (whileWaiting_ && waitingFor(std::chrono::microseconds(0)))
-        if (!whileWaiting_()) waitingFor(std::chrono::microseconds(100));
-    Started found = starting_.get();
-    ttfReady_ = found.ttfReady;
-    if (!ttfReady_)
-        std::fprintf(stderr, "WARNING: Cannot start the font renderer: %s\n", found.ttfError.c_str());
-    if (found.memo) {
-        FontPathsMemo& memo = *found.memo;
-        fallbackPath_ = std::move(memo.fallbackPath);
-        environment_ = std::move(memo.environment);
-        watched_ = std::move(memo.watched);
-        for (auto& [name, path] : memo.paths) remembered_.emplace(name, std::move(path));
+void FontLibrary::takeFontconfig() {
+    if (fontconfigRead_) return;
+    fontconfigRead_ = true;
+    config_ = reading_.valid() ? reading_.get() : FcInitLoadConfigAndFonts();
+    if (!config_) {
+        std::fprintf(stderr, "WARNING: Cannot look fonts up (fontconfig could not read its configuration)\n");
         return;
     }
-    fontconfigRead_ = true;
-    config_ = found.config;
-    fallbackPath_ = std::move(found.fallbackPath);
-    if (config_) {
-        environment_ = fontConfigEnvironment();
-        watched_ = watchedBy(config_);
-    }
-}
-
-void FontLibrary::loadFontconfig() {
-    fontconfigRead_ = true;
-    config_ = readFontconfig();
-    if (!config_) return;
     environment_ = fontConfigEnvironment();
     watched_ = watchedBy(config_);
+    if (fallbackPath_.empty()) {
+        bool ignored = false;
+        fallbackPath_ = match(config_, FALLBACK_FAMILY, true, &ignored);
+    }
 }
 
 std::string FontLibrary::lookUp(const std::string& name) {
     if (auto it = remembered_.find(name); it != remembered_.end()) return it->second;
-    if (!fontconfigRead_) loadFontconfig();
+    takeFontconfig();
     if (!config_) return {};
-    foundNew_ = true;
+    memoChanged_ = true;
     bool familyMatched = false;
     if (const char* pattern = knownPattern(name)) return match(config_, pattern, false, &familyMatched);
     // fontconfig always answers with something; an unknown name only counts when the family it
     // picked is the one asked for.
     std::string path = match(config_, name, true, &familyMatched);
     return familyMatched ? path : std::string();
+}
+
+bool FontLibrary::forgetRemembered(const std::string& name) {
+    if (remembered_.erase(name) == 0) return false;
+    paths_.erase(name);
+    std::erase_if(found_, [&name](const auto& answer) { return answer.first == name; });
+    memoChanged_ = true;
+    return true;
+}
+
+const std::string& FontLibrary::fallbackFile() {
+    if (fallbackPath_.empty()) takeFontconfig();
+    if (fallbackPath_.empty()) fallbackPath_ = FALLBACK_FILE;
+    return fallbackPath_;
 }
 
 void FontLibrary::writeMemo() const {
@@ -231,26 +190,30 @@ void FontLibrary::writeMemo() const {
 const std::string& FontLibrary::pathFor(const std::string& name) {
     auto it = paths_.find(name);
     if (it != paths_.end()) return it->second;
-    takeStarted();
     std::string path = lookUp(name);
     found_.emplace_back(name, path);
     if (path.empty()) {
         std::fprintf(stderr, "WARNING: Font \"%s\" not found; using %s\n", name.c_str(), FALLBACK_FAMILY);
-        path = fallbackPath_;
+        path = fallbackFile();
     }
     return paths_.emplace(name, std::move(path)).first->second;
 }
+
 TTF_Font* FontLibrary::open(const std::string& path, int pixelSize) {
     if (auto file = fonts_.find(path); file != fonts_.end()) {
         if (auto it = file->second.find(pixelSize); it != file->second.end()) return it->second;
     }
     TTF_Font* font = nullptr;
-    takeStarted();
     if (ttfReady_ && !unopenable_.contains(path)) {
-        font = ttfLibrary().openFont(path.c_str(), pixelSize);
+        // The path may come from the memo, which any process of the user can rewrite.
+        std::FILE* file = openRegularFile(path);
+        SDL_RWops* stream = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+        if (file && !stream) std::fclose(file);
+        font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
         if (!font) {
-            std::fprintf(stderr, "WARNING: Cannot open font file %s: %s\n", path.c_str(), SDL_GetError());
-            unopenable_[path] = true;
+            std::fprintf(stderr, "WARNING: Cannot open font file %s: %s\n", path.c_str(),
+                         file ? SDL_GetError() : "not a readable regular file");
+            unopenable_.insert(path);
         }
     }
     fonts_[path][pixelSize] = font;
@@ -258,9 +221,18 @@ TTF_Font* FontLibrary::open(const std::string& path, int pixelSize) {
 }
 
 TTF_Font* FontLibrary::font(const std::string& name, int pixelSize) {
-    const std::string& path = pathFor(name);
-    TTF_Font* font = open(path, pixelSize);
-    if (!font && path != fallbackPath_) font = open(fallbackPath_, pixelSize);
+    TTF_Font* font = open(pathFor(name), pixelSize);
+    // The memo's file for the name does not open as a font (gone, replaced, or no font at all): the
+    // name is looked up again, and the memo is written without that answer.
+    if (!font && forgetRemembered(name)) font = open(pathFor(name), pixelSize);
+    if (!font) font = open(fallbackFile(), pixelSize);
+    if (!font && fallbackRemembered_) {
+        // Nor does the memo's stand-in: it is found again too.
+        fallbackRemembered_ = false;
+        fallbackPath_.clear();
+        memoChanged_ = true;
+        font = open(fallbackFile(), pixelSize);
+    }
     return font;
 }
 

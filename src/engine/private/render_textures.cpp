@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/private/render_libraries.h"
-
 namespace engine {
 
 std::string doubleResolutionName(const std::string& file) {
@@ -16,13 +14,8 @@ std::string doubleResolutionName(const std::string& file) {
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer, const AssetLocator& assets, FontLibrary& fonts,
-                           KeptTexts& keptTexts, bool smoothScaling, std::string imageCacheFolder)
-    : renderer_(renderer),
-      assets_(assets),
-      fonts_(fonts),
-      keptTexts_(keptTexts),
-      smoothScaling_(smoothScaling),
-      decoder_(SurfaceDecoder::threadsForThisMachine(), std::move(imageCacheFolder)) {}
+                           bool smoothScaling)
+    : renderer_(renderer), assets_(assets), fonts_(fonts), smoothScaling_(smoothScaling) {}
 
 TextureCache::~TextureCache() {
     for (auto& [path, sprite] : images_)
@@ -69,16 +62,6 @@ Sprite* TextureCache::load(const std::string& path, const std::string& file) {
     }
     Sprite& stored = images_[path] = sprite;
     return stored.texture ? &stored : nullptr;
-}
-
-bool TextureCache::makeADecodedTexture() {
-    if (!renderer_) return false;
-    std::optional<std::pair<std::string, SurfaceDecoder::Decoded>> decoded = decoder_.takeAnyDecoded();
-    if (!decoded) return false;
-    // One that cannot be made now is decoded and made again when drawn, and reports why then.
-    Sprite sprite = spriteOf(decoded->second.surface);
-    if (sprite.texture) images_[decoded->first] = sprite;
-    return true;
 }
 
 std::optional<TextureCache::Located> TextureCache::locateDrawn(const std::string& file, bool prefer2x) {
@@ -158,25 +141,17 @@ const Sprite* TextureCache::text(const std::string& font, int pixelSize, const s
     Sprite sprite;
     sprite.lastUsedFrame = frame;
     ++generation_;
-    const auto makeTexture = [&](SDL_Surface* surface) {
-        sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        sprite.width = surface->w;
-        sprite.height = surface->h;
-        if (sprite.texture) {
-            SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(sprite.texture,
-                                    smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        }
-    };
-    std::optional<TextKey> kept;
-    if (keptTexts_.keeping()) kept = TextKey{font, pixelSize, {color.r, color.g, color.b, 255}, text};
-    if (SDL_Surface* surface = kept ? keptTexts_.rendered(*kept) : nullptr) {
-        makeTexture(surface);
-    } else if (TTF_Font* ttf = fonts_.font(font, pixelSize)) {
+    if (TTF_Font* ttf = fonts_.font(font, pixelSize)) {
         if (SDL_Surface* rendered =
-                ttfLibrary().renderUtf8Blended(ttf, text.c_str(), {color.r, color.g, color.b, 255})) {
-            if (kept) keptTexts_.keepRendered(*kept, fonts_.pathFor(font), *rendered);
-            makeTexture(rendered);
+                TTF_RenderUTF8_Blended(ttf, text.c_str(), {color.r, color.g, color.b, 255})) {
+            sprite.texture = SDL_CreateTextureFromSurface(renderer_, rendered);
+            sprite.width = rendered->w;
+            sprite.height = rendered->h;
+            if (sprite.texture) {
+                SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(sprite.texture,
+                                        smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            }
             SDL_FreeSurface(rendered);
         }
     }

@@ -11,7 +11,6 @@
 #include <unordered_set>
 
 #include "engine/geometry.h"
-#include "engine/private/kept_texts.h"
 #include "engine/private/render_fonts.h"
 #include "engine/private/surface_decoder.h"
 #include "engine/renderer.h"
@@ -30,11 +29,8 @@ struct Sprite {
 
 class TextureCache {
   public:
-    /// `renderer` may be null (no window): then nothing is loaded, but image sizes still work. The
-    /// images decoded ahead are kept decoded in `imageCacheFolder` between runs (empty: nowhere);
-    /// the first screen's texts come from and go to `keptTexts`.
-    TextureCache(SDL_Renderer* renderer, const AssetLocator& assets, FontLibrary& fonts, KeptTexts& keptTexts,
-                 bool smoothScaling, std::string imageCacheFolder = {});
+    /// `renderer` may be null (no window): then nothing is loaded, but image sizes still work.
+    TextureCache(SDL_Renderer* renderer, const AssetLocator& assets, FontLibrary& fonts, bool smoothScaling);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -42,13 +38,10 @@ class TextureCache {
     /// The texture for image `file`: its "_2x" version when `prefer2x` and that file exists, else the
     /// file itself. Null (after one console line per file) when missing or unreadable.
     const Sprite* image(const std::string& file, bool prefer2x);
-    /// Starts decoding the file `image(file, prefer2x)` will draw, on a decoding thread, so that the first
+    /// Starts decoding the file `image(file, prefer2x)` will draw, on the decoding thread, so that the first
     /// `image` call only waits for what is left of it. Does nothing for a file already drawn or missing
     /// (`image` reports that).
     void decodeAhead(const std::string& file, bool prefer2x);
-    /// Makes the texture of one image the decoding threads have finished, before it is drawn (for a
-    /// wait, such as the font library's at the start, to spend). False when none was ready.
-    bool makeADecodedTexture();
     /// Pixel size of `file` itself (never its "_2x" version); nullopt after one console line.
     std::optional<Point> imageSize(const std::string& file);
 
@@ -81,7 +74,6 @@ class TextureCache {
     std::uint64_t generation_ = 0;
     const AssetLocator& assets_;
     FontLibrary& fonts_;
-    KeptTexts& keptTexts_;
     bool smoothScaling_;
     std::unordered_map<std::string, Sprite*> resolved_;    // file name -> loaded entry or null
     std::unordered_map<std::string, Sprite*> resolved2x_;  // the same, preferring "_2x" versions
