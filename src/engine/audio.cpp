@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/private/mixed_output.h"
 #include "engine/private/mixer_library.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ constexpr int CHUNK_SAMPLES = 1024;
 // The dummy driver (headless runs) plays nothing and sleeps a buffer at a time; closing waits for
 // that sleep to end, so its buffers are short: a run ends in milliseconds instead of some 60.
 constexpr int DUMMY_CHUNK_SAMPLES = 128;
+// A capture run's frame waits at most this long for the device to catch up with it.
+constexpr int CAPTURE_WAIT_MS = 2000;
 
 // A failed load still gets an entry (so its plays can be recorded by file name); its id is negative.
 SoundId failedId(std::size_t index) {
@@ -85,6 +88,9 @@ struct Audio::Impl {
     bool subsystem = false;
     bool device = false;
     float volume = 1;
+    std::unique_ptr<MixedOutput> output;  ///< the mixed output's last stage, while the device is open
+    bool followsOutput = false;  ///< a capture (SDL's disk driver): the frames keep pace with the sound
+    std::optional<double> followedFromMs;
 
     /// Keeps a play in the record, dropping the oldest half at the limit (never while plays wait for the
     /// device: they point at their entries).
@@ -125,12 +131,22 @@ struct Audio::Impl {
         mix.init(MIX_INIT_MP3);
         const char* driver = SDL_GetCurrentAudioDriver();
         const bool dummy = driver && std::string_view(driver) == "dummy";
-        if (mix.openAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS,
+        // Mixed in float, which has room past full scale: overlapping sounds sum without clipping
+        // and the output stage brings them under it.
+        if (mix.openAudio(SAMPLE_RATE, AUDIO_F32SYS, OUTPUT_CHANNELS,
                           dummy ? DUMMY_CHUNK_SAMPLES : CHUNK_SAMPLES) != 0) {
             std::fprintf(stderr, "WARNING: No sound device (%s); the game plays silently\n", Mix_GetError());
             return;
         }
         device = true;
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        mix.querySpec(&rate, &format, &channels);
+        output = std::make_unique<MixedOutput>(channels, rate);
+        if (format != AUDIO_F32SYS ||
+            mix.registerEffect(MIX_CHANNEL_POST, &MixedOutput::process, nullptr, output.get()) == 0)
+            std::fprintf(stderr, "WARNING: The sound is played without its limiter: %s\n", Mix_GetError());
+        followsOutput = driver && std::string_view(driver) == "disk";
         mix.allocateChannels(EFFECT_CHANNELS);
         applyVolume();
         if (paused) {
@@ -242,7 +258,7 @@ Audio::~Audio() {
         if (s.chunk) mix.freeChunk(s.chunk);
         if (s.music) mix.freeMusic(s.music);
     }
-    if (impl_->device) mix.closeAudio();
+    if (impl_->device) mix.closeAudio();  // ends the output stage's callbacks
     if (impl_->subsystem) {
         mix.quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -263,6 +279,15 @@ SoundId Audio::loadStream(const std::string& file) {
 
 SoundId Audio::loadStreamOnFirstPlay(const std::string& file) {
     return impl_->load(file, true, true);
+}
+
+void Audio::setTime(double nowMs) {
+    nowMs_ = nowMs;
+    // A capture's frames follow what the device has been handed, as a player's follow the clock.
+    Impl& im = *impl_;
+    if (!im.followsOutput) return;
+    if (!im.followedFromMs) im.followedFromMs = nowMs;
+    if (!im.output->waitUntilPlayed(nowMs - *im.followedFromMs, CAPTURE_WAIT_MS)) im.followsOutput = false;
 }
 
 void Audio::open() {

@@ -34,6 +34,8 @@ std::optional<MixerLibrary> openMixerLibrary(std::string& why) {
     library.find(mix.playingMusic, "Mix_PlayingMusic");
     library.find(mix.volume, "Mix_Volume");
     library.find(mix.volumeMusic, "Mix_VolumeMusic");
+    library.find(mix.querySpec, "Mix_QuerySpec");
+    library.find(mix.registerEffect, "Mix_RegisterEffect");
     if (!library.ok()) {
         why = library.why();
         return std::nullopt;

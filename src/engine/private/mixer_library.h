@@ -33,6 +33,8 @@ struct MixerLibrary {
     decltype(&Mix_PlayingMusic) playingMusic = nullptr;
     decltype(&Mix_Volume) volume = nullptr;
     decltype(&Mix_VolumeMusic) volumeMusic = nullptr;
+    decltype(&Mix_QuerySpec) querySpec = nullptr;
+    decltype(&Mix_RegisterEffect) registerEffect = nullptr;
 };
 
 /// Opens SDL_mixer (it stays open for the process) and finds its functions; nothing when the library
