@@ -16,6 +16,15 @@
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
+// Under AddressSanitizer the frames run some ten times slower, behind the capture's sound.
+#if defined(__SANITIZE_ADDRESS__)
+#define SLOWED_BY_SANITISERS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SLOWED_BY_SANITISERS 1
+#endif
+#endif
+
 namespace {
 
 using testing_support::shellQuoted;
@@ -62,7 +71,7 @@ Capture playAndCapture(const testing_support::TempDir& dir, int pack, int level)
 }  // namespace
 
 TEST(PlayedSound, AHeavyFightPlaysAtTheDesktopProgrammeLoudnessAndNeverClips) {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef SLOWED_BY_SANITISERS
     GTEST_SKIP() << "under the sanitisers the frames run slower than the capture's sound";
 #endif
     // Pack 2 level 8: explosions and barrels overlap through most of a two-minute fight.

@@ -14,7 +14,7 @@ class OutputLimiter {
   public:
     /// The programme's gain, dB: the effects are mastered to stand out on their own, and the whole
     /// game played lands at about -24 LUFS, where a desktop game sits beside other programmes.
-    static constexpr double MASTER_GAIN_DB = -6.0;
+    static constexpr double MASTER_GAIN_DB = -5.5;
     /// Highest sample peak let out, dBFS: the 1.5 dB above the ceiling for true peaks (-1 dBTP)
     /// leave room for the peaks between samples.
     static constexpr double CEILING_DB = -2.5;
