@@ -68,11 +68,10 @@ std::optional<sound::SheetRow> makeMusic(const std::string& path) {
     const sound::SectionContrast contrast =
         sound::sectionContrast(sound::barFeatures(music, sound::musicBarLength()), sound::musicSectionBars());
     char more[160];
-    std::snprintf(
-        more, sizeof more,
-        "; loop %.2f s; correlation %.2f; sections apart by %.1f dB or more, bars within by %.1f dB",
-        static_cast<double>(mid.size()) / sound::kRate, sound::stereoCorrelation(music),
-        contrast.smallestChange, contrast.largestInside);
+    std::snprintf(more, sizeof more,
+                  "; loop %.2f s, correlation %.2f; section changes >= %.1f dB; bar changes <= %.1f dB",
+                  static_cast<double>(mid.size()) / sound::kRate, sound::stereoCorrelation(music),
+                  contrast.smallestChange, contrast.largestInside);
     return sound::SheetRow{"", loudnessFigures(measured) + more, std::move(mid)};
 }
 

@@ -294,18 +294,23 @@ Bed renderBed(size_t n) {
             addWrapped(bed.pad.left, beatToSample(barBeat), cached->second.left, 1.0f);
             addWrapped(bed.pad.right, beatToSample(barBeat), cached->second.right, 1.0f);
         }
+        // A string still ringing when its note is cut would click: each note fades out over its end.
+        auto bassNote = [&](double beat, int midi, double seconds, double brightness, uint32_t seed,
+                            float gain) {
+            Samples note = pluck(frequency(midi), seconds, brightness, seed);
+            fadeEdges(note, 0.0, 0.05);
+            addWrapped(bed.bass, beatToSample(barBeat + beat), note, gain);
+        };
+        const auto bar = static_cast<uint32_t>(v.bar);
         if (v.section.bass == Bass::Dum) {
             const double beats[] = {0, 1.5, 2.0, 3.5};
-            for (int k = 0; k < 4; ++k)
-                addWrapped(bed.bass, beatToSample(barBeat + beats[k]),
-                           pluck(frequency(root), 0.9, 0.35, 100 + v.bar * 4 + k), k == 0 ? 0.9f : 0.6f);
+            for (uint32_t k = 0; k < 4; ++k)
+                bassNote(beats[k], root, 0.9, 0.35, 100 + bar * 4 + k, k == 0 ? 0.9f : 0.6f);
         } else if (v.section.bass == Bass::Hold) {
-            addWrapped(bed.bass, beatToSample(barBeat), pluck(frequency(root), 2.2, 0.3, 100 + v.bar), 0.9f);
+            bassNote(0, root, 2.2, 0.3, 100 + bar, 0.9f);
         } else {
-            for (int k = 0; k < 8; ++k)
-                addWrapped(bed.bass, beatToSample(barBeat + k * 0.5),
-                           pluck(frequency(root + (k >= 6 ? 7 : 0)), 0.4, 0.5, 100 + v.bar * 8 + k),
-                           k % 2 ? 0.45f : 0.7f);
+            for (uint32_t k = 0; k < 8; ++k)
+                bassNote(k * 0.5, root + (k >= 6 ? 7 : 0), 0.4, 0.5, 100 + bar * 8 + k, k % 2 ? 0.45f : 0.7f);
         }
     });
     return bed;
