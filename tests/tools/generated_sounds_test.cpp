@@ -227,6 +227,21 @@ TEST(MusicLoop, IsWideWithItsSectionsApart) {
     const sound::SectionContrast contrast =
         sound::sectionContrast(sound::barFeatures(music, sound::musicBarLength()), sections);
     EXPECT_GT(contrast.smallestChange, contrast.largestInside);
+
+    // The oud leads A (the second section) from the left, the ney B (the third) from the right, each
+    // louder on its side where it stands out: the oud's bright partials over 800 Hz (under them the
+    // pad, on both sides, covers it), the ney's nearly pure tone at 200 to 800 Hz.
+    const auto level = [&](const sound::Samples& channel, int section, int band) {
+        const std::vector<sound::BarFeatures> bars =
+            sound::barFeatures({channel, channel}, sound::musicBarLength());
+        int first = 0;
+        for (int s = 0; s < section; ++s) first += sections[s];
+        double sum = 0;
+        for (int b = first; b < first + sections[section]; ++b) sum += bars[b][band] / sections[section];
+        return sum;
+    };
+    EXPECT_GT(level(music.left, 1, 2), level(music.right, 1, 2) + 1.0) << "the oud on the left";
+    EXPECT_GT(level(music.right, 2, 1), level(music.left, 2, 1) + 1.0) << "the ney on the right";
 }
 
 TEST(MusicLoop, LastsTwoMinutesAndItsEndRunsIntoItsStart) {

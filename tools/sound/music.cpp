@@ -374,12 +374,12 @@ Stereo renderMusic() {
     float peak = 0;
     for (size_t i = 0; i < n; ++i) {
         const float centre = drums.doums[i] * 0.8f + bed.bass[i] * 0.7f;
-        const float left = centre + bed.pad.left[i] * 0.7f + drums.teks[i] * 0.75f + drums.shakers[i] * 0.4f +
-                           lead.pluck[i] * 0.8f + pluckEcho[i] * 0.1f + lead.ney[i] * 0.3f +
-                           neyEcho[i] * 0.4f;
-        const float right = centre + bed.pad.right[i] * 0.7f + drums.teks[i] * 0.4f +
-                            drums.shakers[i] * 0.75f + lead.pluck[i] * 0.3f + pluckEcho[i] * 0.45f +
-                            lead.ney[i] * 0.8f + neyEcho[i] * 0.1f;
+        const float left = centre + bed.pad.left[i] * 0.6f + drums.teks[i] * 0.75f + drums.shakers[i] * 0.4f +
+                           lead.pluck[i] * 1.1f + pluckEcho[i] * 0.1f + lead.ney[i] * 0.2f +
+                           neyEcho[i] * 0.25f;
+        const float right = centre + bed.pad.right[i] * 0.6f + drums.teks[i] * 0.4f +
+                            drums.shakers[i] * 0.75f + lead.pluck[i] * 0.2f + pluckEcho[i] * 0.25f +
+                            lead.ney[i] * 0.9f + neyEcho[i] * 0.1f;
         out.left[i] = std::tanh(left);
         out.right[i] = std::tanh(right);
         peak = std::max({peak, std::fabs(out.left[i]), std::fabs(out.right[i])});
