@@ -2,7 +2,7 @@
 // What the sound device is handed once SDL_mixer has mixed everything: the programme's gain and
 // limiter (output_limiter.h), and a count of the frames put out, which a capture run follows.
 
-#include <atomic>
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -15,7 +15,8 @@ namespace engine {
 /// has room past full scale) and before any post-mix callback. Lives while the device is open.
 class MixedOutput {
   public:
-    MixedOutput(int channels, int rate) : limiter_(channels, rate), channels_(channels), rate_(rate) {}
+    MixedOutput(int channels, int rate)
+        : limiter_(channels, rate), channels_(std::max(1, channels)), rate_(rate) {}
 
     /// SDL_mixer's effect callback (Mix_EffectFunc_t): `stream` holds `bytes` of interleaved float
     /// frames; `self` is the MixedOutput.

@@ -35,10 +35,17 @@ void OutputLimiter::process(float* samples, std::size_t frames) {
             loudest = std::max(loudest, std::fabs(frame[c]));
         }
         const float needed = loudest > ceiling_ ? ceiling_ / loudest : 1.0f;
-        while (!window_.empty() && window_.back().second >= needed) window_.pop_back();
-        window_.emplace_back(frame_, needed);
-        if (window_.front().first <= frame_ - LOOKAHEAD_FRAMES) window_.pop_front();
-        const float held = std::min(window_.front().second, lastHeld_ + release_ * (1.0f - lastHeld_));
+        // The window holds at most LOOKAHEAD_FRAMES frames: the oldest leaves before one comes in.
+        if (windowCount_ > 0 && window_[windowFirst_].frame <= frame_ - LOOKAHEAD_FRAMES) {
+            windowFirst_ = (windowFirst_ + 1) % LOOKAHEAD_FRAMES;
+            --windowCount_;
+        }
+        while (windowCount_ > 0 &&
+               window_[(windowFirst_ + windowCount_ - 1) % LOOKAHEAD_FRAMES].gain >= needed)
+            --windowCount_;
+        window_[(windowFirst_ + windowCount_) % LOOKAHEAD_FRAMES] = {frame_, needed};
+        ++windowCount_;
+        const float held = std::min(window_[windowFirst_].gain, lastHeld_ + release_ * (1.0f - lastHeld_));
         lastHeld_ = held;
 
         const auto slot = static_cast<std::size_t>(frame_ % LOOKAHEAD_FRAMES);

@@ -3,8 +3,8 @@
 // explosions that overlap never clip however many there are. Pure sample processing on the mixed
 // output (interleaved float frames), kept apart from the mixer so it can be tested on its own.
 
+#include <array>
 #include <cstddef>
-#include <deque>
 #include <vector>
 
 namespace engine {
@@ -39,9 +39,16 @@ class OutputLimiter {
   private:
     int channels_;
     float gain_, ceiling_, release_;
-    std::vector<float> delayed_;                 // the input's last LOOKAHEAD_FRAMES frames, a ring
-    std::vector<float> held_;                    // the last LOOKAHEAD_FRAMES gains held, a ring
-    std::deque<std::pair<long, float>> window_;  // the gains needed in the look-ahead, rising
+    std::vector<float> delayed_;  // the input's last LOOKAHEAD_FRAMES frames, a ring
+    std::vector<float> held_;     // the last LOOKAHEAD_FRAMES gains held, a ring
+    // The gains needed in the look-ahead that a later frame's does not undercut, rising, with
+    // their frames: a ring, so the audio thread allocates nothing as it runs.
+    struct Needed {
+        long frame;
+        float gain;
+    };
+    std::array<Needed, LOOKAHEAD_FRAMES> window_{};
+    std::size_t windowFirst_ = 0, windowCount_ = 0;
     long frame_ = 0;
     float lastHeld_ = 1.0f;
     double heldSum_ = LOOKAHEAD_FRAMES;
