@@ -9,6 +9,8 @@
 #include <deque>
 #include <string_view>
 
+#include "engine/private/mixed_output.h"
+
 namespace engine {
 
 namespace {
@@ -20,6 +22,8 @@ constexpr int CHUNK_SAMPLES = 1024;
 // milliseconds; closing waits for that sleep and then two more, so its buffers are as short as still
 // sleep at all (1 ms): a run ends some 3 ms sooner than with 128 samples.
 constexpr int DUMMY_CHUNK_SAMPLES = 64;
+// A capture run's frame waits at most this long for the device to catch up with it.
+constexpr int CAPTURE_WAIT_MS = 2000;
 
 // A failed load still gets an entry (so its plays can be recorded by file name); its id is negative.
 SoundId failedId(std::size_t index) {
@@ -57,6 +61,9 @@ struct Audio::Impl {
     bool subsystem = false;
     bool device = false;
     float volume = 1;
+    std::unique_ptr<MixedOutput> output;  ///< the mixed output's last stage, while the device is open
+    bool followsOutput = false;  ///< a capture (SDL's disk driver): the frames keep pace with the sound
+    std::optional<double> followedFromMs;
 
     /// Keeps a play in the record, dropping the oldest half at the limit (never while plays wait for the
     /// device: they point at their entries).
@@ -89,12 +96,22 @@ struct Audio::Impl {
         Mix_Init(MIX_INIT_MP3);
         const char* driver = SDL_GetCurrentAudioDriver();
         const bool dummy = driver && std::string_view(driver) == "dummy";
-        if (Mix_OpenAudio(SAMPLE_RATE, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS,
+        // Mixed in float, which has room past full scale: overlapping sounds sum without clipping
+        // and the output stage brings them under it.
+        if (Mix_OpenAudio(SAMPLE_RATE, AUDIO_F32SYS, OUTPUT_CHANNELS,
                           dummy ? DUMMY_CHUNK_SAMPLES : CHUNK_SAMPLES) != 0) {
             std::fprintf(stderr, "WARNING: No sound device (%s); the game plays silently\n", Mix_GetError());
             return;
         }
         device = true;
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        output = std::make_unique<MixedOutput>(channels, rate);
+        if (format != AUDIO_F32SYS ||
+            Mix_RegisterEffect(MIX_CHANNEL_POST, &MixedOutput::process, nullptr, output.get()) == 0)
+            std::fprintf(stderr, "WARNING: The sound is played without its limiter: %s\n", Mix_GetError());
+        followsOutput = driver && std::string_view(driver) == "disk";
         Mix_AllocateChannels(EFFECT_CHANNELS);
         applyVolume();
         if (paused) {
@@ -195,7 +212,7 @@ Audio::~Audio() {
         if (s.chunk) Mix_FreeChunk(s.chunk);
         if (s.music) Mix_FreeMusic(s.music);
     }
-    if (impl_->device) Mix_CloseAudio();
+    if (impl_->device) Mix_CloseAudio();  // ends the output stage's callbacks
     if (impl_->subsystem) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -216,6 +233,15 @@ SoundId Audio::loadStream(const std::string& file) {
 
 SoundId Audio::loadStreamOnFirstPlay(const std::string& file) {
     return impl_->load(file, true, true);
+}
+
+void Audio::setTime(double nowMs) {
+    nowMs_ = nowMs;
+    // A capture's frames follow what the device has been handed, as a player's follow the clock.
+    Impl& im = *impl_;
+    if (!im.followsOutput) return;
+    if (!im.followedFromMs) im.followedFromMs = nowMs;
+    if (!im.output->waitUntilPlayed(nowMs - *im.followedFromMs, CAPTURE_WAIT_MS)) im.followsOutput = false;
 }
 
 void Audio::open() {

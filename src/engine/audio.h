@@ -83,8 +83,10 @@ class Audio {
     void setPaused(bool paused);
     bool isPaused() const;
 
-    /// Sets the clock reading stamped on play records.
-    void setTime(double nowMs) { nowMs_ = nowMs; }
+    /// Sets the clock reading stamped on play records. With SDL's disk driver (a capture of the
+    /// sound), it first waits until the device has been handed the sound up to this time since it
+    /// opened, so the captured sound keeps the game's time however fast the frames run.
+    void setTime(double nowMs);
     /// The play requests kept: at most PLAY_RECORD_LIMIT, the newest, oldest first. The oldest half goes
     /// when the limit is reached, so a long session does not grow the record without end.
     static constexpr std::size_t PLAY_RECORD_LIMIT = 4096;

@@ -77,7 +77,11 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)), assets_(config_.assetDirs), rng_(config_.randomSeed) {
     if (config_.headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        // Headless runs sound nothing, unless SDL's disk driver is asked for: it writes what would
+        // have played to a file (SDL_DISKAUDIOFILE), so the sound a player hears can be measured.
+        const char* askedAudio = SDL_getenv("SDL_AUDIODRIVER");
+        if (!askedAudio || SDL_strcmp(askedAudio, "disk") != 0)
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
     }
     // Touches arrive as finger events with their own ids; the mouse is touch 0. Neither is

@@ -49,7 +49,7 @@ void writeToneWav(const std::filesystem::path& path, int lengthMs, double peak =
 }
 
 // The loudest sample the mixer has put out since the last reset, read on the audio thread after
-// everything is mixed: what the device would play.
+// everything is mixed and the output stage has had it: what the device would play.
 class OutputMeter {
   public:
     OutputMeter() { Mix_SetPostMix(&OutputMeter::measure, this); }
@@ -60,9 +60,11 @@ class OutputMeter {
   private:
     static void measure(void* self, Uint8* stream, int len) {
         auto* meter = static_cast<OutputMeter*>(self);
-        const auto* samples = reinterpret_cast<const Sint16*>(stream);  // MIX_DEFAULT_FORMAT is S16 native
+        // The game mixes in float; the peak is counted in 16-bit steps, as a device would play it.
+        const auto* samples = reinterpret_cast<const float*>(stream);
         int loudest = meter->peak_;
-        for (int i = 0; i < len / 2; ++i) loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+        for (std::size_t i = 0; i < len / sizeof(float); ++i)
+            loudest = std::max(loudest, static_cast<int>(std::lround(std::fabs(samples[i]) * 32767)));
         meter->peak_ = loudest;
     }
     std::atomic<int> peak_{0};

@@ -14,9 +14,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "loudness.h"
+#include "music.h"
+#include "music_measures.h"
 #include "sound_features.h"
 #include "support/temp_dir.h"
 #include "tools/asset_reading.h"
@@ -156,6 +160,88 @@ TEST_F(MixerTest, MusicStreamsAndPlaysLooping) {
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     Mix_HaltMusic();
     Mix_FreeMusic(music);
+}
+
+TEST_F(MixerTest, MusicWrapsFromItsLastSampleToItsFirstAsPlayed) {
+    // What SDL_mixer hands the device while the loop comes round, started in the last whole second
+    // (the reader seeks to whole seconds): the file's last samples and then, without a gap or a
+    // repeat, its first.
+    const sound::Stereo file = musicFile();
+    ASSERT_FALSE(file.left.empty());
+    ASSERT_EQ(channels_, 2);
+    struct Tap {
+        std::mutex mutex;
+        std::vector<Sint16> samples;
+    } tap;
+    Mix_SetPostMix(
+        [](void* self, Uint8* stream, int len) {
+            auto* t = static_cast<Tap*>(self);
+            const auto* s = reinterpret_cast<const Sint16*>(stream);
+            std::lock_guard lock(t->mutex);
+            t->samples.insert(t->samples.end(), s, s + len / 2);
+        },
+        &tap);
+    Mix_Music* music = Mix_LoadMUS((kAssetDir + "/music.wav").c_str());
+    ASSERT_NE(music, nullptr) << Mix_GetError();
+    const double length = static_cast<double>(file.left.size()) / rate_;
+    ASSERT_EQ(Mix_FadeInMusicPos(music, -1, 0, std::floor(length - 0.5)), 0) << Mix_GetError();
+    SDL_Delay(static_cast<Uint32>(1000 * (length - std::floor(length - 0.5)) + 400));
+    Mix_HaltMusic();
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_FreeMusic(music);
+
+    auto fileSample = [&](size_t frame, int c) {
+        const float v = (c == 0 ? file.left : file.right)[frame % file.left.size()];
+        return static_cast<Sint16>(std::lround(v * 32768.0f));
+    };
+    // Where the last 1000 frames of the file lie in what was played.
+    const size_t n = file.left.size(), tail = 1000, head = sound::kRate / 10;
+    const std::vector<Sint16>& played = tap.samples;
+    std::optional<size_t> found;
+    for (size_t at = 0; !found && (at + tail + head) * 2 <= played.size(); ++at) {
+        bool same = true;
+        for (size_t i = 0; same && i < tail; ++i)
+            same = played[(at + i) * 2] == fileSample(n - tail + i, 0) &&
+                   played[(at + i) * 2 + 1] == fileSample(n - tail + i, 1);
+        if (same) found = at;
+    }
+    ASSERT_TRUE(found) << "the end of the loop was not played as written";
+    for (size_t i = 0; i < head; ++i) {
+        ASSERT_EQ(played[(*found + tail + i) * 2], fileSample(i, 0)) << "frame " << i << " after the wrap";
+        ASSERT_EQ(played[(*found + tail + i) * 2 + 1], fileSample(i, 1))
+            << "frame " << i << " after the wrap";
+    }
+}
+
+TEST(MusicLoop, IsWideWithItsSectionsApart) {
+    const sound::Stereo music = musicFile();
+    ASSERT_FALSE(music.left.empty());
+    // The lead and the bed sit apart from each other and from the centred effects.
+    EXPECT_LE(sound::stereoCorrelation(music), 0.9);
+    // Going from one section into the next changes the sound more than any section changes from
+    // one bar to the next.
+    const std::vector<int> sections = sound::musicSectionBars();
+    int bars = 0;
+    for (int b : sections) bars += b;
+    ASSERT_EQ(bars * sound::musicBarLength(), static_cast<int>(music.left.size()));
+    const sound::SectionContrast contrast =
+        sound::sectionContrast(sound::barFeatures(music, sound::musicBarLength()), sections);
+    EXPECT_GT(contrast.smallestChange, contrast.largestInside);
+
+    // The oud leads A (the second section) from the left, the ney B (the third) from the right, each
+    // louder on its side where it stands out: the oud's bright partials over 800 Hz (under them the
+    // pad, on both sides, covers it), the ney's nearly pure tone at 200 to 800 Hz.
+    const auto level = [&](const sound::Samples& channel, int section, int band) {
+        const std::vector<sound::BarFeatures> bars =
+            sound::barFeatures({channel, channel}, sound::musicBarLength());
+        int first = 0;
+        for (int s = 0; s < section; ++s) first += sections[s];
+        double sum = 0;
+        for (int b = first; b < first + sections[section]; ++b) sum += bars[b][band] / sections[section];
+        return sum;
+    };
+    EXPECT_GT(level(music.left, 1, 2), level(music.right, 1, 2) + 1.0) << "the oud on the left";
+    EXPECT_GT(level(music.right, 2, 1), level(music.left, 2, 1) + 1.0) << "the ney on the right";
 }
 
 TEST(MusicLoop, LastsTwoMinutesAndItsEndRunsIntoItsStart) {

@@ -50,7 +50,9 @@ bool writeMp3(const std::string& path, const Samples& mono) {
     lame_set_mode(lame, MONO);
     lame_set_brate(lame, 128);
     lame_set_quality(lame, 2);
-    lame_set_bWriteVbrTag(lame, 0);
+    // The Info tag (LAME's tag of a constant-rate file) carries the encoder's delay and padding,
+    // which the decoder trims: without it every effect would start some 25 ms late.
+    lame_set_bWriteVbrTag(lame, 1);
     lame_set_write_id3tag_automatic(lame, 0);
     if (lame_init_params(lame) < 0) {
         std::fprintf(stderr, "ERROR: LAME rejected the settings for %s\n", path.c_str());
@@ -64,12 +66,19 @@ bool writeMp3(const std::string& path, const Samples& mono) {
                                   static_cast<int>(mp3.size()));
     int tail =
         used >= 0 ? lame_encode_flush(lame, mp3.data() + used, static_cast<int>(mp3.size()) - used) : -1;
-    lame_close(lame);
     if (used < 0 || tail < 0) {
+        lame_close(lame);
         std::fprintf(stderr, "ERROR: LAME failed to encode %s (%d)\n", path.c_str(), used < 0 ? used : tail);
         return false;
     }
     mp3.resize(static_cast<size_t>(used + tail));
+    // LAME began the stream with an empty frame in the tag's place; the finished tag replaces it.
+    const size_t tagBytes = lame_get_lametag_frame(lame, mp3.data(), mp3.size());
+    lame_close(lame);
+    if (tagBytes == 0 || tagBytes > mp3.size()) {
+        std::fprintf(stderr, "ERROR: LAME wrote no Info tag for %s\n", path.c_str());
+        return false;
+    }
     return writeAll(path, mp3);
 }
 

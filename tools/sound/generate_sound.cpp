@@ -22,6 +22,7 @@
 #include "encoders.h"
 #include "mastering.h"
 #include "music.h"
+#include "music_measures.h"
 #include "sound_features.h"
 #include "sound_sheet.h"
 
@@ -64,9 +65,14 @@ std::optional<sound::SheetRow> makeMusic(const std::string& path) {
         return std::nullopt;
     sound::Samples mid(music.left.size());
     for (size_t i = 0; i < mid.size(); ++i) mid[i] = 0.5f * (music.left[i] + music.right[i]);
-    char length[32];
-    std::snprintf(length, sizeof length, "; loop %.2f s", static_cast<double>(mid.size()) / sound::kRate);
-    return sound::SheetRow{"", loudnessFigures(measured) + length, std::move(mid)};
+    const sound::SectionContrast contrast =
+        sound::sectionContrast(sound::barFeatures(music, sound::musicBarLength()), sound::musicSectionBars());
+    char more[160];
+    std::snprintf(more, sizeof more,
+                  "; loop %.2f s, correlation %.2f; section changes >= %.1f dB; bar changes <= %.1f dB",
+                  static_cast<double>(mid.size()) / sound::kRate, sound::stereoCorrelation(music),
+                  contrast.smallestChange, contrast.largestInside);
+    return sound::SheetRow{"", loudnessFigures(measured) + more, std::move(mid)};
 }
 
 std::optional<sound::SheetRow> makeEffect(const std::string& path, const Effect& effect) {

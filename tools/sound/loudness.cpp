@@ -17,7 +17,7 @@ constexpr size_t kHop = kRate / 100;
 // Feeds the channels in hops, keeping the loudest momentary reading.
 Loudness loudnessOf(const std::vector<const Samples*>& channels, bool dualMono) {
     const auto count = static_cast<unsigned>(channels.size());
-    ebur128_state* st = ebur128_init(count, kRate, EBUR128_MODE_M | EBUR128_MODE_I);
+    ebur128_state* st = ebur128_init(count, kRate, EBUR128_MODE_M | EBUR128_MODE_I | EBUR128_MODE_LRA);
     Loudness out;
     if (st == nullptr) return out;
     if (dualMono) ebur128_set_channel(st, 0, EBUR128_DUAL_MONO);
@@ -33,6 +33,7 @@ Loudness loudnessOf(const std::vector<const Samples*>& channels, bool dualMono) 
             out.momentaryMax = std::max(out.momentaryMax, m);
     }
     ebur128_loudness_global(st, &out.integrated);
+    ebur128_loudness_range(st, &out.range);
     ebur128_destroy(&st);
     return out;
 }

@@ -12,6 +12,7 @@ struct Loudness {
     double momentaryMax = -HUGE_VAL;  ///< loudest 400 ms window, LUFS
     double integrated = -HUGE_VAL;    ///< gated programme loudness, LUFS
     double truePeak = -HUGE_VAL;      ///< highest inter-sample peak, dBTP
+    double range = 0;                 ///< loudness range (LRA) of the short-term windows, LU
 };
 
 /// A mono effect as the mixer plays it, the same signal on both speakers (counted as dual mono).
