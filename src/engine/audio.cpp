@@ -96,6 +96,11 @@ struct Audio::Impl {
         Mix_Init(MIX_INIT_MP3);
         const char* driver = SDL_GetCurrentAudioDriver();
         const bool dummy = driver && std::string_view(driver) == "dummy";
+        // SDL_mixer has one device a process: a second engine at once (tests make several) shares the
+        // first one's, whose output stage already runs on it.
+        int sharedRate = 0, sharedChannels = 0;
+        Uint16 sharedFormat = 0;
+        const bool shared = Mix_QuerySpec(&sharedRate, &sharedFormat, &sharedChannels) != 0;
         // Mixed in float, which has room past full scale: overlapping sounds sum without clipping
         // and the output stage brings them under it.
         if (Mix_OpenAudio(SAMPLE_RATE, AUDIO_F32SYS, OUTPUT_CHANNELS,
@@ -107,11 +112,16 @@ struct Audio::Impl {
         int rate = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&rate, &format, &channels);
-        output = std::make_unique<MixedOutput>(channels, rate);
-        if (format != AUDIO_F32SYS ||
-            Mix_RegisterEffect(MIX_CHANNEL_POST, &MixedOutput::process, nullptr, output.get()) == 0)
-            std::fprintf(stderr, "WARNING: The sound is played without its limiter: %s\n", Mix_GetError());
-        followsOutput = driver && std::string_view(driver) == "disk";
+        if (!shared) {
+            output = std::make_unique<MixedOutput>(channels, rate);
+            if (format != AUDIO_F32SYS ||
+                Mix_RegisterEffect(MIX_CHANNEL_POST, &MixedOutput::process, nullptr, output.get()) == 0) {
+                std::fprintf(stderr, "WARNING: The sound is played without its limiter: %s\n",
+                             Mix_GetError());
+                output.reset();
+            }
+        }
+        followsOutput = output && driver && std::string_view(driver) == "disk";
         Mix_AllocateChannels(EFFECT_CHANNELS);
         applyVolume();
         if (paused) {
@@ -212,7 +222,9 @@ Audio::~Audio() {
         if (s.chunk) Mix_FreeChunk(s.chunk);
         if (s.music) Mix_FreeMusic(s.music);
     }
-    if (impl_->device) Mix_CloseAudio();  // ends the output stage's callbacks
+    // The device outlives this engine while another engine shares it: its stage goes first.
+    if (impl_->output) Mix_UnregisterEffect(MIX_CHANNEL_POST, &MixedOutput::process);
+    if (impl_->device) Mix_CloseAudio();
     if (impl_->subsystem) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

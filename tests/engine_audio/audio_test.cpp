@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <numbers>
 
 #include "engine/engine.h"
@@ -387,6 +388,30 @@ TEST_F(AudioTest, AnAudioCanBeOpenedAgainAfterTheLastOneClosed) {
     const int channel = second.play(second.loadSound("beep.wav"));
     EXPECT_GE(channel, 0);
     EXPECT_TRUE(second.isPlaying(channel));
+}
+
+// SDL_mixer has one device a process, which a second engine at once shares: the output stage runs
+// once (the tone is as loud as with one engine), and the engine that opened the device may go first
+// without leaving its stage behind on the device (a use after free that the sanitisers see).
+TEST_F(AudioTest, TwoAudiosAtOnceShareOneDeviceAndOneOutputStage) {
+    int alone = 0;
+    {
+        Audio audio(assets);
+        OutputMeter meter;
+        audio.play(audio.loadSound("beep.wav"), -1);
+        alone = levelOver(meter);
+        ASSERT_GT(alone, 4000);
+    }
+    auto first = std::make_unique<Audio>(assets);
+    ASSERT_TRUE(first->hasDevice());
+    Audio second(assets);
+    ASSERT_TRUE(second.hasDevice());
+    OutputMeter meter;
+    second.play(second.loadSound("beep.wav"), -1);
+    EXPECT_NEAR(static_cast<double>(levelOver(meter)) / alone, 1.0, 0.08);
+    first.reset();  // halts every channel of the shared device
+    second.play(second.loadSound("beep.wav"), -1);
+    EXPECT_GT(levelOver(meter), 0) << "the second engine still sounds";
 }
 
 // Held plays are recorded when asked for and sound only once the device opens, each as it would have
