@@ -26,8 +26,23 @@ bool onKeyEvent(LevelSession& session, const engine::KeyEvent& event) {
 
 void onWindowEvent(LevelSession& session, const engine::WindowEvent& event) {
     if (event.change == engine::WindowChange::FocusLost || event.change == engine::WindowChange::Minimized)
-        session.menuKeyPending = true;
+        session.focusLossPending = true;
 }
+
+namespace {
+
+/// A focus loss acts once the level runs. While the door's sequence halts play it waits; once the
+/// level is held by a popup (paused, or ended) there is nothing more for it to do.
+bool takeFocusLoss(LevelSession& session) {
+    if (!session.focusLossPending) return false;
+    const app::GameRecord& game = session.app.game;
+    const bool running = !game.paused && !game.ended;
+    if (!running && !game.ended && !isPausePopupOpen(session)) return false;
+    session.focusLossPending = false;
+    return running;
+}
+
+}  // namespace
 
 void keyBack(LevelSession& session) {
     if (!session.backKeyPending || session.cleanedUp) return;
@@ -39,9 +54,10 @@ void keyMenu(LevelSession& session) {
     if (session.cleanedUp) return;
     const bool toggle = std::exchange(session.pauseTogglePending, false);
     const bool menu = std::exchange(session.menuKeyPending, false);
+    const bool focusLost = takeFocusLoss(session);
     if (toggle && isPausePopupOpen(session)) {
         resumeFromKey(session);
-    } else if (toggle || menu) {
+    } else if (toggle || menu || focusLost) {
         pauseGameFromMenuKey(session);
     }
 }
@@ -51,6 +67,7 @@ void installKeyHandling(LevelSession& session) {
     session.backKeyPending = false;
     session.menuKeyPending = false;
     session.pauseTogglePending = false;
+    session.focusLossPending = false;
     std::weak_ptr<LevelSession> weak = session.weak_from_this();
     session.keyListener = engine.input().addKeyListener([weak](const engine::KeyEvent& e) {
         if (auto s = weak.lock()) return onKeyEvent(*s, e);
@@ -75,6 +92,7 @@ void removeKeyHandling(LevelSession& session) {
     if (session.keyMenuListener) engine.removeEnterFrame(session.keyMenuListener);
     session.keyListener = session.windowListener = session.keyBackListener = session.keyMenuListener = 0;
     session.backKeyPending = session.menuKeyPending = session.pauseTogglePending = false;
+    session.focusLossPending = false;
 }
 
 }  // namespace play

@@ -6,7 +6,8 @@
 // Backspace and the other back keys leave for the menu. Escape, P and F1 toggle the pause: they
 // pause a running level as the menu key does, and with the pause popup open they resume as its
 // "Resume" does. The menu key itself (and a pad's start) only pauses. A window that loses the focus
-// or is minimised pauses a running level as the menu key does; nothing resumes by itself.
+// or is minimised pauses a running level as the menu key does, and one lost while the door's
+// sequence halts play pauses the level when that sequence ends; nothing resumes by itself.
 
 #include <string>
 
@@ -21,7 +22,7 @@ bool isPauseToggleKey(const engine::KeyEvent& event);
 
 /// Records a back release, a menu-key release or a toggle-key release as pending. Always true.
 bool onKeyEvent(LevelSession& session, const engine::KeyEvent& event);
-/// Records a focus loss or a minimising as a pending menu key.
+/// Records a focus loss or a minimising, held until the level runs (keyMenu).
 void onWindowEvent(LevelSession& session, const engine::WindowEvent& event);
 /// Per frame: a pending back key leaves for the menu (leaveForMenuByBackKey).
 void keyBack(LevelSession& session);

@@ -55,6 +55,9 @@ struct LevelSession : std::enable_shared_from_this<LevelSession> {
     bool backKeyPending = false;
     bool menuKeyPending = false;
     bool pauseTogglePending = false;  ///< Escape, P or F1: pause, or resume from the pause popup
+    /// The window lost the focus or was minimised: held through the door's sequence, so the level
+    /// pauses when play runs again.
+    bool focusLossPending = false;
 
     /// True once cleanupLevel has run: every handler of the session then does nothing.
     bool cleanedUp = false;
