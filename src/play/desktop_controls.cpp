@@ -74,8 +74,12 @@ void onFrame(app::App& app, const combat::LevelCombat& level, DesktopControls& c
     c.triggerHeld = trigger;
     if (!running) {
         c.reticle->isVisible = false;
-        if (tank) tank->drivenByKeys = false;
-        c.driving = false;
+        // Through a pause the drive is kept as it was, so that a key or stick let go meanwhile is
+        // seen as released when play resumes and the tank glides to a halt.
+        if (!tank || tank->destroyed || app.game.ended) {
+            if (tank) tank->drivenByKeys = false;
+            c.driving = false;
+        }
         return;
     }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "level_rig.h"
 
@@ -192,6 +193,43 @@ TEST_F(KeyDriving, NothingDrivesOrFiresWhilePausedAndTheReticleGoesWithTheLevel)
     rig.key("Backspace");
     rig.frames(2);
     EXPECT_TRUE(shown->isRemoved());
+}
+
+TEST_F(KeyDriving, WhatIsHeldIsReadAfreshWhenPlayResumes) {
+    auto& input = rig.engine().input();
+    struct Case {
+        const char* what;
+        std::function<void()> hold, release;
+    };
+    for (const Case& c : {Case{"D", [&] { down("D"); }, [&] { up("D"); }},
+                          Case{"left stick", [&] { input.queuePadAxis("leftx", 1); },
+                               [&] { input.queuePadAxis("leftx", 0); }}}) {
+        SCOPED_TRACE(c.what);
+        c.hold();
+        rig.frames(15);
+        ASSERT_NEAR(std::hypot(velocity().x, velocity().y), 80, 1e-2);
+        rig.key("P");
+        rig.frames(2);
+        ASSERT_TRUE(app.game.paused);
+        c.release();
+        rig.frames(3);
+        rig.key("P");
+        rig.frames(2);
+        ASSERT_FALSE(app.game.paused);
+        rig.frames(20);
+        EXPECT_FLOAT_EQ(damping(), combat::PLAYER_REST_DAMPING) << "released during the pause";
+        EXPECT_LT(std::hypot(velocity().x, velocity().y), 5) << "the tank does not drive on by itself";
+        // Held down during the pause: it drives once play resumes.
+        rig.key("P");
+        rig.frames(2);
+        c.hold();
+        rig.frames(2);
+        rig.key("P");
+        rig.frames(15);
+        EXPECT_NEAR(std::hypot(velocity().x, velocity().y), 80, 1e-2);
+        c.release();
+        rig.frames(20);
+    }
 }
 
 }  // namespace
