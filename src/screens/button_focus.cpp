@@ -168,8 +168,14 @@ void press(app::App& app, FocusState& state, engine::KeyPhase phase) {
     if (phase == engine::KeyPhase::Down) {
         const auto buttons = focusableButtons(app);
         if (buttons.empty()) return;
+        // The first key only shows where the focus is, as the arrows do: nothing is pressed that the
+        // player has not seen outlined.
+        const auto shown = focusedButton(state);
+        const bool seen =
+            state.revealed && shown && std::find(buttons.begin(), buttons.end(), shown) != buttons.end();
         state.revealed = true;
         auto button = currentOrInitial(state, buttons);
+        if (!seen) return;
         const engine::Point at = centreOf(*button);
         state.pressed = button;
         button->handleTouch({KEY_PRESS_TOUCH_ID, engine::TouchPhase::Began, at.x, at.y, at.x, at.y,
@@ -202,10 +208,22 @@ std::optional<FocusMove> moveOf(const engine::KeyEvent& e, bool inLevel) {
     return std::nullopt;
 }
 
+/// Space, the keyboard's fire key in a level: a player firing as a popup of the level opens must not
+/// leave by it.
+bool isFireKey(const engine::KeyEvent& e) {
+    return !e.fromPad && e.keyName == "Space";
+}
+
+/// Whether the level scene lies under whatever is in front (its popups included).
+bool levelScene(app::App& app) {
+    return app.engine.scenes().incomingScene() == SCENE_LEVEL;
+}
+
 /// Return presses everywhere; Space and a pad's A fire in a level, where a pad's Y presses instead.
-bool isPressKey(const engine::KeyEvent& e, bool inLevel) {
+/// Space presses nothing of a level, its popups included.
+bool isPressKey(const engine::KeyEvent& e, bool inLevel, bool ofLevel) {
     if (e.fromPad) return e.keyName == (inLevel ? "y" : "a");
-    return e.keyName == "Return" || e.keyName == "Keypad Enter" || (!inLevel && e.keyName == "Space");
+    return e.keyName == "Return" || e.keyName == "Keypad Enter" || (!ofLevel && isFireKey(e));
 }
 
 bool isTab(const engine::KeyEvent& e) {
@@ -223,12 +241,13 @@ bool drivesOrFires(const engine::KeyEvent& e) {
 bool onKey(app::App& app, FocusState& state, const engine::KeyEvent& e) {
     const bool inLevel = levelInFront(app);
     const auto direction = moveOf(e, inLevel);
-    const bool pressKey = isPressKey(e, inLevel);
+    const bool ofLevel = levelScene(app);
+    const bool pressKey = isPressKey(e, inLevel, ofLevel);
     const bool tab = isTab(e);
     // Whoever uses keys or a pad sees the outline on the screens that have buttons, from now on; in a
-    // level the keys that drive and fire do not show it.
-    if (e.phase == engine::KeyPhase::Down && !state.revealed && !direction && !tab &&
-        !(inLevel && drivesOrFires(e))) {
+    // level the keys that drive and fire do not show it, nor the fire key on the level's popups.
+    if (e.phase == engine::KeyPhase::Down && !state.revealed && !direction && !tab && !pressKey &&
+        !(inLevel && drivesOrFires(e)) && !(ofLevel && isFireKey(e))) {
         state.revealed = true;
         if (const auto buttons = focusableButtons(app); !buttons.empty()) currentOrInitial(state, buttons);
     }
