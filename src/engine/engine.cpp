@@ -321,7 +321,7 @@ void Engine::pumpPlatformEvents() {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         if (mouseDown_) {
-                            input_->queueTouch(0, TouchPhase::Cancelled, 0, 0);
+                            input_->queueMouse(TouchPhase::Cancelled, 0, 0);
                             mouseDown_ = false;
                         }
                         input_->queueWindow({WindowChange::FocusLost, 0, 0});
@@ -375,7 +375,7 @@ void Engine::pumpPlatformEvents() {
                 {
                     const Point p = renderer_->windowToContent(static_cast<float>(e.button.x),
                                                                static_cast<float>(e.button.y));
-                    input_->queueTouch(0, TouchPhase::Began, p.x, p.y);
+                    input_->queueMouse(TouchPhase::Began, p.x, p.y);
                     mouseDown_ = true;
                 }
                 break;
@@ -385,7 +385,7 @@ void Engine::pumpPlatformEvents() {
                     const Point p = renderer_->windowToContent(static_cast<float>(e.motion.x),
                                                                static_cast<float>(e.motion.y));
                     if (mouseDown_)
-                        input_->queueTouch(0, TouchPhase::Moved, p.x, p.y);
+                        input_->queueMouse(TouchPhase::Moved, p.x, p.y);
                     else
                         input_->queuePointer(p.x, p.y);
                 }
@@ -396,7 +396,7 @@ void Engine::pumpPlatformEvents() {
                 {
                     const Point p = renderer_->windowToContent(static_cast<float>(e.button.x),
                                                                static_cast<float>(e.button.y));
-                    input_->queueTouch(0, TouchPhase::Ended, p.x, p.y);
+                    input_->queueMouse(TouchPhase::Ended, p.x, p.y);
                     mouseDown_ = false;
                 }
                 break;

@@ -96,7 +96,7 @@ bool Input::dispatchToTree(DisplayObject& node, TouchEvent& event) {
     return node.dispatchTouch(event);
 }
 
-bool Input::dispatchTouch(int id, TouchPhase phase, float x, float y, double nowMs) {
+bool Input::dispatchTouch(int id, TouchPhase phase, float x, float y, double nowMs, bool fromMouse) {
     if (!std::isfinite(x) || !std::isfinite(y)) {
         if (!nonFiniteReported_)
             std::fprintf(stderr,
@@ -114,7 +114,7 @@ bool Input::dispatchTouch(int id, TouchPhase phase, float x, float y, double now
     if (id == 0) pointer_ = {x, y};
     const Point* began = starts_.find(id);
     const Point start = began ? *began : Point{x, y};
-    TouchEvent event{id, phase, x, y, start.x, start.y, nowMs, nullptr};
+    TouchEvent event{id, phase, x, y, start.x, start.y, nowMs, nullptr, fromMouse};
     const bool finishing = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
 
     bool handled = false;
@@ -156,6 +156,9 @@ void Input::dispatchQueued(double nowMs) {
         switch (q.kind) {
             case Queued::Touch:
                 dispatchTouch(q.id, q.phase, q.x, q.y, nowMs);
+                break;
+            case Queued::Mouse:
+                dispatchTouch(0, q.phase, q.x, q.y, nowMs, true);
                 break;
             case Queued::Key:
             case Queued::PadButton: {

@@ -28,6 +28,7 @@ struct TouchEvent {
     float yStart = 0;
     double timeMs = 0;                ///< clock reading when dispatched
     DisplayObject* target = nullptr;  ///< the object whose listener is called; null for screen-wide
+    bool fromMouse = false;           ///< the mouse's left button (touch 0), not a finger
 };
 
 enum class KeyPhase { Down, Up };
@@ -111,13 +112,13 @@ class Input {
     /// Dispatches a touch now. Returns true when some listener handled it. A point that is not finite
     /// (a broken driver, a bad script) never reaches a listener: it cancels the touch in progress at
     /// its start point, or is dropped when none is; the first one prints a console line.
-    bool dispatchTouch(int id, TouchPhase phase, float x, float y, double nowMs);
+    bool dispatchTouch(int id, TouchPhase phase, float x, float y, double nowMs, bool fromMouse = false);
     /// Dispatches a key (or pad button) now. Returns true when a listener handled it.
     bool dispatchKey(const std::string& keyName, KeyPhase phase, bool fromPad = false);
 
     /// An event waiting for the next frame's input phase.
     struct Queued {
-        enum Kind { Touch, Key, PadButton, PadAxis, Pointer, Window } kind;
+        enum Kind { Touch, Mouse, Key, PadButton, PadAxis, Pointer, Window } kind;
         int id;
         TouchPhase phase;
         float x, y;
@@ -129,6 +130,10 @@ class Input {
     /// Events queued for the next frame's input phase (scripted runs, platform events).
     void queueTouch(int id, TouchPhase phase, float x, float y) {
         queue_.push_back({Queued::Touch, id, phase, x, y, {}, {}, {}});
+    }
+    /// The mouse's left button went down, moved held or came up: touch 0, marked as the mouse's.
+    void queueMouse(TouchPhase phase, float x, float y) {
+        queue_.push_back({Queued::Mouse, 0, phase, x, y, {}, {}, {}});
     }
     void queueKey(std::string keyName, KeyPhase phase) {
         queue_.push_back({Queued::Key, 0, {}, 0, 0, std::move(keyName), phase, {}});
