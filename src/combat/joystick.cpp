@@ -128,7 +128,7 @@ void attachTouchHandler(app::App& app, Joystick& j) {
                 joystickBegin(*appPtr, *self, e);
                 break;
             case engine::TouchPhase::Moved:
-                if (area.isFocus) followFinger(*self, inParent(*self, e));
+                if (area.isFocus) joystickFollow(*self, e);
                 break;
             case engine::TouchPhase::Ended:
             case engine::TouchPhase::Cancelled:
@@ -222,6 +222,10 @@ void joystickBegin(app::App& app, Joystick& joystick, const engine::TouchEvent& 
     area.ownedIds.push_back(touch.id);
     area.alpha = 1;
     fadeIn(app, joystick);
+}
+
+void joystickFollow(Joystick& joystick, const engine::TouchEvent& touch) {
+    followFinger(joystick, inParent(joystick, touch));
 }
 
 void joystickStop(app::App& app, Joystick& joystick) {

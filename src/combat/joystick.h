@@ -86,6 +86,9 @@ std::shared_ptr<Joystick> newJoystick(app::App& app, const JoystickOptions& opti
 void joystickStart(app::App& app, Joystick& joystick);
 /// Gives the touch `touch.id` to the touch area, so its later events go to the joystick; fades in.
 void joystickBegin(app::App& app, Joystick& joystick, const engine::TouchEvent& touch);
+/// Follows an owned touch to `touch`'s point as a "moved" event of it does: the knob, the slide and
+/// the four values.
+void joystickFollow(Joystick& joystick, const engine::TouchEvent& touch);
 /// Releases the touch, detaches the handlers, idles the values, calls onMove once and fades out.
 void joystickStop(app::App& app, Joystick& joystick);
 

@@ -3,6 +3,7 @@
 
 #include "play/desktop_controls.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -230,6 +231,54 @@ TEST_F(KeyDriving, WhatIsHeldIsReadAfreshWhenPlayResumes) {
         c.release();
         rig.frames(20);
     }
+}
+
+/// The left mouse button as SDL reports it, at a window point (the headless window is the play area).
+void pushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+TEST_F(KeyDriving, AMouseDragPutsTheJoysticksBaseWhereTheButtonWentDownAndDrivesAtOnce) {
+    auto joystick = tank()->joystick;
+    pushMouse(SDL_MOUSEBUTTONDOWN, 200, 200);
+    rig.frames(4);  // past the drag's 100 ms
+    pushMouse(SDL_MOUSEMOTION, 240, 200);
+    rig.frames(1);
+    ASSERT_TRUE(joystick->enabled) << "the drag has begun";
+    EXPECT_FLOAT_EQ(joystick->x, 200) << "the base where the button went down";
+    EXPECT_FLOAT_EQ(joystick->y, 200);
+    ASSERT_TRUE(joystick->joyVector);
+    EXPECT_DOUBLE_EQ(*joystick->joyVector, 1) << "40 pixels out: full deflection at once";
+    EXPECT_NEAR(*joystick->joyAngle, 90, 1e-4);
+    rig.frames(1);
+    EXPECT_GT(velocity().x, 0) << "the tank drives without waiting for the pointer to move again";
+    pushMouse(SDL_MOUSEBUTTONUP, 240, 200);
+    rig.frames(1);
+    EXPECT_FALSE(joystick->enabled);
+
+    // A touch keeps the joystick's rule: centred under the finger, no deflection yet.
+    rig.runMs(600);
+    rig.touch(engine::TouchPhase::Began, 200, 200, 1);
+    rig.frames(4);
+    rig.touch(engine::TouchPhase::Moved, 240, 200, 1);
+    rig.frames(1);
+    ASSERT_TRUE(joystick->enabled);
+    EXPECT_FLOAT_EQ(joystick->x, 240);
+    EXPECT_FALSE(joystick->joyVector);
+    rig.touch(engine::TouchPhase::Ended, 240, 200, 1);
+    rig.frames(1);
 }
 
 }  // namespace
