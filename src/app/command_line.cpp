@@ -36,6 +36,7 @@ std::string usageText() {
            "  --script FILE       play input from FILE, one event a line ('#' starts a comment):\n"
            "                        FRAME touch ID began|moved|ended|cancelled X Y   (content pixels, 480 x "
            "320)\n"
+           "                        FRAME mouse began|moved|ended|cancelled X Y     (the left button)\n"
            "                        FRAME key NAME down|up      (SDL's key names: W, Left, Space, Escape, "
            "F1;\n"
            "                                                     back and menu are the two hardware keys)\n"
@@ -67,7 +68,7 @@ std::string usageText() {
            "                                                      the pointer          trigger or A fires\n"
            "  pause       pause button        pause button        Escape, P or F1      Start\n"
            "  resume      Resume              Resume              Escape, P or F1      A on Resume\n"
-           "  back        back key            -                   Backspace            B or Back\n"
+           "  back        back key            back buttons        Backspace            B or Back\n"
            "  menus       tap a button        click a button      arrows, Return       D-pad, A\n"
            "  tips panel  tap a control       click a control     Tab, Return          D-pad, Y\n"
            "  full screen -                   -                   F11                  -\n";
