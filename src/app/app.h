@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/bindings.h"
 #include "app/config.h"
 #include "app/records.h"
 #include "app/services.h"
@@ -36,6 +38,8 @@ struct App {
     LevelScoreRecord levelScore;
     Scores scores;
     AudioRecord audio;
+    /// The players at this machine and their bindings; player 1 first, always there.
+    std::vector<Player> players = defaultPlayers();
 
     std::shared_ptr<ProgressStore> store;  // null until opened at start-up
     Services services;

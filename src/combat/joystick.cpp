@@ -161,6 +161,10 @@ engine::DisplayPtr ringOrKnob(app::App& app, Joystick& j, const std::string& ima
 
 }  // namespace
 
+DriveCommand driveCommandOf(const Joystick& joystick) {
+    return {joystick.joyVector, joystick.joyAngle, joystick.joyX, joystick.joyY};
+}
+
 std::shared_ptr<Joystick> newJoystick(app::App& app, const JoystickOptions& options) {
     auto j = std::make_shared<Joystick>();
     app.engine.screen().insert(j);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/drive_command.h"
 #include "engine/display_object.h"
 #include "engine/input.h"
 #include "engine/listener_list.h"
@@ -78,6 +79,9 @@ struct Joystick : engine::Group {
     engine::ListenerId frameListener = 0;  ///< the per-frame registration, 0 while stopped
     engine::ListenerId touchListener = 0;  ///< the touch area's handler, 0 while detached
 };
+
+/// The joystick's four values as the drive they ask for (idle while the joystick is).
+DriveCommand driveCommandOf(const Joystick& joystick);
 
 /// Builds a running joystick in the engine's screen layer, registering onMove for every frame
 /// (recorded in game.levelListeners).

@@ -136,6 +136,8 @@ class Engine {
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     void toggleFullscreen();
+    /// Shows or hides the system's mouse cursor over the window (a game's own crosshair replaces it).
+    void showSystemCursor(bool shown);
     /// Runs the application-exit listeners, once (run() also does at its end).
     void shutdown();
 
@@ -182,6 +184,7 @@ class Engine {
     bool soundOpened_ = false;  // the sound device, held since the start, is open
     bool exitRan_ = false;
     bool fullscreen_ = false;
+    bool cursorShown_ = true;
     struct {
         int x = 0, y = 0, w = 0, h = 0;
     } windowed_;  // the window's place before it went full screen

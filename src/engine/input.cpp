@@ -37,25 +37,43 @@ const char* toString(WindowChange change) {
 
 KeyAction KeyEvent::action() const {
     if (fromPad) {
-        if (keyName == "b" || keyName == "back") return KeyAction::Back;
-        if (keyName == "start") return KeyAction::Menu;
+        const PadButton b = button != PadButton::None ? button : padButtonFromName(keyName);
+        if (b == PadButton::B || b == PadButton::Back) return KeyAction::Back;
+        if (b == PadButton::Start) return KeyAction::Menu;
         return KeyAction::None;
     }
-    if (keyName == "back" || keyName == "Backspace" || keyName == "AC Back" || keyName == "Escape")
-        return KeyAction::Back;
-    if (keyName == "menu" || keyName == "F1" || keyName == "Menu" || keyName == "Application")
-        return KeyAction::Menu;
+    const Key k = key ? key : keyFromName(keyName);
+    for (const char* name : {"back", "Backspace", "AC Back", "Escape"})
+        if (k == keyFromName(name)) return KeyAction::Back;
+    for (const char* name : {"menu", "F1", "Menu", "Application"})
+        if (k == keyFromName(name)) return KeyAction::Menu;
     return KeyAction::None;
 }
 
 float Input::padAxis(const std::string& axis) const {
-    auto it = padAxes_.find(axis);
+    float furthest = 0;
+    for (const auto& [at, value] : padAxes_)
+        if (at.second == axis && std::abs(value) > std::abs(furthest)) furthest = value;
+    return furthest;
+}
+
+float Input::padAxis(int pad, const std::string& axis) const {
+    auto it = padAxes_.find({pad, axis});
     return it == padAxes_.end() ? 0.0f : it->second;
+}
+
+std::set<int> Input::padsSeen() const {
+    std::set<int> pads;
+    for (const auto& [at, value] : padAxes_) pads.insert(at.first);
+    for (const auto& held : padButtonsHeld_) pads.insert(held.first);
+    return pads;
 }
 
 void Input::releaseHeld() {
     keysDown_.clear();
+    keysHeld_.clear();
     padButtonsDown_.clear();
+    padButtonsHeld_.clear();
     padAxes_.clear();
 }
 
@@ -138,13 +156,28 @@ bool Input::dispatchTouch(int id, TouchPhase phase, float x, float y, double now
     return handled;
 }
 
-bool Input::dispatchKey(const std::string& keyName, KeyPhase phase, bool fromPad) {
+bool Input::dispatchKey(const std::string& keyName, KeyPhase phase, bool fromPad, int pad) {
     std::set<std::string>& held = fromPad ? padButtonsDown_ : keysDown_;
-    if (phase == KeyPhase::Down)
-        held.insert(keyName);
-    else
-        held.erase(keyName);
     KeyEvent event{keyName, phase, fromPad};
+    if (fromPad) {
+        event.button = padButtonFromName(keyName);
+        event.pad = pad;
+    } else {
+        event.key = keyFromName(keyName);
+    }
+    if (phase == KeyPhase::Down) {
+        held.insert(keyName);
+        if (fromPad)
+            padButtonsHeld_.insert({pad, event.button});
+        else
+            keysHeld_.insert(event.key.code);
+    } else {
+        held.erase(keyName);
+        if (fromPad)
+            padButtonsHeld_.erase({pad, event.button});
+        else
+            keysHeld_.erase(event.key.code);
+    }
     return keyListeners_.dispatch(event);
 }
 
@@ -158,23 +191,25 @@ void Input::dispatchQueued(double nowMs) {
                 dispatchTouch(q.id, q.phase, q.x, q.y, nowMs);
                 break;
             case Queued::Mouse:
+                mouseSeen_ = true;
                 dispatchTouch(0, q.phase, q.x, q.y, nowMs, true);
                 break;
             case Queued::Key:
             case Queued::PadButton: {
                 const bool fromPad = q.kind == Queued::PadButton;
-                const bool handled = dispatchKey(q.name, q.keyPhase, fromPad);
+                const bool handled = dispatchKey(q.name, q.keyPhase, fromPad, fromPad ? q.id : 0);
                 const KeyEvent event{q.name, q.keyPhase, fromPad};
                 if (!handled && q.keyPhase == KeyPhase::Up && event.action() == KeyAction::Back)
                     ++unhandledBack_;
                 break;
             }
             case Queued::PadAxis: {
-                padAxes_[q.name] = q.x;
-                padAxisListeners_.dispatch(PadAxisEvent{q.name, q.x});
+                padAxes_[{q.id, q.name}] = q.x;
+                padAxisListeners_.dispatch(PadAxisEvent{q.name, q.x, q.id});
                 break;
             }
             case Queued::Pointer:
+                mouseSeen_ = true;
                 pointer_ = {q.x, q.y};
                 break;
             case Queued::Window:

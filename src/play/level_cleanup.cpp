@@ -23,7 +23,7 @@ void removeShown(engine::DisplayPtr& shown) {
 void removeHudAndBanner(LevelSession& session) {
     removeHud(session.hud);
     if (session.levelIntroGroup) session.levelIntroGroup->removeSelf();
-    if (session.desktopControls) removeDesktopControls(*session.desktopControls);
+    if (session.desktopControls) removeDesktopControls(session.app, *session.desktopControls);
 }
 
 /// The hit flash, the letterbox bars and a popup the back key left open.

@@ -1,5 +1,6 @@
 #include "play/level_keys.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/app.h"
@@ -8,18 +9,27 @@
 
 namespace play {
 
-bool isPauseToggleKey(const engine::KeyEvent& event) {
-    return !event.fromPad && (event.keyName == "Escape" || event.keyName == "P" || event.keyName == "F1");
+bool isPauseToggleKey(const app::Bindings& bindings, const engine::KeyEvent& event) {
+    if (event.fromPad) return false;
+    const engine::Key key = event.key ? event.key : engine::keyFromName(event.keyName);
+    const auto& pauseKeys = bindings.of(app::Action::Pause).keys;
+    return key == engine::keyFromName("Escape") ||
+           (key && std::find(pauseKeys.begin(), pauseKeys.end(), key) != pauseKeys.end());
 }
 
 bool onKeyEvent(LevelSession& session, const engine::KeyEvent& event) {
     if (event.phase != engine::KeyPhase::Up) return true;
-    if (isPauseToggleKey(event)) {
-        session.pauseTogglePending = true;
-    } else if (event.action() == engine::KeyAction::Back) {
-        session.backKeyPending = true;
-    } else if (event.action() == engine::KeyAction::Menu) {
-        session.menuKeyPending = true;
+    for (const app::Player& player : session.app.players) {
+        if (!player.owns(event)) continue;
+        const app::Bindings& bindings = player.bindings;
+        if (isPauseToggleKey(bindings, event)) {
+            session.pauseTogglePending = true;
+        } else if (bindings.does(event, app::Action::Back)) {
+            session.backKeyPending = true;
+        } else if (bindings.does(event, app::Action::Pause)) {
+            // The menu keys and a pad's pause button only pause.
+            session.menuKeyPending = true;
+        }
     }
     return true;
 }

@@ -3,7 +3,8 @@
 // back key's or the menu key's rule (and report every key event as handled), and two per-frame
 // listeners act on what they recorded at the next frame.
 //
-// Backspace and the other back keys leave for the menu. Escape, P and F1 toggle the pause: they
+// The keys come through each player's bindings. Backspace and the other back keys leave for the
+// menu. Escape, P and F1 toggle the pause: they
 // pause a running level as the menu key does, and with the pause popup open they resume as its
 // "Resume" does. The menu key itself (and a pad's start) only pauses. A window that loses the focus
 // or is minimised pauses a running level as the menu key does, and one lost while the door's
@@ -11,14 +12,16 @@
 
 #include <string>
 
+#include "app/bindings.h"
 #include "engine/input.h"
 
 namespace play {
 
 struct LevelSession;
 
-/// Whether the key toggles the pause in a level: Escape, P and F1.
-bool isPauseToggleKey(const engine::KeyEvent& event);
+/// Whether the key toggles the pause in a level: Escape, and the keys bound to pause (P and F1 by
+/// default).
+bool isPauseToggleKey(const app::Bindings& bindings, const engine::KeyEvent& event);
 
 /// Records a back release, a menu-key release or a toggle-key release as pending. Always true.
 bool onKeyEvent(LevelSession& session, const engine::KeyEvent& event);

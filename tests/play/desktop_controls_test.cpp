@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
+#include <vector>
 
 #include "level_rig.h"
 
@@ -279,6 +281,118 @@ TEST_F(KeyDriving, AMouseDragPutsTheJoysticksBaseWhereTheButtonWentDownAndDrives
     EXPECT_FALSE(joystick->joyVector);
     rig.touch(engine::TouchPhase::Ended, 240, 200, 1);
     rig.frames(1);
+}
+
+double heading(const combat::PlayerTank& tank) {
+    return std::fmod(tank.rotation + tank.turret->rotation + 720, 360);
+}
+
+TEST_F(KeyDriving, TheDPadDrivesInEightDirectionsLikeTheKeys) {
+    auto& input = rig.engine().input();
+    struct Case {
+        std::vector<const char*> buttons;
+        double angle;
+    };
+    for (const Case& c : {Case{{"dpright"}, 90}, Case{{"dpup", "dpleft"}, 315}, Case{{"dpdown"}, 180}}) {
+        SCOPED_TRACE(c.angle);
+        for (const char* b : c.buttons) input.queuePadButton(b, engine::KeyPhase::Down);
+        rig.frames(25);
+        const engine::Point v = velocity();
+        EXPECT_NEAR(std::hypot(v.x, v.y), 80, 1e-2);
+        EXPECT_NEAR(std::fmod(tank()->rotation + 360, 360), c.angle, 1e-3);
+        for (const char* b : c.buttons) input.queuePadButton(b, engine::KeyPhase::Up);
+        rig.frames(1);
+        EXPECT_FLOAT_EQ(damping(), combat::PLAYER_REST_DAMPING);
+    }
+}
+
+TEST_F(KeyDriving, QAndETurnAReticleThatSpaceFiresAtUntilTheMouseMoves) {
+    auto& input = rig.engine().input();
+    const double start = heading(*tank());
+    down("E");
+    rig.frames(5);
+    up("E");
+    rig.frames(1);
+    ASSERT_TRUE(reticle()->isVisible) << "the keyboard's reticle";
+    const double aimed = std::fmod(start + 5 * play::KEY_AIM_STEP, 360);
+    const engine::Point centre{tank()->x + static_cast<float>(app.game.x),
+                               tank()->y + static_cast<float>(app.game.y)};
+    const double radians = aimed * std::numbers::pi / 180;
+    EXPECT_NEAR(reticle()->x, centre.x + std::sin(radians) * play::RETICLE_DISTANCE, 0.01);
+    EXPECT_NEAR(reticle()->y, centre.y - std::cos(radians) * play::RETICLE_DISTANCE, 0.01);
+    EXPECT_NEAR(heading(*tank()), start, 1e-3) << "the turret turns only when it fires";
+
+    // Shift turns it finely, the other way with Q.
+    down("Left Shift");
+    down("Q");
+    rig.frames(3);
+    up("Q");
+    up("Left Shift");
+    rig.frames(1);
+    const int shots = app.levelScore.bulletsShot;
+    rig.key("Space");
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots + 1);
+    EXPECT_NEAR(heading(*tank()), aimed - 3 * play::KEY_AIM_FINE_STEP, 1e-3) << "at the reticle";
+
+    // The mouse moved last: Space fires at the pointer, under a crosshair.
+    input.queuePointer(centre.x, centre.y + 100);
+    rig.frames(1);
+    EXPECT_FALSE(reticle()->isVisible);
+    auto crosshair = rig.onScreen(play::CROSSHAIR_NAME);
+    ASSERT_TRUE(crosshair);
+    EXPECT_TRUE(crosshair->isVisible);
+    EXPECT_FLOAT_EQ(crosshair->x, centre.x);
+    EXPECT_FLOAT_EQ(crosshair->y, centre.y + 100);
+    rig.runMs(450);
+    rig.key("Space");
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots + 2);
+    EXPECT_NEAR(heading(*tank()), 180, 0.5);
+    input.queuePointer(-5, 100);  // over the bars beside the play area: the system's cursor
+    rig.frames(1);
+    EXPECT_FALSE(crosshair->isVisible);
+}
+
+TEST_F(KeyDriving, ARefusedShotDimsTheMarkSilently) {
+    auto& input = rig.engine().input();
+    input.queuePointer(300, 100);
+    rig.frames(1);
+    auto crosshair = rig.onScreen(play::CROSSHAIR_NAME);
+    ASSERT_TRUE(crosshair && crosshair->isVisible);
+    rig.key("Space");
+    rig.frames(1);
+    EXPECT_FLOAT_EQ(crosshair->alpha, 1) << "a shot that left";
+    const int sounds = rig.plays("playerFire.mp3");
+    const int shots = app.levelScore.bulletsShot;
+    rig.frames(3);
+    rig.key("Space");
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots) << "within 400 ms: refused";
+    EXPECT_FLOAT_EQ(crosshair->alpha, play::REFUSED_SHOT_ALPHA);
+    EXPECT_EQ(rig.plays("playerFire.mp3"), sounds) << "the refusal plays nothing";
+    rig.runMs(play::REFUSED_SHOT_DIM_MS + 40);
+    EXPECT_FLOAT_EQ(crosshair->alpha, 1);
+}
+
+TEST_F(KeyDriving, TheKeysComeThroughThePlayersBindings) {
+    app::Bindings& bindings = app.players.front().bindings;
+    ASSERT_TRUE(bindings.bindKey(app::Action::Fire, 0, engine::keyFromName("K")));
+    ASSERT_TRUE(bindings.bindKey(app::Action::DriveRight, 0, engine::keyFromName("L")));
+    const int shots = app.levelScore.bulletsShot;
+    rig.key("Space");
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots) << "Space is no longer the fire key";
+    rig.key("K");
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots + 1);
+    down("L");
+    rig.frames(15);
+    EXPECT_NEAR(velocity().x, 80, 1e-2);
+    up("L");
+    down("D");
+    rig.frames(2);
+    EXPECT_FLOAT_EQ(damping(), combat::PLAYER_REST_DAMPING) << "D drives no more";
 }
 
 }  // namespace
