@@ -85,6 +85,8 @@ struct Audio::Impl {
     bool subsystem = false;
     bool device = false;
     float volume = 1;
+    float musicVolume = 1;    // the player's music volume, under the master volume
+    float effectsVolume = 1;  // and the effects'
 
     /// Keeps a play in the record, dropping the oldest half at the limit (never while plays wait for the
     /// device: they point at their entries).
@@ -213,9 +215,11 @@ struct Audio::Impl {
 
     void applyVolume() const {
         if (!device) return;
-        const int level = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
-        mix.volume(-1, level);
-        mix.volumeMusic(level);
+        auto level = [this](float part) {
+            return static_cast<int>(std::lround(volume * part * MIX_MAX_VOLUME));
+        };
+        mix.volume(-1, level(effectsVolume));
+        mix.volumeMusic(level(musicVolume));
     }
 };
 
@@ -331,6 +335,32 @@ void Audio::setVolume(float volume) {
 
 float Audio::volume() const {
     return impl_->volume;
+}
+
+namespace {
+float clampedVolume(float v) {
+    return std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f);
+}
+}  // namespace
+
+void Audio::setMusicVolume(float volume) {
+    if (!impl_->holding) impl_->start();
+    impl_->musicVolume = clampedVolume(volume);
+    impl_->applyVolume();
+}
+
+void Audio::setEffectsVolume(float volume) {
+    if (!impl_->holding) impl_->start();
+    impl_->effectsVolume = clampedVolume(volume);
+    impl_->applyVolume();
+}
+
+int Audio::mixerMusicVolume() const {
+    return impl_->device ? impl_->mix.volumeMusic(-1) : -1;
+}
+
+int Audio::mixerEffectsVolume() const {
+    return impl_->device ? impl_->mix.volume(0, -1) : -1;
 }
 
 void Audio::setPaused(bool paused) {

@@ -496,6 +496,7 @@ void Engine::toggleFullscreen() {
         SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
     }
     renderer_->onWindowResized();
+    if (fullscreenListener_) fullscreenListener_(fullscreen_);
 }
 
 void Engine::onWindowEvent(const WindowEvent& event) {

@@ -178,6 +178,10 @@ bool Input::dispatchKey(const std::string& keyName, KeyPhase phase, bool fromPad
         else
             keysHeld_.erase(event.key.code);
     }
+    if (capture_) {
+        const auto capture = capture_;  // it may clear itself
+        if (capture(event)) return true;
+    }
     return keyListeners_.dispatch(event);
 }
 

@@ -101,6 +101,11 @@ class Input {
         return keyListeners_.add(std::move(listener));
     }
     void removeKeyListener(ListenerId id) { keyListeners_.remove(id); }
+    /// While set, every key and pad button goes to `capture` first, before any listener (a screen
+    /// waiting for the key to bind); what it returns false for goes on to the listeners. It may
+    /// clear itself; empty gives every key back to the listeners.
+    void setKeyCapture(std::function<bool(const KeyEvent&)> capture) { capture_ = std::move(capture); }
+    bool isCapturingKeys() const { return static_cast<bool>(capture_); }
     std::size_t keyListenerCount() const { return keyListeners_.size(); }
 
     /// Pad axis listeners get every axis change; window listeners every window event. Both only watch.
@@ -208,6 +213,7 @@ class Input {
     // that a touch's walk allocates nothing once it has grown.
     std::vector<DisplayPtr> walk_;
     std::function<void(const Queued&)> observer_;
+    std::function<bool(const KeyEvent&)> capture_;
     int unhandledBack_ = 0;
     bool mouseSeen_ = false;
     bool nonFiniteReported_ = false;
