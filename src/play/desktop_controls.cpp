@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "combat/tank.h"
+#include "engine/geometry.h"
 
 namespace play {
 
@@ -74,6 +75,7 @@ engine::GroupPtr newCrosshair(app::App& app) {
 void hideAimMarks(app::App& app, DesktopControls& c) {
     c.reticle->isVisible = false;
     c.crosshair->isVisible = false;
+    hideAimLine(c.aimLine);
     app.engine.showSystemCursor(true);
 }
 
@@ -149,6 +151,15 @@ void onFrame(app::App& app, const combat::LevelCombat& level, DesktopControls& c
     c.crosshair->x = pointer.x;
     c.crosshair->y = pointer.y;
     app.engine.showSystemCursor(!crosshair);
+    const engine::Point tankAt{tank->x, tank->y};
+    if (app.options.aimLine && (c.reticle->isVisible || crosshair)) {
+        const double lineHeading =
+            crosshair ? engine::relAngle(tankAt.x, tankAt.y, pointer.x - app.game.x, pointer.y - app.game.y)
+                      : reticleHeading;
+        showAimLine(app, c.aimLine, aimPath(level.world, tankAt, lineHeading));
+    } else {
+        hideAimLine(c.aimLine);
+    }
 
     // Firing: the fire key at the reticle or the pointer, the pad toward its reticle.
     using Aim = combat::FireCommand::Aim;
@@ -192,6 +203,7 @@ std::shared_ptr<DesktopControls> installDesktopControls(app::App& app, const com
     c->reticle->name = RETICLE_NAME;
     c->reticle->isVisible = false;
     c->crosshair = newCrosshair(app);
+    c->aimLine = newAimLine(app);
 
     std::weak_ptr<DesktopControls> weak = c;
     app::App* appPtr = &app;
@@ -216,6 +228,7 @@ std::shared_ptr<DesktopControls> installDesktopControls(app::App& app, const com
 void removeDesktopControls(app::App& app, DesktopControls& controls) {
     if (controls.reticle) controls.reticle->removeSelf();
     if (controls.crosshair) controls.crosshair->removeSelf();
+    if (controls.aimLine.group) controls.aimLine.group->removeSelf();
     app.engine.showSystemCursor(true);
 }
 

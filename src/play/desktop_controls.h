@@ -16,7 +16,8 @@
 //   right trigger or the fire button (A) fires toward it.
 // - A crosshair replaces the system's cursor while the mouse pointer is over the play area, so the
 //   player sees where a click will fire. The reticle or crosshair dims for a moment when the 400 ms
-//   limit refuses a shot.
+//   limit refuses a shot. With the aim line switched on, a dotted line shows the shell's way from
+//   the tank toward the reticle or crosshair to its first bounce.
 // Nothing acts while the level is paused or has ended.
 
 #include <memory>
@@ -24,6 +25,7 @@
 
 #include "combat/level_combat.h"
 #include "engine/display_object.h"
+#include "play/aim_line.h"
 
 namespace app {
 struct App;
@@ -79,6 +81,7 @@ struct DesktopControls {
     engine::Point lastPointer{};          ///< where the pointer was at the last frame
     std::shared_ptr<engine::Image> reticle;
     engine::GroupPtr crosshair;
+    AimLine aimLine;  ///< shown while aiming, when the aim line is switched on
     engine::ListenerId keyListener = 0;
     engine::ListenerId frameListener = 0;
 };
