@@ -103,9 +103,13 @@ void onFrame(app::App& app, const combat::LevelCombat& level, DesktopControls& c
     const bool triggerPulled = trigger && !c.triggerHeld;
     c.triggerHeld = trigger;
     const engine::Point pointer = input.pointer();
-    if (input.mouseSeen() && (pointer.x != c.lastPointer.x || pointer.y != c.lastPointer.y))
-        c.aimedLast = AimDevice::Mouse;
+    if (pointer.x != c.lastPointer.x || pointer.y != c.lastPointer.y) {
+        c.lastDevice = LastDevice::Pointer;
+        if (input.mouseSeen()) c.aimedLast = AimDevice::Mouse;
+    }
     c.lastPointer = pointer;
+    for (const char* axis : {"leftx", "lefty", "rightx", "righty"})
+        if (std::abs(player.padAxis(input, axis)) > PAD_DEAD_ZONE) c.lastDevice = LastDevice::Pad;
     if (!running) {
         hideAimMarks(app, c);
         // Through a pause the drive is kept as it was, so that a key or stick let go meanwhile is
@@ -212,7 +216,9 @@ std::shared_ptr<DesktopControls> installDesktopControls(app::App& app, const com
         auto self = weak.lock();
         if (!self || e.phase != engine::KeyPhase::Down) return false;
         const app::Player& p = appPtr->players[self->player];
-        if (!p.owns(e) || !p.bindings.does(e, Action::Fire)) return false;
+        if (!p.owns(e)) return false;
+        self->lastDevice = e.fromPad ? LastDevice::Pad : LastDevice::Keyboard;
+        if (!p.bindings.does(e, Action::Fire)) return false;
         (e.fromPad ? self->padFirePending : self->firePending) = true;
         return false;
     });

@@ -66,6 +66,9 @@ std::optional<Deflection> keysDeflection(bool up, bool down, bool left, bool rig
 /// stretched from the dead zone's edge (0) to full travel (1) and its direction.
 std::optional<Deflection> stickDeflection(double x, double y);
 
+/// The device the player used last: the pointer (mouse or touch), the keyboard or a pad.
+enum class LastDevice { Pointer, Keyboard, Pad };
+
 /// Which device aimed last: where the fire key's shot goes.
 enum class AimDevice { Mouse, Keyboard };
 
@@ -77,6 +80,7 @@ struct DesktopControls {
     bool padFirePending = false;  ///< a pad's fire button pressed since the last frame
     bool triggerHeld = false;     ///< the right trigger was past PAD_TRIGGER_FIRES
     AimDevice aimedLast = AimDevice::Mouse;
+    LastDevice lastDevice = LastDevice::Pointer;
     std::optional<double> keyAimHeading;  ///< the keyboard reticle's heading, once the keyboard aimed
     engine::Point lastPointer{};          ///< where the pointer was at the last frame
     std::shared_ptr<engine::Image> reticle;

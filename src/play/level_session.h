@@ -21,6 +21,7 @@ namespace play {
 
 struct TutorialTips;
 struct DesktopControls;
+struct DevicePrompt;
 
 struct LevelSession : std::enable_shared_from_this<LevelSession> {
     explicit LevelSession(app::App& app);
@@ -45,6 +46,8 @@ struct LevelSession : std::enable_shared_from_this<LevelSession> {
     screens::LetterboxBars letterboxBars;
     /// Keyboard, mouse and pad play; its listeners are the level's.
     std::shared_ptr<DesktopControls> desktopControls;
+    /// The keys' or the pad's hint beside the tips panel, when the tips are set up.
+    std::shared_ptr<DevicePrompt> devicePrompt;
 
     /// The key and window listeners and the two per-frame listeners acting on what they recorded; 0
     /// when removed.
