@@ -63,14 +63,15 @@ std::string usageText() {
            "  --help              show this text\n"
            "\n"
            "Controls      touch               mouse               keyboard             gamepad\n"
-           "  drive       drag anywhere       left-button drag    W A S D or arrows    left stick\n"
-           "  fire        tap the target      click the target    click, or Space at   right stick aims,\n"
-           "                                                      the pointer          trigger or A fires\n"
+           "  drive       drag anywhere       left-button drag    W A S D or arrows    left stick, D-pad\n"
+           "  aim         -                   crosshair           Q E (Shift: fine)    right stick\n"
+           "  fire        tap the target      click the target    Space at the aim     trigger or A\n"
            "  pause       pause button        pause button        Escape, P or F1      Start\n"
            "  resume      Resume              Resume              Escape, P or F1      A on Resume\n"
            "  back        back key            back buttons        Backspace            B or Back\n"
            "  menus       tap a button        click a button      arrows, Return       D-pad, A\n"
            "  tips panel  tap a control       click a control     Tab, Return          D-pad, Y\n"
+           "  options     gear icon           gear icon           arrows to the icon   D-pad to the icon\n"
            "  full screen -                   -                   F11                  -\n";
 }
 
