@@ -216,10 +216,10 @@ bool Player::held(const engine::Input& input, Action action) const {
     if (usesKeyboard)
         for (engine::Key k : entry.keys)
             if (k && input.isKeyDown(k)) return true;
-    const std::set<int> pads = pad ? std::set<int>{*pad} : input.padsSeen();
-    for (int p : pads)
-        for (engine::PadButton b : entry.buttons)
-            if (b != engine::PadButton::None && input.isPadButtonDown(p, b)) return true;
+    for (engine::PadButton b : entry.buttons) {
+        if (b == engine::PadButton::None) continue;
+        if (pad ? input.isPadButtonDown(*pad, b) : input.isPadButtonDown(b)) return true;
+    }
     return false;
 }
 

@@ -62,13 +62,6 @@ float Input::padAxis(int pad, const std::string& axis) const {
     return it == padAxes_.end() ? 0.0f : it->second;
 }
 
-std::set<int> Input::padsSeen() const {
-    std::set<int> pads;
-    for (const auto& [at, value] : padAxes_) pads.insert(at.first);
-    for (const auto& held : padButtonsHeld_) pads.insert(held.first);
-    return pads;
-}
-
 void Input::releaseHeld() {
     keysDown_.clear();
     keysHeld_.clear();

@@ -178,12 +178,16 @@ class Input {
     bool isPadButtonDown(const std::string& button) const { return padButtonsDown_.count(button) > 0; }
     /// Whether pad `pad` holds the button down.
     bool isPadButtonDown(int pad, PadButton button) const { return padButtonsHeld_.count({pad, button}) > 0; }
+    /// Whether any pad holds the button down.
+    bool isPadButtonDown(PadButton button) const {
+        for (const auto& held : padButtonsHeld_)
+            if (held.second == button) return true;
+        return false;
+    }
     /// The axis's last value from any pad (the one leaning furthest), 0 before any.
     float padAxis(const std::string& axis) const;
     /// The axis's last value on pad `pad`, 0 before any.
     float padAxis(int pad, const std::string& axis) const;
-    /// The pads that have sent a button or an axis since their last release, by instance number.
-    std::set<int> padsSeen() const;
     /// Where the mouse (or touch 0) was last seen, content coordinates; the screen centre before any.
     Point pointer() const { return pointer_; }
     /// Whether a mouse has moved or pressed since the start (scripted touches are not a mouse).

@@ -45,21 +45,19 @@ std::optional<std::pair<float, bool>> entry(engine::Point from, engine::Point di
     return std::make_pair(tEnter, vertical);
 }
 
-/// What stops a shell as a wall does: the wall pieces and the door's leaves, grown by the shell's
-/// radius so that its centre's path can be traced.
-std::vector<Box> obstacles(const world::LevelWorld& world) {
+/// Calls `visit` with each thing that stops a shell as a wall does (the wall pieces and the door's
+/// leaves), grown by the shell's radius so that its centre's path can be traced.
+template <typename Visit>
+void forEachObstacle(const world::LevelWorld& world, Visit visit) {
     const float r = combat::SHELL_RADIUS;
-    std::vector<Box> boxes;
     for (const auto& piece : world.plan.wallPieces)
-        boxes.push_back(
-            {piece.left - r, piece.top - r, piece.left + piece.width + r, piece.top + piece.height + r});
+        visit(Box{piece.left - r, piece.top - r, piece.left + piece.width + r, piece.top + piece.height + r});
     for (const auto& leaf : {world.door.top, world.door.bottom}) {
         if (!leaf || leaf->isRemoved()) continue;
         const bool across = std::fmod(std::fabs(leaf->rotation), 180.0f) > 45.0f;
         const float hw = (across ? 11.5f : 4.5f) + r, hh = (across ? 4.5f : 11.5f) + r;
-        boxes.push_back({leaf->x - hw, leaf->y - hh, leaf->x + hw, leaf->y + hh});
+        visit(Box{leaf->x - hw, leaf->y - hh, leaf->x + hw, leaf->y + hh});
     }
-    return boxes;
 }
 
 }  // namespace
@@ -70,8 +68,9 @@ AimPath aimPath(const world::LevelWorld& world, engine::Point centre, double hea
     AimPath path;
     path.start = {centre.x + dir.x * combat::SHELL_START_AHEAD, centre.y + dir.y * combat::SHELL_START_AHEAD};
     std::optional<std::pair<float, bool>> first;
-    for (const Box& box : obstacles(world))
+    forEachObstacle(world, [&](const Box& box) {
         if (auto hit = entry(path.start, dir, box); hit && (!first || hit->first < first->first)) first = hit;
+    });
     if (!first) {
         path.bounce = path.end = {path.start.x + dir.x * NO_HIT_REACH, path.start.y + dir.y * NO_HIT_REACH};
         return path;

@@ -11,6 +11,8 @@
 #include "app/options.h"
 #include "app/progress.h"
 #include "menu_rig.h"
+#include "play/level_flow.h"
+#include "play/level_rig.h"
 #include "screens/menu.h"
 #include "screens/popup_menu.h"
 #include "support/sqlite_peek.h"
@@ -184,6 +186,43 @@ TEST_F(Options, ADamagedStoredValueGivesOneLineAndTheDefault) {
     EXPECT_EQ(rig->app().options.effectsVolume, 100);
     EXPECT_FALSE(rig->app().options.aimLine);
     EXPECT_EQ(rig->app().players.front().bindings, app::defaultBindings());
+}
+
+TEST_F(Options, TheMenusQuitIconAsksTheQuitQuestionOnADesktopOnly) {
+    rig->tapButton(screens::MENU_QUIT_ICON_IMAGE);
+    auto popup = screens::shownPopup(rig->app());
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(menu_rig::popupButton(*popup, "Quit"));
+    tapCaption("Quit");
+    EXPECT_TRUE(rig->engine().quitRequested());
+
+    RigOptions android;
+    android.platformName = "Android";
+    SceneRig phone(android);
+    phone.start();
+    phone.frames(2);
+    EXPECT_FALSE(phone.button(screens::MENU_QUIT_ICON_IMAGE));
+    EXPECT_TRUE(phone.button(screens::OPTIONS_ICON));
+}
+
+TEST(OptionsFromThePause, ClosingOptionsComesBackToThePausedLevel) {
+    level_rig::LevelRig rig;
+    rig.enterLevel(1, 2);
+    rig.runMs(500);
+    rig.key("P");
+    rig.frames(2);
+    ASSERT_EQ(rig.popupTitle(), "Game Paused");
+    auto icon = rig.onScreen(play::PAUSE_OPTIONS_NAME);
+    ASSERT_TRUE(icon);
+    const engine::Point at = icon->localToContent({0, 0});
+    rig.tap(at.x, at.y);
+    EXPECT_EQ(rig.popupTitle(), screens::OPTIONS_TITLE);
+    EXPECT_TRUE(rig.app().game.paused) << "the level stays paused";
+    ASSERT_TRUE(rig.tapPopupButton(screens::OPTIONS_CLOSE));
+    EXPECT_EQ(rig.popupTitle(), "Game Paused");
+    ASSERT_TRUE(rig.tapPopupButton("Resume"));
+    rig.frames(2);
+    EXPECT_FALSE(rig.app().game.paused);
 }
 
 }  // namespace
