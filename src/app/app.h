@@ -4,8 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/bindings.h"
 #include "app/config.h"
+#include "app/options.h"
 #include "app/records.h"
 #include "app/services.h"
 #include "app/settings.h"
@@ -36,6 +39,10 @@ struct App {
     LevelScoreRecord levelScore;
     Scores scores;
     AudioRecord audio;
+    /// The players at this machine and their bindings; player 1 first, always there.
+    std::vector<Player> players = defaultPlayers();
+    /// Volumes, full screen and the aim line, as the Options screen sets them.
+    OptionsRecord options;
 
     std::shared_ptr<ProgressStore> store;  // null until opened at start-up
     Services services;

@@ -36,6 +36,7 @@ std::string usageText() {
            "  --script FILE       play input from FILE, one event a line ('#' starts a comment):\n"
            "                        FRAME touch ID began|moved|ended|cancelled X Y   (content pixels, 480 x "
            "320)\n"
+           "                        FRAME mouse began|moved|ended|cancelled X Y     (the left button)\n"
            "                        FRAME key NAME down|up      (SDL's key names: W, Left, Space, Escape, "
            "F1;\n"
            "                                                     back and menu are the two hardware keys)\n"
@@ -63,14 +64,15 @@ std::string usageText() {
            "  --help              show this text\n"
            "\n"
            "Controls      touch               mouse               keyboard             gamepad\n"
-           "  drive       drag anywhere       left-button drag    W A S D or arrows    left stick\n"
-           "  fire        tap the target      click the target    click, or Space at   right stick aims,\n"
-           "                                                      the pointer          trigger or A fires\n"
+           "  drive       drag anywhere       left-button drag    W A S D or arrows    left stick, D-pad\n"
+           "  aim         -                   crosshair           Q E (Shift: fine)    right stick\n"
+           "  fire        tap the target      click the target    Space at the aim     trigger or A\n"
            "  pause       pause button        pause button        Escape, P or F1      Start\n"
            "  resume      Resume              Resume              Escape, P or F1      A on Resume\n"
-           "  back        back key            -                   Backspace            B or Back\n"
+           "  back        back key            back buttons        Backspace            B or Back\n"
            "  menus       tap a button        click a button      arrows, Return       D-pad, A\n"
            "  tips panel  tap a control       click a control     Tab, Return          D-pad, Y\n"
+           "  options     gear icon           gear icon           arrows to the icon   D-pad to the icon\n"
            "  full screen -                   -                   F11                  -\n";
 }
 

@@ -142,6 +142,12 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
             e.kind = ScriptEvent::Kind::Touch;
             e.touchId = static_cast<int>(id);
             e.touchPhase = *phase;
+        } else if (kind == verb::MOUSE) {
+            auto phase = w.size() == 5 ? touchPhase(w[2]) : std::nullopt;
+            if (!phase || !toFloat(w[3], e.x) || !toFloat(w[4], e.y))
+                return fail("expected FRAME mouse began|moved|ended|cancelled X Y (X and Y finite numbers)");
+            e.kind = ScriptEvent::Kind::Mouse;
+            e.touchPhase = *phase;
         } else if (kind == verb::KEY) {
             // Key names may hold spaces ("Left Shift"): every word between the verb and the phase.
             auto phase = w.size() >= 4 ? keyPhase(w.back()) : std::nullopt;
@@ -197,7 +203,7 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
             e.kind = ScriptEvent::Kind::Quit;
         } else {
             return fail("unknown event \"" + printable(kind) +
-                        "\" (touch, key, pad, pointer, window, screenshot or quit)");
+                        "\" (touch, mouse, key, pad, pointer, window, screenshot or quit)");
         }
         events.push_back(e);
     }
@@ -215,6 +221,10 @@ std::string scriptLine(const ScriptEvent& e) {
         case ScriptEvent::Kind::Touch:
             line << verb::TOUCH << ' ' << e.touchId << ' ' << engine::toString(e.touchPhase) << ' '
                  << number(e.x) << ' ' << number(e.y);
+            break;
+        case ScriptEvent::Kind::Mouse:
+            line << verb::MOUSE << ' ' << engine::toString(e.touchPhase) << ' ' << number(e.x) << ' '
+                 << number(e.y);
             break;
         case ScriptEvent::Kind::Key:
             line << verb::KEY << ' ' << writtenKeyName(e.keyName) << ' ' << toString(e.keyPhase);
@@ -253,6 +263,9 @@ void ScriptPlayer::beforeFrame(long frame) {
         switch (e.kind) {
             case ScriptEvent::Kind::Touch:
                 input.queueTouch(e.touchId, e.touchPhase, e.x, e.y);
+                break;
+            case ScriptEvent::Kind::Mouse:
+                input.queueMouse(e.touchPhase, e.x, e.y);
                 break;
             case ScriptEvent::Kind::Key:
                 input.queueKey(e.keyName, e.keyPhase);
@@ -302,6 +315,9 @@ ScriptEvent scriptEventOf(const engine::Input::Queued& q) {
     switch (q.kind) {
         case Queued::Touch:
             e.kind = ScriptEvent::Kind::Touch;
+            break;
+        case Queued::Mouse:
+            e.kind = ScriptEvent::Kind::Mouse;
             break;
         case Queued::Key:
             e.kind = ScriptEvent::Kind::Key;

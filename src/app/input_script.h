@@ -14,6 +14,7 @@ namespace app {
 /// The words that open an event after its frame number, one per event kind.
 namespace script_verb {
 inline constexpr const char* TOUCH = "touch";            ///< FRAME touch ID began|moved|ended|cancelled X Y
+inline constexpr const char* MOUSE = "mouse";            ///< FRAME mouse began|moved|ended|cancelled X Y
 inline constexpr const char* KEY = "key";                ///< FRAME key NAME down|up (NAME may have spaces)
 inline constexpr const char* PAD = "pad";                ///< FRAME pad BUTTON down|up, FRAME pad AXIS VALUE
 inline constexpr const char* POINTER = "pointer";        ///< FRAME pointer X Y (the mouse, no button held)
@@ -23,7 +24,8 @@ inline constexpr const char* QUIT = "quit";              ///< FRAME quit
 }  // namespace script_verb
 
 struct ScriptEvent {
-    enum class Kind { Touch, Key, PadButton, PadAxis, Pointer, Window, Screenshot, Quit };
+    /// Mouse: the left button went down, moved held or came up (touch 0, as the mouse's own).
+    enum class Kind { Touch, Mouse, Key, PadButton, PadAxis, Pointer, Window, Screenshot, Quit };
     long frame = 0;  ///< 0 is the first frame after start-up
     Kind kind = Kind::Touch;
     int touchId = 0;

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/app.h"
+#include "app/options.h"
 #include "app/outside_services.h"
 #include "app/progress.h"
 #include "app/progress_reading.h"
@@ -205,6 +206,7 @@ void startUp(App& app, const StartupOptions& options) {
     if (app.SHOW_ADS) showBannerAd(app);
     app.services.analytics.init(app.settings.FLURRY_APP_KEY);
     openStoreForTheRun(app, *storeReading);
+    readOptions(app);
     loadSounds(app);
     applyDeveloperSwitches(app);
     app.engine.scenes().gotoScene("menu", engine::SceneEffect::None);

@@ -16,13 +16,11 @@ namespace {
 
 /// Distances ahead of the firer's centre: where the shell starts, where the muzzle flash shows and
 /// where a probe starts.
-constexpr float SHELL_START_AHEAD = 20;
 constexpr float MUZZLE_FLASH_AHEAD = 28;
 constexpr float PROBE_START_AHEAD = 25;
 /// The probe starts this much to the right of the point passed in.
 constexpr float PROBE_START_RIGHT = 10;
 constexpr float PROBE_SPEED = 600;
-constexpr float SHELL_RADIUS = 3;
 /// Shells and probes further beyond the view than this are removed.
 constexpr double OFF_VIEW_MARGIN = 15;
 constexpr double FLASH_FADE_MS = 250;

@@ -18,6 +18,11 @@ struct App;
 
 namespace combat {
 
+/// A shell starts this far ahead of its firer's centre along the firing angle, content pixels, and
+/// flies as a circle of this radius.
+inline constexpr float SHELL_START_AHEAD = 20;
+inline constexpr float SHELL_RADIUS = 3;
+
 /// What a tank fires.
 struct BulletSpec {
     std::string location;  ///< image file

@@ -128,7 +128,7 @@ void attachTouchHandler(app::App& app, Joystick& j) {
                 joystickBegin(*appPtr, *self, e);
                 break;
             case engine::TouchPhase::Moved:
-                if (area.isFocus) followFinger(*self, inParent(*self, e));
+                if (area.isFocus) joystickFollow(*self, e);
                 break;
             case engine::TouchPhase::Ended:
             case engine::TouchPhase::Cancelled:
@@ -160,6 +160,10 @@ engine::DisplayPtr ringOrKnob(app::App& app, Joystick& j, const std::string& ima
 }
 
 }  // namespace
+
+DriveCommand driveCommandOf(const Joystick& joystick) {
+    return {joystick.joyVector, joystick.joyAngle, joystick.joyX, joystick.joyY};
+}
 
 std::shared_ptr<Joystick> newJoystick(app::App& app, const JoystickOptions& options) {
     auto j = std::make_shared<Joystick>();
@@ -222,6 +226,10 @@ void joystickBegin(app::App& app, Joystick& joystick, const engine::TouchEvent& 
     area.ownedIds.push_back(touch.id);
     area.alpha = 1;
     fadeIn(app, joystick);
+}
+
+void joystickFollow(Joystick& joystick, const engine::TouchEvent& touch) {
+    followFinger(joystick, inParent(joystick, touch));
 }
 
 void joystickStop(app::App& app, Joystick& joystick) {

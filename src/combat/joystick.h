@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/drive_command.h"
 #include "engine/display_object.h"
 #include "engine/input.h"
 #include "engine/listener_list.h"
@@ -79,6 +80,9 @@ struct Joystick : engine::Group {
     engine::ListenerId touchListener = 0;  ///< the touch area's handler, 0 while detached
 };
 
+/// The joystick's four values as the drive they ask for (idle while the joystick is).
+DriveCommand driveCommandOf(const Joystick& joystick);
+
 /// Builds a running joystick in the engine's screen layer, registering onMove for every frame
 /// (recorded in game.levelListeners).
 std::shared_ptr<Joystick> newJoystick(app::App& app, const JoystickOptions& options);
@@ -86,6 +90,9 @@ std::shared_ptr<Joystick> newJoystick(app::App& app, const JoystickOptions& opti
 void joystickStart(app::App& app, Joystick& joystick);
 /// Gives the touch `touch.id` to the touch area, so its later events go to the joystick; fades in.
 void joystickBegin(app::App& app, Joystick& joystick, const engine::TouchEvent& touch);
+/// Follows an owned touch to `touch`'s point as a "moved" event of it does: the knob, the slide and
+/// the four values.
+void joystickFollow(Joystick& joystick, const engine::TouchEvent& touch);
 /// Releases the touch, detaches the handlers, idles the values, calls onMove once and fades out.
 void joystickStop(app::App& app, Joystick& joystick);
 

@@ -56,16 +56,20 @@ void exitTest(app::App& app, LevelCombat& level, PlayerTank& tank) {
     callHook(level.hooks.levelCompleted);
 }
 
-void fire(app::App& app, PlayerTank& tank) {
+bool fire(app::App& app, PlayerTank& tank) {
     const double now = app.engine.now();
-    if (!engine::atLeastElapsed(tank.lastShotMs, now, PLAYER_FIRE_INTERVAL_MS)) return;
+    if (!engine::atLeastElapsed(tank.lastShotMs, now, PLAYER_FIRE_INTERVAL_MS)) {
+        tank.lastRefusedMs = now;  // silently: only the aim's mark shows it
+        return false;
+    }
     auto group = tank.dispGroup.lock();
-    if (!group || group->isRemoved()) return;
+    if (!group || group->isRemoved()) return false;
     const float angle = tank.rotation + tank.turret->rotation;
     app::playSfx(app, app.audio.playerFireSfx);
     newBullet(app, *group, tank.x, tank.y, angle, "tank", std::nullopt, tank.bullet);
     tank.lastShotMs = now;
     ++app.levelScore.bulletsShot;
+    return true;
 }
 
 }  // namespace
@@ -128,7 +132,7 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const Pla
     joy.position_x = 25;
     joy.position_y = CONTENT_HEIGHT - 250;
     joy.onMove = [appPtr, weak](const Joystick& j) {
-        if (auto self = weak.lock()) tankMove(*appPtr, *self, j);
+        if (auto self = weak.lock()) tankMove(*appPtr, *self, driveCommandOf(j));
     };
     joy.joystickAlpha = 0;
     joy.joystickFade = true;
@@ -144,7 +148,7 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const Pla
     return tank;
 }
 
-void tankMove(app::App& app, PlayerTank& tank, const Joystick& joystick) {
+void tankMove(app::App& app, PlayerTank& tank, const DriveCommand& drive) {
     if (tank.destroyed || tank.isRemoved()) return;
     auto body = app.engine.physics().bodyOf(&tank);
     if (!body) return;
@@ -153,32 +157,39 @@ void tankMove(app::App& app, PlayerTank& tank, const Joystick& joystick) {
         return;
     }
     bool aligned = false;
-    if (joystick.joyAngle) {
-        const double diff = engine::shortestTurn(tank.rotation, *joystick.joyAngle);
+    if (drive.joyAngle) {
+        const double diff = engine::shortestTurn(tank.rotation, *drive.joyAngle);
         if (std::abs(diff) < PLAYER_TURN_STEP) {
-            tank.rotation = static_cast<float>(*joystick.joyAngle);
+            tank.rotation = static_cast<float>(*drive.joyAngle);
             aligned = true;
         } else {
             tank.rotation += static_cast<float>(diff > 0 ? PLAYER_TURN_STEP : -PLAYER_TURN_STEP);
         }
     }
-    if (joystick.joyVector && *joystick.joyVector > 0 && joystick.joyX && joystick.joyY) {
+    if (drive.joyVector && *drive.joyVector > 0 && drive.joyX && drive.joyY) {
         const double speed = aligned ? PLAYER_SPEED : PLAYER_SPEED / 2;
         body->setLinearDamping(0);
-        body->setLinearVelocity(static_cast<float>(*joystick.joyX * speed),
-                                static_cast<float>(*joystick.joyY * speed));
+        body->setLinearVelocity(static_cast<float>(*drive.joyX * speed),
+                                static_cast<float>(*drive.joyY * speed));
     } else {
         body->setLinearDamping(PLAYER_REST_DAMPING);
     }
 }
 
-void rotateTurret(app::App& app, PlayerTank& tank, float screenX, float screenY) {
-    if (app.game.paused || tank.destroyed || tank.isRemoved()) return;
-    const double ax = screenX - app.game.x;
-    const double ay = screenY - app.game.y;
-    const double direction = engine::relAngle(tank.x, tank.y, ax, ay);
+bool fireAt(app::App& app, PlayerTank& tank, const FireCommand& shot) {
+    if (app.game.paused || tank.destroyed || tank.isRemoved()) return false;
+    double direction = shot.heading;
+    if (shot.aim == FireCommand::Aim::ScreenPoint) {
+        const double ax = shot.x - app.game.x;
+        const double ay = shot.y - app.game.y;
+        direction = engine::relAngle(tank.x, tank.y, ax, ay);
+    }
     tank.turret->rotation = static_cast<float>(direction - tank.rotation);
-    fire(app, tank);
+    return fire(app, tank);
+}
+
+void rotateTurret(app::App& app, PlayerTank& tank, float screenX, float screenY) {
+    fireAt(app, tank, {FireCommand::Aim::ScreenPoint, screenX, screenY, 0});
 }
 
 void destroyTank(app::App& app, LevelCombat& level, PlayerTank& tank, engine::Group& dispGroup) {

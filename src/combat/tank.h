@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "combat/bullet.h"
+#include "combat/drive_command.h"
 #include "combat/joystick.h"
 #include "combat/tank_object.h"
 #include "engine/display_object.h"
@@ -46,6 +47,7 @@ struct PlayerTank : TankObject {
     BulletSpec bullet;                       ///< the player's shell
     std::weak_ptr<engine::Group> dispGroup;  ///< the player's layer: its shells and explosion go there
     double lastShotMs = -100000;             ///< engine clock, ms; far back so the first tap fires
+    double lastRefusedMs = -100000;          ///< when the 400 ms limit last refused a shot
     double lastTouchBeganMs = 0;             ///< when the most recent touch (any finger) began
     engine::TweenId markerFade = 0;          ///< the touch marker's fade-out in progress
     engine::ListenerId exitTest = 0;         ///< per-frame exit test; 0 once stopped
@@ -61,8 +63,17 @@ struct PlayerTank : TankObject {
 /// and exit test; listeners are recorded in game.levelListeners. `level` keeps it as its player unless
 /// it has one already.
 std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const PlayerTankOptions& options);
-/// The drive rule, called by the joystick on every frame while it runs and once when it stops.
-void tankMove(app::App& app, PlayerTank& tank, const Joystick& joystick);
+/// The drive rule, handed a drive on every frame while one lasts and once idle when it ends: by the
+/// joystick's onMove, the keys and a pad.
+void tankMove(app::App& app, PlayerTank& tank, const DriveCommand& drive);
+/// The drive rule for the joystick's own values.
+inline void tankMove(app::App& app, PlayerTank& tank, const Joystick& joystick) {
+    tankMove(app, tank, driveCommandOf(joystick));
+}
+/// Turns the turret toward the shot's aim at once and fires if 400 ms have passed since the last
+/// shot. Ignored while the game is paused. True when a shell left; false when the limit refused it
+/// (or nothing could fire).
+bool fireAt(app::App& app, PlayerTank& tank, const FireCommand& shot);
 /// Turns the turret toward the screen point (content pixels) at once and fires if 400 ms have passed
 /// since the last shot. Ignored while the game is paused.
 void rotateTurret(app::App& app, PlayerTank& tank, float screenX, float screenY);

@@ -24,11 +24,17 @@ void startDrag(app::App& app, PlayerTank& tank, Joystick& joystick, const engine
         cancelMarkerFade(app, tank);
         marker->alpha = 0;
     }
+    // A finger's drag begins centred under it. The mouse's begins where its button went down and
+    // leans toward the pointer at once: a mouse moves as soon as it is pressed, and a base under the
+    // pointer's later place left the tank standing until it moved again.
+    const engine::Point base =
+        touch.fromMouse ? engine::Point{touch.xStart, touch.yStart} : engine::Point{touch.x, touch.y};
     const float half = joystick.joystickOuter->width() / 2 + JOYSTICK_EDGE_MARGIN;
-    joystick.x = std::clamp(touch.x, half, engine::CONTENT_WIDTH - half);
-    joystick.y = std::clamp(touch.y, half, engine::CONTENT_HEIGHT - half);
+    joystick.x = std::clamp(base.x, half, engine::CONTENT_WIDTH - half);
+    joystick.y = std::clamp(base.y, half, engine::CONTENT_HEIGHT - half);
     joystickStart(app, joystick);
     joystickBegin(app, joystick, touch);
+    if (touch.fromMouse) joystickFollow(joystick, touch);
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ struct Audio::Impl {
     std::unique_ptr<MixedOutput> output;  ///< the mixed output's last stage, while the device is open
     bool followsOutput = false;  ///< a capture (SDL's disk driver): the frames keep pace with the sound
     std::optional<double> followedFromMs;
+    float musicVolume = 1;    // the player's music volume, under the master volume
+    float effectsVolume = 1;  // and the effects'
 
     /// Keeps a play in the record, dropping the oldest half at the limit (never while plays wait for the
     /// device: they point at their entries).
@@ -204,9 +206,11 @@ struct Audio::Impl {
 
     void applyVolume() const {
         if (!device) return;
-        const int level = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
-        Mix_Volume(-1, level);
-        Mix_VolumeMusic(level);
+        auto level = [this](float part) {
+            return static_cast<int>(std::lround(volume * part * MIX_MAX_VOLUME));
+        };
+        Mix_Volume(-1, level(effectsVolume));
+        Mix_VolumeMusic(level(musicVolume));
     }
 };
 
@@ -309,6 +313,32 @@ void Audio::setVolume(float volume) {
 
 float Audio::volume() const {
     return impl_->volume;
+}
+
+namespace {
+float clampedVolume(float v) {
+    return std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f);
+}
+}  // namespace
+
+void Audio::setMusicVolume(float volume) {
+    if (!impl_->holding) impl_->start();
+    impl_->musicVolume = clampedVolume(volume);
+    impl_->applyVolume();
+}
+
+void Audio::setEffectsVolume(float volume) {
+    if (!impl_->holding) impl_->start();
+    impl_->effectsVolume = clampedVolume(volume);
+    impl_->applyVolume();
+}
+
+int Audio::mixerMusicVolume() const {
+    return impl_->device ? Mix_VolumeMusic(-1) : -1;
+}
+
+int Audio::mixerEffectsVolume() const {
+    return impl_->device ? Mix_Volume(0, -1) : -1;
 }
 
 void Audio::setPaused(bool paused) {

@@ -77,6 +77,14 @@ class Audio {
     /// Master volume 0..1 (clamped) for effects and music; kept when no device is open.
     void setVolume(float volume);
     float volume() const;
+    /// The music's and the effects' own volumes 0..1 (clamped), under the master volume; kept when no
+    /// device is open, applied when it opens.
+    void setMusicVolume(float volume);
+    void setEffectsVolume(float volume);
+    /// The mixer's volume of the music and of the effect channels now, 0..128 (SDL_mixer's scale);
+    /// -1 without a device.
+    int mixerMusicVolume() const;
+    int mixerEffectsVolume() const;
 
     /// Holds every effect and the music where they are (true) or lets them go on (false). Sounds asked
     /// for while paused start paused.

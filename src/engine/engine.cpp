@@ -56,6 +56,37 @@ std::string knownKeyName(const std::string& name) {
     return key == SDLK_UNKNOWN ? std::string() : std::string(SDL_GetKeyName(key));
 }
 
+Key keyFromName(std::string_view name) {
+    if (name == "back") return HARDWARE_BACK_KEY;
+    if (name == "menu") return HARDWARE_MENU_KEY;
+    const std::string text(name);
+    return Key{static_cast<std::int32_t>(SDL_GetKeyFromName(text.c_str()))};
+}
+
+std::string keyName(Key key) {
+    if (key == HARDWARE_BACK_KEY) return "back";
+    if (key == HARDWARE_MENU_KEY) return "menu";
+    if (!key) return "";
+    return SDL_GetKeyName(static_cast<SDL_Keycode>(key.code));
+}
+
+static_assert(static_cast<int>(PadButton::A) == SDL_CONTROLLER_BUTTON_A);
+static_assert(static_cast<int>(PadButton::Start) == SDL_CONTROLLER_BUTTON_START);
+static_assert(static_cast<int>(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+
+PadButton padButtonFromName(std::string_view name) {
+    const std::string text(name);
+    const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(text.c_str());
+    if (b < 0 || b > SDL_CONTROLLER_BUTTON_DPAD_RIGHT) return PadButton::None;
+    return static_cast<PadButton>(b);
+}
+
+std::string padButtonName(PadButton button) {
+    if (button == PadButton::None) return "";
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    return name ? name : "";
+}
+
 bool isPadButtonName(const std::string& name) {
     return SDL_GameControllerGetButtonFromString(name.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
 }
@@ -315,7 +346,7 @@ void Engine::pumpPlatformEvents() {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         if (mouseDown_) {
-                            input_->queueTouch(0, TouchPhase::Cancelled, 0, 0);
+                            input_->queueMouse(TouchPhase::Cancelled, 0, 0);
                             mouseDown_ = false;
                         }
                         input_->queueWindow({WindowChange::FocusLost, 0, 0});
@@ -356,20 +387,22 @@ void Engine::pumpPlatformEvents() {
             case SDL_CONTROLLERBUTTONUP:
                 if (const char* name = SDL_GameControllerGetStringForButton(
                         static_cast<SDL_GameControllerButton>(e.cbutton.button)))
-                    input_->queuePadButton(
-                        name, e.type == SDL_CONTROLLERBUTTONDOWN ? KeyPhase::Down : KeyPhase::Up);
+                    input_->queuePadButton(name,
+                                           e.type == SDL_CONTROLLERBUTTONDOWN ? KeyPhase::Down : KeyPhase::Up,
+                                           static_cast<int>(e.cbutton.which));
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 if (const char* name =
                         SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis)))
-                    input_->queuePadAxis(name, std::clamp(e.caxis.value / PAD_AXIS_MAX, -1.0f, 1.0f));
+                    input_->queuePadAxis(name, std::clamp(e.caxis.value / PAD_AXIS_MAX, -1.0f, 1.0f),
+                                         static_cast<int>(e.caxis.which));
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 {
                     const Point p = renderer_->windowToContent(static_cast<float>(e.button.x),
                                                                static_cast<float>(e.button.y));
-                    input_->queueTouch(0, TouchPhase::Began, p.x, p.y);
+                    input_->queueMouse(TouchPhase::Began, p.x, p.y);
                     mouseDown_ = true;
                 }
                 break;
@@ -379,7 +412,7 @@ void Engine::pumpPlatformEvents() {
                     const Point p = renderer_->windowToContent(static_cast<float>(e.motion.x),
                                                                static_cast<float>(e.motion.y));
                     if (mouseDown_)
-                        input_->queueTouch(0, TouchPhase::Moved, p.x, p.y);
+                        input_->queueMouse(TouchPhase::Moved, p.x, p.y);
                     else
                         input_->queuePointer(p.x, p.y);
                 }
@@ -390,7 +423,7 @@ void Engine::pumpPlatformEvents() {
                 {
                     const Point p = renderer_->windowToContent(static_cast<float>(e.button.x),
                                                                static_cast<float>(e.button.y));
-                    input_->queueTouch(0, TouchPhase::Ended, p.x, p.y);
+                    input_->queueMouse(TouchPhase::Ended, p.x, p.y);
                     mouseDown_ = false;
                 }
                 break;
@@ -438,6 +471,12 @@ void Engine::pumpPlatformEvents() {
     }
 }
 
+void Engine::showSystemCursor(bool shown) {
+    if (shown == cursorShown_) return;
+    cursorShown_ = shown;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void Engine::toggleFullscreen() {
     fullscreen_ = !fullscreen_;
     if (fullscreen_) {
@@ -451,6 +490,7 @@ void Engine::toggleFullscreen() {
         SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
     }
     renderer_->onWindowResized();
+    if (fullscreenListener_) fullscreenListener_(fullscreen_);
 }
 
 void Engine::onWindowEvent(const WindowEvent& event) {

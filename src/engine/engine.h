@@ -132,6 +132,16 @@ class Engine {
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     void toggleFullscreen();
+    /// Whether the window is in full screen (F11, or setFullscreen).
+    bool isFullscreen() const { return fullscreen_; }
+    /// Puts the window in full screen or back, as F11 does; nothing when it already is so.
+    void setFullscreen(bool on) {
+        if (on != fullscreen_) toggleFullscreen();
+    }
+    /// Called with the new state after every change of full screen (F11 included); empty for none.
+    void setFullscreenListener(std::function<void(bool)> fn) { fullscreenListener_ = std::move(fn); }
+    /// Shows or hides the system's mouse cursor over the window (a game's own crosshair replaces it).
+    void showSystemCursor(bool shown);
     /// Runs the application-exit listeners, once (run() also does at its end).
     void shutdown();
 
@@ -176,6 +186,8 @@ class Engine {
     bool quit_ = false;
     bool exitRan_ = false;
     bool fullscreen_ = false;
+    bool cursorShown_ = true;
+    std::function<void(bool)> fullscreenListener_;
     struct {
         int x = 0, y = 0, w = 0, h = 0;
     } windowed_;  // the window's place before it went full screen

@@ -37,25 +37,36 @@ const char* toString(WindowChange change) {
 
 KeyAction KeyEvent::action() const {
     if (fromPad) {
-        if (keyName == "b" || keyName == "back") return KeyAction::Back;
-        if (keyName == "start") return KeyAction::Menu;
+        const PadButton b = button != PadButton::None ? button : padButtonFromName(keyName);
+        if (b == PadButton::B || b == PadButton::Back) return KeyAction::Back;
+        if (b == PadButton::Start) return KeyAction::Menu;
         return KeyAction::None;
     }
-    if (keyName == "back" || keyName == "Backspace" || keyName == "AC Back" || keyName == "Escape")
-        return KeyAction::Back;
-    if (keyName == "menu" || keyName == "F1" || keyName == "Menu" || keyName == "Application")
-        return KeyAction::Menu;
+    const Key k = key ? key : keyFromName(keyName);
+    for (const char* name : {"back", "Backspace", "AC Back", "Escape"})
+        if (k == keyFromName(name)) return KeyAction::Back;
+    for (const char* name : {"menu", "F1", "Menu", "Application"})
+        if (k == keyFromName(name)) return KeyAction::Menu;
     return KeyAction::None;
 }
 
 float Input::padAxis(const std::string& axis) const {
-    auto it = padAxes_.find(axis);
+    float furthest = 0;
+    for (const auto& [at, value] : padAxes_)
+        if (at.second == axis && std::abs(value) > std::abs(furthest)) furthest = value;
+    return furthest;
+}
+
+float Input::padAxis(int pad, const std::string& axis) const {
+    auto it = padAxes_.find({pad, axis});
     return it == padAxes_.end() ? 0.0f : it->second;
 }
 
 void Input::releaseHeld() {
     keysDown_.clear();
+    keysHeld_.clear();
     padButtonsDown_.clear();
+    padButtonsHeld_.clear();
     padAxes_.clear();
 }
 
@@ -96,7 +107,7 @@ bool Input::dispatchToTree(DisplayObject& node, TouchEvent& event) {
     return node.dispatchTouch(event);
 }
 
-bool Input::dispatchTouch(int id, TouchPhase phase, float x, float y, double nowMs) {
+bool Input::dispatchTouch(int id, TouchPhase phase, float x, float y, double nowMs, bool fromMouse) {
     if (!std::isfinite(x) || !std::isfinite(y)) {
         if (!nonFiniteReported_)
             std::fprintf(stderr,
@@ -114,7 +125,7 @@ bool Input::dispatchTouch(int id, TouchPhase phase, float x, float y, double now
     if (id == 0) pointer_ = {x, y};
     const Point* began = starts_.find(id);
     const Point start = began ? *began : Point{x, y};
-    TouchEvent event{id, phase, x, y, start.x, start.y, nowMs, nullptr};
+    TouchEvent event{id, phase, x, y, start.x, start.y, nowMs, nullptr, fromMouse};
     const bool finishing = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
 
     bool handled = false;
@@ -138,13 +149,32 @@ bool Input::dispatchTouch(int id, TouchPhase phase, float x, float y, double now
     return handled;
 }
 
-bool Input::dispatchKey(const std::string& keyName, KeyPhase phase, bool fromPad) {
+bool Input::dispatchKey(const std::string& keyName, KeyPhase phase, bool fromPad, int pad) {
     std::set<std::string>& held = fromPad ? padButtonsDown_ : keysDown_;
-    if (phase == KeyPhase::Down)
-        held.insert(keyName);
-    else
-        held.erase(keyName);
     KeyEvent event{keyName, phase, fromPad};
+    if (fromPad) {
+        event.button = padButtonFromName(keyName);
+        event.pad = pad;
+    } else {
+        event.key = keyFromName(keyName);
+    }
+    if (phase == KeyPhase::Down) {
+        held.insert(keyName);
+        if (fromPad)
+            padButtonsHeld_.insert({pad, event.button});
+        else
+            keysHeld_.insert(event.key.code);
+    } else {
+        held.erase(keyName);
+        if (fromPad)
+            padButtonsHeld_.erase({pad, event.button});
+        else
+            keysHeld_.erase(event.key.code);
+    }
+    if (capture_) {
+        const auto capture = capture_;  // it may clear itself
+        if (capture(event)) return true;
+    }
     return keyListeners_.dispatch(event);
 }
 
@@ -157,21 +187,26 @@ void Input::dispatchQueued(double nowMs) {
             case Queued::Touch:
                 dispatchTouch(q.id, q.phase, q.x, q.y, nowMs);
                 break;
+            case Queued::Mouse:
+                mouseSeen_ = true;
+                dispatchTouch(0, q.phase, q.x, q.y, nowMs, true);
+                break;
             case Queued::Key:
             case Queued::PadButton: {
                 const bool fromPad = q.kind == Queued::PadButton;
-                const bool handled = dispatchKey(q.name, q.keyPhase, fromPad);
+                const bool handled = dispatchKey(q.name, q.keyPhase, fromPad, fromPad ? q.id : 0);
                 const KeyEvent event{q.name, q.keyPhase, fromPad};
                 if (!handled && q.keyPhase == KeyPhase::Up && event.action() == KeyAction::Back)
                     ++unhandledBack_;
                 break;
             }
             case Queued::PadAxis: {
-                padAxes_[q.name] = q.x;
-                padAxisListeners_.dispatch(PadAxisEvent{q.name, q.x});
+                padAxes_[{q.id, q.name}] = q.x;
+                padAxisListeners_.dispatch(PadAxisEvent{q.name, q.x, q.id});
                 break;
             }
             case Queued::Pointer:
+                mouseSeen_ = true;
                 pointer_ = {q.x, q.y};
                 break;
             case Queued::Window:

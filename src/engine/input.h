@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/display_object.h"
+#include "engine/keys.h"
 #include "engine/listener_list.h"
 #include "engine/touch_table.h"
 
@@ -28,6 +29,7 @@ struct TouchEvent {
     float yStart = 0;
     double timeMs = 0;                ///< clock reading when dispatched
     DisplayObject* target = nullptr;  ///< the object whose listener is called; null for screen-wide
+    bool fromMouse = false;           ///< the mouse's left button (touch 0), not a finger
 };
 
 enum class KeyPhase { Down, Up };
@@ -42,6 +44,12 @@ struct KeyEvent {
     std::string keyName;
     KeyPhase phase = KeyPhase::Down;
     bool fromPad = false;
+    /// The key as a typed value (the empty key for a pad's button), or the pad's button (None for a
+    /// key); the input fills both from the name.
+    Key key{};
+    PadButton button = PadButton::None;
+    /// Which pad: SDL's instance number of the controller, 0 in scripts.
+    int pad = 0;
     /// Back: "back", Backspace, AC Back, Escape, pad b and back. Menu: "menu", F1, Menu, Application,
     /// pad start.
     KeyAction action() const;
@@ -52,6 +60,7 @@ struct KeyEvent {
 struct PadAxisEvent {
     std::string axis;
     float value = 0;
+    int pad = 0;  ///< SDL's instance number of the controller, 0 in scripts
 };
 
 enum class WindowChange { FocusLost, FocusGained, Minimized, Restored, Resized };
@@ -92,6 +101,11 @@ class Input {
         return keyListeners_.add(std::move(listener));
     }
     void removeKeyListener(ListenerId id) { keyListeners_.remove(id); }
+    /// While set, every key and pad button goes to `capture` first, before any listener (a screen
+    /// waiting for the key to bind); what it returns false for goes on to the listeners. It may
+    /// clear itself; empty gives every key back to the listeners.
+    void setKeyCapture(std::function<bool(const KeyEvent&)> capture) { capture_ = std::move(capture); }
+    bool isCapturingKeys() const { return static_cast<bool>(capture_); }
     std::size_t keyListenerCount() const { return keyListeners_.size(); }
 
     /// Pad axis listeners get every axis change; window listeners every window event. Both only watch.
@@ -111,13 +125,13 @@ class Input {
     /// Dispatches a touch now. Returns true when some listener handled it. A point that is not finite
     /// (a broken driver, a bad script) never reaches a listener: it cancels the touch in progress at
     /// its start point, or is dropped when none is; the first one prints a console line.
-    bool dispatchTouch(int id, TouchPhase phase, float x, float y, double nowMs);
+    bool dispatchTouch(int id, TouchPhase phase, float x, float y, double nowMs, bool fromMouse = false);
     /// Dispatches a key (or pad button) now. Returns true when a listener handled it.
-    bool dispatchKey(const std::string& keyName, KeyPhase phase, bool fromPad = false);
+    bool dispatchKey(const std::string& keyName, KeyPhase phase, bool fromPad = false, int pad = 0);
 
     /// An event waiting for the next frame's input phase.
     struct Queued {
-        enum Kind { Touch, Key, PadButton, PadAxis, Pointer, Window } kind;
+        enum Kind { Touch, Mouse, Key, PadButton, PadAxis, Pointer, Window } kind;
         int id;
         TouchPhase phase;
         float x, y;
@@ -130,14 +144,19 @@ class Input {
     void queueTouch(int id, TouchPhase phase, float x, float y) {
         queue_.push_back({Queued::Touch, id, phase, x, y, {}, {}, {}});
     }
+    /// The mouse's left button went down, moved held or came up: touch 0, marked as the mouse's.
+    void queueMouse(TouchPhase phase, float x, float y) {
+        queue_.push_back({Queued::Mouse, 0, phase, x, y, {}, {}, {}});
+    }
     void queueKey(std::string keyName, KeyPhase phase) {
         queue_.push_back({Queued::Key, 0, {}, 0, 0, std::move(keyName), phase, {}});
     }
-    void queuePadButton(std::string button, KeyPhase phase) {
-        queue_.push_back({Queued::PadButton, 0, {}, 0, 0, std::move(button), phase, {}});
+    /// A pad's button or axis; `pad` is the controller's instance number (its `id` in the queue).
+    void queuePadButton(std::string button, KeyPhase phase, int pad = 0) {
+        queue_.push_back({Queued::PadButton, pad, {}, 0, 0, std::move(button), phase, {}});
     }
-    void queuePadAxis(std::string axis, float value) {
-        queue_.push_back({Queued::PadAxis, 0, {}, value, 0, std::move(axis), {}, {}});
+    void queuePadAxis(std::string axis, float value, int pad = 0) {
+        queue_.push_back({Queued::PadAxis, pad, {}, value, 0, std::move(axis), {}, {}});
     }
     /// The mouse pointer moved with no button held (content coordinates).
     void queuePointer(float x, float y) { queue_.push_back({Queued::Pointer, 0, {}, x, y, {}, {}, {}}); }
@@ -154,11 +173,25 @@ class Input {
     bool isTouchDown(int id) const { return starts_.contains(id); }
     /// Keys held now, by the names of their events (pad buttons apart).
     bool isKeyDown(const std::string& keyName) const { return keysDown_.count(keyName) > 0; }
+    bool isKeyDown(Key key) const { return keysHeld_.count(key.code) > 0; }
+    /// Whether any pad holds the button down.
     bool isPadButtonDown(const std::string& button) const { return padButtonsDown_.count(button) > 0; }
-    /// The axis's last value, 0 before any.
+    /// Whether pad `pad` holds the button down.
+    bool isPadButtonDown(int pad, PadButton button) const { return padButtonsHeld_.count({pad, button}) > 0; }
+    /// Whether any pad holds the button down.
+    bool isPadButtonDown(PadButton button) const {
+        for (const auto& held : padButtonsHeld_)
+            if (held.second == button) return true;
+        return false;
+    }
+    /// The axis's last value from any pad (the one leaning furthest), 0 before any.
     float padAxis(const std::string& axis) const;
+    /// The axis's last value on pad `pad`, 0 before any.
+    float padAxis(int pad, const std::string& axis) const;
     /// Where the mouse (or touch 0) was last seen, content coordinates; the screen centre before any.
     Point pointer() const { return pointer_; }
+    /// Whether a mouse has moved or pressed since the start (scripted touches are not a mouse).
+    bool mouseSeen() const { return mouseSeen_; }
     /// Forgets every held key, button and axis (the pad was unplugged, the window lost the keyboard).
     void releaseHeld();
 
@@ -171,8 +204,10 @@ class Input {
     ListenerList<void(const PadAxisEvent&)> padAxisListeners_;
     ListenerList<void(const WindowEvent&)> windowListeners_;
     std::set<std::string> keysDown_;
+    std::set<std::int32_t> keysHeld_;
     std::set<std::string> padButtonsDown_;
-    std::map<std::string, float> padAxes_;
+    std::set<std::pair<int, PadButton>> padButtonsHeld_;
+    std::map<std::pair<int, std::string>, float> padAxes_;
     Point pointer_{CONTENT_WIDTH / 2, CONTENT_HEIGHT / 2};
     TouchTable<std::weak_ptr<DisplayObject>> focus_;
     TouchTable<Point> starts_;
@@ -182,7 +217,9 @@ class Input {
     // that a touch's walk allocates nothing once it has grown.
     std::vector<DisplayPtr> walk_;
     std::function<void(const Queued&)> observer_;
+    std::function<bool(const KeyEvent&)> capture_;
     int unhandledBack_ = 0;
+    bool mouseSeen_ = false;
     bool nonFiniteReported_ = false;
 };
 

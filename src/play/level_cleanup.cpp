@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "combat/tank.h"
 #include "play/desktop_controls.h"
+#include "play/device_prompt.h"
 #include "play/hud.h"
 #include "play/level_keys.h"
 #include "play/level_session.h"
@@ -23,7 +24,7 @@ void removeShown(engine::DisplayPtr& shown) {
 void removeHudAndBanner(LevelSession& session) {
     removeHud(session.hud);
     if (session.levelIntroGroup) session.levelIntroGroup->removeSelf();
-    if (session.desktopControls) removeDesktopControls(*session.desktopControls);
+    if (session.desktopControls) removeDesktopControls(session.app, *session.desktopControls);
 }
 
 /// The hit flash, the letterbox bars and a popup the back key left open.
@@ -84,6 +85,7 @@ void cleanupLevel(LevelSession& session) {
     removeExplosionFrames(session.world);
     // The tips stay an object until the level's timers are cancelled below.
     if (session.tips) removeTips(*session.tips);
+    if (session.devicePrompt) removeDevicePrompt(*session.devicePrompt);
     removeOverlays(session);
     removeLevelListeners(app);
     removeKeyHandling(session);

@@ -12,6 +12,7 @@
 #include "play/level_cleanup.h"
 #include "play/level_session.h"
 #include "scoring/score.h"
+#include "screens/options_screen.h"
 #include "screens/popup_menu.h"
 #include "screens/preloader.h"
 #include "screens/scenes.h"
@@ -39,6 +40,11 @@ bool isRetry(const ButtonId& row) {
 
 void stopStopwatch(LevelSession& session) {
     if (session.world.timeKeeper) session.world.timeKeeper->stop();
+}
+
+/// Paused by the pause popup (or Options opened from it): paused, not ended.
+bool isLevelPaused(const LevelSession& session) {
+    return session.app.game.paused && !session.app.game.ended;
 }
 
 void pausePlay(app::App& app) {
@@ -70,15 +76,48 @@ screens::PopupOptions inGamePopup(const std::string& title, std::vector<std::str
     return options;
 }
 
+/// The "Game Paused" popup over a level already paused, with the options icon where the completion
+/// popups have their retry button (beside the frame's top-right corner, moving nothing it places).
+void showPausePopup(LevelSession& session) {
+    app::App& app = session.app;
+    auto options = inGamePopup("Game Paused", {"Resume", "Retry", "Back to Menu"});
+    options.buttonHandler = handlerFor(session, inGameMenuHandler);
+    screens::newPopupMenu(app, options);
+    auto popup = screens::shownPopup(app);
+    if (!popup) return;
+    std::weak_ptr<LevelSession> weak = session.weak_from_this();
+    screens::ButtonOptions icon;
+    icon.defaultImage = screens::OPTIONS_ICON;
+    icon.over = "OptionsButtonOver.png";
+    icon.width = icon.height = screens::OPTIONS_ICON_SIZE;
+    icon.x = PAUSE_OPTIONS_ICON.x;
+    icon.y = PAUSE_OPTIONS_ICON.y;
+    icon.onEvent = [&app, weak](const screens::ButtonEvent& e) {
+        if (e.phase == screens::ButtonPhase::Press) {
+            app::playSfx(app, app.audio.buttonClickSfx);
+        } else {
+            // Closing Options comes back to the pause, which goes on meanwhile.
+            screens::showOptions(app, [weak] {
+                if (auto s = weak.lock(); s && !s->cleanedUp && isLevelPaused(*s)) showPausePopup(*s);
+            });
+        }
+        return true;
+    };
+    auto button = screens::newButton(app, icon);
+    button->name = PAUSE_OPTIONS_NAME;
+    // In a group of its own, so the popup's own column of buttons stays as it is.
+    auto holder = std::make_shared<engine::Group>();
+    holder->insert(button);
+    popup->insert(holder);
+}
+
 void openPause(LevelSession& session) {
     app::App& app = session.app;
     if (app.game.paused || app.game.ended) return;
     app::playSfx(app, app.audio.buttonClickSfx);
     pausePlay(app);
     if (session.world.timeKeeper) session.world.timeKeeper->pause();
-    auto options = inGamePopup("Game Paused", {"Resume", "Retry", "Back to Menu"});
-    options.buttonHandler = handlerFor(session, inGameMenuHandler);
-    screens::newPopupMenu(app, options);
+    showPausePopup(session);
 }
 
 void unlockNextLevel(app::App& app) {

@@ -11,6 +11,11 @@ namespace play {
 
 struct LevelSession;
 
+/// The options icon on the "Game Paused" popup: its name and centre in the popup's group, where the
+/// completion popups have their retry button.
+inline constexpr const char* PAUSE_OPTIONS_NAME = "pauseOptions";
+inline constexpr engine::Point PAUSE_OPTIONS_ICON{351, 49.5f};
+
 /// The pause area's touch listener. Takes every touch that reaches it; a touch beginning there while
 /// the level runs plays the click, pauses physics, game.paused and the stopwatch, and opens the
 /// "Game Paused" popup. Always true.

@@ -1,5 +1,6 @@
 #include "play/level_keys.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/app.h"
@@ -8,26 +9,50 @@
 
 namespace play {
 
-bool isPauseToggleKey(const engine::KeyEvent& event) {
-    return !event.fromPad && (event.keyName == "Escape" || event.keyName == "P" || event.keyName == "F1");
+bool isPauseToggleKey(const app::Bindings& bindings, const engine::KeyEvent& event) {
+    if (event.fromPad) return false;
+    const engine::Key key = event.key ? event.key : engine::keyFromName(event.keyName);
+    const auto& pauseKeys = bindings.of(app::Action::Pause).keys;
+    return key == engine::keyFromName("Escape") ||
+           (key && std::find(pauseKeys.begin(), pauseKeys.end(), key) != pauseKeys.end());
 }
 
 bool onKeyEvent(LevelSession& session, const engine::KeyEvent& event) {
     if (event.phase != engine::KeyPhase::Up) return true;
-    if (isPauseToggleKey(event)) {
-        session.pauseTogglePending = true;
-    } else if (event.action() == engine::KeyAction::Back) {
-        session.backKeyPending = true;
-    } else if (event.action() == engine::KeyAction::Menu) {
-        session.menuKeyPending = true;
+    for (const app::Player& player : session.app.players) {
+        if (!player.owns(event)) continue;
+        const app::Bindings& bindings = player.bindings;
+        if (isPauseToggleKey(bindings, event)) {
+            session.pauseTogglePending = true;
+        } else if (bindings.does(event, app::Action::Back)) {
+            session.backKeyPending = true;
+        } else if (bindings.does(event, app::Action::Pause)) {
+            // The menu keys and a pad's pause button only pause.
+            session.menuKeyPending = true;
+        }
     }
     return true;
 }
 
 void onWindowEvent(LevelSession& session, const engine::WindowEvent& event) {
     if (event.change == engine::WindowChange::FocusLost || event.change == engine::WindowChange::Minimized)
-        session.menuKeyPending = true;
+        session.focusLossPending = true;
 }
+
+namespace {
+
+/// A focus loss acts once the level runs. While the door's sequence halts play it waits; once the
+/// level is held by a popup (paused, or ended) there is nothing more for it to do.
+bool takeFocusLoss(LevelSession& session) {
+    if (!session.focusLossPending) return false;
+    const app::GameRecord& game = session.app.game;
+    const bool running = !game.paused && !game.ended;
+    if (!running && !game.ended && !isPausePopupOpen(session)) return false;
+    session.focusLossPending = false;
+    return running;
+}
+
+}  // namespace
 
 void keyBack(LevelSession& session) {
     if (!session.backKeyPending || session.cleanedUp) return;
@@ -39,9 +64,10 @@ void keyMenu(LevelSession& session) {
     if (session.cleanedUp) return;
     const bool toggle = std::exchange(session.pauseTogglePending, false);
     const bool menu = std::exchange(session.menuKeyPending, false);
+    const bool focusLost = takeFocusLoss(session);
     if (toggle && isPausePopupOpen(session)) {
         resumeFromKey(session);
-    } else if (toggle || menu) {
+    } else if (toggle || menu || focusLost) {
         pauseGameFromMenuKey(session);
     }
 }
@@ -51,6 +77,7 @@ void installKeyHandling(LevelSession& session) {
     session.backKeyPending = false;
     session.menuKeyPending = false;
     session.pauseTogglePending = false;
+    session.focusLossPending = false;
     std::weak_ptr<LevelSession> weak = session.weak_from_this();
     session.keyListener = engine.input().addKeyListener([weak](const engine::KeyEvent& e) {
         if (auto s = weak.lock()) return onKeyEvent(*s, e);
@@ -75,6 +102,7 @@ void removeKeyHandling(LevelSession& session) {
     if (session.keyMenuListener) engine.removeEnterFrame(session.keyMenuListener);
     session.keyListener = session.windowListener = session.keyBackListener = session.keyMenuListener = 0;
     session.backKeyPending = session.menuKeyPending = session.pauseTogglePending = false;
+    session.focusLossPending = false;
 }
 
 }  // namespace play

@@ -3,25 +3,29 @@
 // back key's or the menu key's rule (and report every key event as handled), and two per-frame
 // listeners act on what they recorded at the next frame.
 //
-// Backspace and the other back keys leave for the menu. Escape, P and F1 toggle the pause: they
+// The keys come through each player's bindings. Backspace and the other back keys leave for the
+// menu. Escape, P and F1 toggle the pause: they
 // pause a running level as the menu key does, and with the pause popup open they resume as its
 // "Resume" does. The menu key itself (and a pad's start) only pauses. A window that loses the focus
-// or is minimised pauses a running level as the menu key does; nothing resumes by itself.
+// or is minimised pauses a running level as the menu key does, and one lost while the door's
+// sequence halts play pauses the level when that sequence ends; nothing resumes by itself.
 
 #include <string>
 
+#include "app/bindings.h"
 #include "engine/input.h"
 
 namespace play {
 
 struct LevelSession;
 
-/// Whether the key toggles the pause in a level: Escape, P and F1.
-bool isPauseToggleKey(const engine::KeyEvent& event);
+/// Whether the key toggles the pause in a level: Escape, and the keys bound to pause (P and F1 by
+/// default).
+bool isPauseToggleKey(const app::Bindings& bindings, const engine::KeyEvent& event);
 
 /// Records a back release, a menu-key release or a toggle-key release as pending. Always true.
 bool onKeyEvent(LevelSession& session, const engine::KeyEvent& event);
-/// Records a focus loss or a minimising as a pending menu key.
+/// Records a focus loss or a minimising, held until the level runs (keyMenu).
 void onWindowEvent(LevelSession& session, const engine::WindowEvent& event);
 /// Per frame: a pending back key leaves for the menu (leaveForMenuByBackKey).
 void keyBack(LevelSession& session);

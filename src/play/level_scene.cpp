@@ -10,6 +10,7 @@
 #include "combat/arena_factories.h"
 #include "combat/tank.h"
 #include "play/desktop_controls.h"
+#include "play/device_prompt.h"
 #include "play/hit_flash.h"
 #include "play/level_art_capture.h"
 #include "play/level_cleanup.h"
@@ -99,6 +100,9 @@ void addControls(LevelSession& session) {
 void addTips(LevelSession& session) {
     app::App& app = session.app;
     if (app.game.showTutorial || app.game.userFirstGame) session.tips = setUpTips(app);
+    // Always there, so that every level holds the same listeners; hidden without tips.
+    if (session.desktopControls)
+        session.devicePrompt = installDevicePrompt(app, session.tips.get(), *session.desktopControls);
     app.game.showTutorial = false;
 }
 

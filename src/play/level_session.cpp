@@ -1,6 +1,7 @@
 #include "play/level_session.h"
 
 #include "play/desktop_controls.h"
+#include "play/device_prompt.h"
 #include "play/tutorial_tips.h"
 
 namespace play {

@@ -21,6 +21,7 @@ namespace play {
 
 struct TutorialTips;
 struct DesktopControls;
+struct DevicePrompt;
 
 struct LevelSession : std::enable_shared_from_this<LevelSession> {
     explicit LevelSession(app::App& app);
@@ -45,6 +46,8 @@ struct LevelSession : std::enable_shared_from_this<LevelSession> {
     screens::LetterboxBars letterboxBars;
     /// Keyboard, mouse and pad play; its listeners are the level's.
     std::shared_ptr<DesktopControls> desktopControls;
+    /// The keys' or the pad's hint beside the tips panel, when the tips are set up.
+    std::shared_ptr<DevicePrompt> devicePrompt;
 
     /// The key and window listeners and the two per-frame listeners acting on what they recorded; 0
     /// when removed.
@@ -55,6 +58,9 @@ struct LevelSession : std::enable_shared_from_this<LevelSession> {
     bool backKeyPending = false;
     bool menuKeyPending = false;
     bool pauseTogglePending = false;  ///< Escape, P or F1: pause, or resume from the pause popup
+    /// The window lost the focus or was minimised: held through the door's sequence, so the level
+    /// pauses when play runs again.
+    bool focusLossPending = false;
 
     /// True once cleanupLevel has run: every handler of the session then does nothing.
     bool cleanedUp = false;

@@ -168,8 +168,14 @@ void press(app::App& app, FocusState& state, engine::KeyPhase phase) {
     if (phase == engine::KeyPhase::Down) {
         const auto buttons = focusableButtons(app);
         if (buttons.empty()) return;
+        // The first key only shows where the focus is, as the arrows do: nothing is pressed that the
+        // player has not seen outlined.
+        const auto shown = focusedButton(state);
+        const bool seen =
+            state.revealed && shown && std::find(buttons.begin(), buttons.end(), shown) != buttons.end();
         state.revealed = true;
         auto button = currentOrInitial(state, buttons);
+        if (!seen) return;
         const engine::Point at = centreOf(*button);
         state.pressed = button;
         button->handleTouch({KEY_PRESS_TOUCH_ID, engine::TouchPhase::Began, at.x, at.y, at.x, at.y,
@@ -184,51 +190,66 @@ void press(app::App& app, FocusState& state, engine::KeyPhase phase) {
                          app.engine.now(), button.get()});
 }
 
-/// The arrows move the focus, except in a level, where they drive; the D-pad moves it everywhere.
-std::optional<FocusMove> moveOf(const engine::KeyEvent& e, bool inLevel) {
-    const std::string& k = e.keyName;
-    if (e.fromPad) {
-        if (k == "dpup") return FocusMove::Up;
-        if (k == "dpdown") return FocusMove::Down;
-        if (k == "dpleft") return FocusMove::Left;
-        if (k == "dpright") return FocusMove::Right;
-        return std::nullopt;
-    }
-    if (inLevel) return std::nullopt;
-    if (k == "Up") return FocusMove::Up;
-    if (k == "Down") return FocusMove::Down;
-    if (k == "Left") return FocusMove::Left;
-    if (k == "Right") return FocusMove::Right;
+/// Whether a player whose device sent the event has it bound to the action.
+bool asks(const app::App& app, const engine::KeyEvent& e, app::Action action) {
+    for (const app::Player& player : app.players)
+        if (player.owns(e) && player.bindings.does(e, action)) return true;
+    return false;
+}
+
+/// The focus moves (the arrows and the D-pad by default) move the outline, except that a level keeps
+/// the keyboard's for driving; a pad's D-pad still walks the tips panel's controls there.
+std::optional<FocusMove> moveOf(const app::App& app, const engine::KeyEvent& e, bool inLevel) {
+    if (inLevel && !e.fromPad) return std::nullopt;
+    if (asks(app, e, app::Action::FocusUp)) return FocusMove::Up;
+    if (asks(app, e, app::Action::FocusDown)) return FocusMove::Down;
+    if (asks(app, e, app::Action::FocusLeft)) return FocusMove::Left;
+    if (asks(app, e, app::Action::FocusRight)) return FocusMove::Right;
     return std::nullopt;
 }
 
-/// Return presses everywhere; Space and a pad's A fire in a level, where a pad's Y presses instead.
-bool isPressKey(const engine::KeyEvent& e, bool inLevel) {
-    if (e.fromPad) return e.keyName == (inLevel ? "y" : "a");
-    return e.keyName == "Return" || e.keyName == "Keypad Enter" || (!inLevel && e.keyName == "Space");
+/// The keyboard's fire key (Space): a player firing as a popup of the level opens must not leave by
+/// it.
+bool isFireKey(const app::App& app, const engine::KeyEvent& e) {
+    return !e.fromPad && asks(app, e, app::Action::Fire);
 }
 
-bool isTab(const engine::KeyEvent& e) {
-    return !e.fromPad && e.keyName == "Tab";
+/// Whether the level scene lies under whatever is in front (its popups included).
+bool levelScene(app::App& app) {
+    return app.engine.scenes().incomingScene() == SCENE_LEVEL;
+}
+
+/// The press keys (Return, a pad's A) press everywhere but a pad's fire button in a level, where a
+/// pad's Y presses instead. Outside a level the fire key (Space) presses as well; it presses nothing
+/// of a level, its popups included.
+bool isPressKey(const app::App& app, const engine::KeyEvent& e, bool inLevel, bool ofLevel) {
+    if (e.fromPad && inLevel) return e.button == engine::PadButton::Y;
+    return asks(app, e, app::Action::Confirm) || (!ofLevel && isFireKey(app, e));
+}
+
+bool isTab(const app::App& app, const engine::KeyEvent& e) {
+    return asks(app, e, app::Action::FocusNext);
 }
 
 /// The keys that drive or fire in a level: they show no outline there.
-bool drivesOrFires(const engine::KeyEvent& e) {
-    if (e.fromPad) return e.keyName == "a";
-    for (const char* k : {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space"})
-        if (e.keyName == k) return true;
+bool drivesOrFires(const app::App& app, const engine::KeyEvent& e) {
+    for (app::Action a :
+         {app::Action::DriveUp, app::Action::DriveDown, app::Action::DriveLeft, app::Action::DriveRight,
+          app::Action::Fire, app::Action::AimLeft, app::Action::AimRight, app::Action::AimFine})
+        if (asks(app, e, a)) return true;
     return false;
 }
 
 bool onKey(app::App& app, FocusState& state, const engine::KeyEvent& e) {
     const bool inLevel = levelInFront(app);
-    const auto direction = moveOf(e, inLevel);
-    const bool pressKey = isPressKey(e, inLevel);
-    const bool tab = isTab(e);
+    const auto direction = moveOf(app, e, inLevel);
+    const bool ofLevel = levelScene(app);
+    const bool pressKey = isPressKey(app, e, inLevel, ofLevel);
+    const bool tab = isTab(app, e);
     // Whoever uses keys or a pad sees the outline on the screens that have buttons, from now on; in a
-    // level the keys that drive and fire do not show it.
-    if (e.phase == engine::KeyPhase::Down && !state.revealed && !direction && !tab &&
-        !(inLevel && drivesOrFires(e))) {
+    // level the keys that drive and fire do not show it, nor the fire key on the level's popups.
+    if (e.phase == engine::KeyPhase::Down && !state.revealed && !direction && !tab && !pressKey &&
+        !(inLevel && drivesOrFires(app, e)) && !(ofLevel && isFireKey(app, e))) {
         state.revealed = true;
         if (const auto buttons = focusableButtons(app); !buttons.empty()) currentOrInitial(state, buttons);
     }

@@ -9,6 +9,7 @@
 #include "scoring/score.h"
 #include "screens/high_scores_board.h"
 #include "screens/letterbox_bars.h"
+#include "screens/options_screen.h"
 #include "screens/popup_menu.h"
 #include "screens/preloader.h"
 #include "screens/scenes.h"
@@ -194,6 +195,14 @@ engine::GroupPtr newMenu(app::App& app) {
                                  });
     state->musicSwitch = addSwitch(app, *group, "MusicOff.png", 34, MENU_MUSIC_SWITCH, app.game.musicOn,
                                    clickThen(app, [&app, state] { toggleMusic(app, *state); }));
+
+    // Small icons beside the switches, clear of everything the menu places: Options, and on a
+    // desktop the quit a mouse player can see.
+    addButton(app, *group, OPTIONS_ICON, "OptionsButtonOver.png", OPTIONS_ICON_SIZE, OPTIONS_ICON_SIZE,
+              MENU_OPTIONS_ICON, clickThen(app, [&app] { showOptions(app, {}); }));
+    if (app.platformName != "Android")
+        addButton(app, *group, MENU_QUIT_ICON_IMAGE, "QuitButtonOver.png", OPTIONS_ICON_SIZE,
+                  OPTIONS_ICON_SIZE, MENU_QUIT_ICON, clickThen(app, [&app] { askToQuit(app); }));
 
     state->bars = addLetterboxBars(engine);
     return group;

@@ -32,6 +32,12 @@ inline constexpr MenuLayout MENU_LAYOUT_ADS{{240, 130}, {240, 185}, {240, 240}, 
 inline constexpr engine::Point MENU_SFX_SWITCH{428, 29.5f};
 inline constexpr engine::Point MENU_MUSIC_SWITCH{463, 29.5f};
 
+/// Centres of the options icon and, on a desktop, the quit icon: side by side under the score, clear
+/// of everything the menu places and of the arrows' ways between its buttons.
+inline constexpr engine::Point MENU_OPTIONS_ICON{22, 64};
+inline constexpr engine::Point MENU_QUIT_ICON{56, 64};
+inline constexpr const char* MENU_QUIT_ICON_IMAGE = "QuitButton.png";
+
 /// The title of the desktop's quit confirmation.
 inline constexpr const char* QUIT_QUESTION = "Quit Dunebolt?";
 

@@ -214,7 +214,10 @@ TEST(InputScript, DesktopDevicesReadInSdlSpellingAndWriteBackTheSameLine) {
           Case{"5 pointer 10 20.5", "5 pointer 10 20.5"}, Case{"6 window focus-lost", "6 window focus-lost"},
           Case{"6 window minimized", "6 window minimized"},
           Case{"6 window resize 1000 500", "6 window resize 1000 500"},
-          Case{"7 touch 2 moved 1.5 2", "7 touch 2 moved 1.5 2"}}) {
+          Case{"7 touch 2 moved 1.5 2", "7 touch 2 moved 1.5 2"},
+          Case{"8 mouse began 10 20", "8 mouse began 10 20"},
+          Case{"8 mouse moved 1.5 2", "8 mouse moved 1.5 2"},
+          Case{"8 mouse ended 0 319", "8 mouse ended 0 319"}}) {
         std::string error;
         auto events = app::parseInputScript(c.line, "s.txt", error);
         ASSERT_TRUE(events && events->size() == 1) << c.line << ": " << error;
@@ -226,10 +229,26 @@ TEST(InputScript, DesktopDevicesReadInSdlSpellingAndWriteBackTheSameLine) {
 }
 
 TEST(InputScript, DesktopDeviceLinesOutsideTheirRangeAreRefused) {
-    for (const char* text :
-         {"1 key down", "1 key W held", "1 key NoSuchKey up", "1 pad x", "1 pad leftx 1.5", "1 pad leftx nan",
-          "1 pad leftx -1.01", "1 pad wheel 0", "1 pad a pressed", "1 pad a", "1 pointer 1", "1 window",
-          "1 window resize 100", "1 window resize 0 100", "1 window focus-lost now", "1 window shaken"}) {
+    for (const char* text : {"1 key down",
+                             "1 key W held",
+                             "1 key NoSuchKey up",
+                             "1 pad x",
+                             "1 pad leftx 1.5",
+                             "1 pad leftx nan",
+                             "1 pad leftx -1.01",
+                             "1 pad wheel 0",
+                             "1 pad a pressed",
+                             "1 pad a",
+                             "1 pointer 1",
+                             "1 window",
+                             "1 window resize 100",
+                             "1 window resize 0 100",
+                             "1 window focus-lost now",
+                             "1 window shaken",
+                             "1 mouse down 1 2",
+                             "1 mouse began 1",
+                             "1 mouse began 1 nan",
+                             "1 mouse 0 began 1 2"}) {
         std::string error;
         EXPECT_FALSE(app::parseInputScript(text, "play.txt", error)) << text;
         EXPECT_NE(error.find("line 1"), std::string::npos) << error;

@@ -209,4 +209,73 @@ TEST_F(InstalledGame, TheManualPageDescribesEveryOptionTheHelpLists) {
     EXPECT_GE(options, 10) << help.output;
 }
 
+/// Words of a text, blanks gone; roff's minus signs read as hyphens.
+std::string plainWords(std::string text) {
+    std::string unescaped;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '-') continue;
+        unescaped.push_back(text[i]);
+    }
+    std::istringstream in(unescaped);
+    std::string out;
+    for (std::string word; in >> word;) {
+        if (!out.empty()) out.push_back(' ');
+        out.append(word);
+    }
+    return out;
+}
+
+TEST_F(InstalledGame, TheManualTheMetainfoAndTheReadmeSayWhatTheHelpSays) {
+    const auto help = play("--help");
+    ASSERT_EQ(help.status, 0) << help.output;
+    const std::string manual = plainWords(readFile(prefix() / "share" / "man" / "man6" / "dunebolt.6"));
+    const std::string metainfo =
+        plainWords(readFile(prefix() / "share" / "metainfo" / (DUNEBOLT_APP_ID ".metainfo.xml")));
+    const std::string readme = readFile(fs::path(DUNEBOLT_SOURCE_DIR) / "README.md");
+
+    // Every kind of script line, each with its words.
+    std::istringstream lines(help.output);
+    std::string mouseBack;
+    std::size_t mouseColumn = std::string::npos, keyboardColumn = std::string::npos;
+    int scriptLines = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string words = plainWords(line);
+        if (words.rfind("FRAME ", 0) == 0) {
+            const std::string form =
+                words.substr(0, words.find(" (") == std::string::npos ? words.size() : words.find(" ("));
+            EXPECT_NE(manual.find(form), std::string::npos) << "the manual lacks " << form;
+            EXPECT_NE(plainWords(readme).find(form), std::string::npos) << "the README lacks " << form;
+            ++scriptLines;
+        }
+        if (line.rfind("Controls ", 0) == 0) {
+            mouseColumn = line.find("mouse");
+            keyboardColumn = line.find("keyboard");
+        }
+        if (line.rfind("  back ", 0) == 0 && keyboardColumn != std::string::npos)
+            mouseBack = plainWords(line.substr(mouseColumn, keyboardColumn - mouseColumn));
+    }
+    EXPECT_GE(scriptLines, 8) << help.output;
+
+    // The pause button stands top right.
+    for (const std::string* text : {&manual, &metainfo}) {
+        EXPECT_NE(text->find("pause button at the top right"), std::string::npos);
+        EXPECT_EQ(text->find("top left"), std::string::npos);
+    }
+
+    // The mouse's back, in the README's table of controls as in the help's.
+    std::istringstream readmeLines(readme);
+    std::string readmeMouseBack;
+    for (std::string line; std::getline(readmeLines, line);) {
+        if (line.rfind("| Back", 0) != 0) continue;
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, '|');) cells.push_back(plainWords(cell));
+        if (cells.size() > 3) readmeMouseBack = cells[3];
+    }
+    ASSERT_FALSE(mouseBack.empty()) << help.output;
+    EXPECT_NE(mouseBack, "-") << "the mouse has back buttons";
+    EXPECT_NE(readmeMouseBack.find(mouseBack), std::string::npos)
+        << "README: " << readmeMouseBack << ", help: " << mouseBack;
+}
+
 }  // namespace

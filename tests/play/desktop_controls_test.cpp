@@ -3,9 +3,13 @@
 
 #include "play/desktop_controls.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
 
 #include "level_rig.h"
 
@@ -192,6 +196,203 @@ TEST_F(KeyDriving, NothingDrivesOrFiresWhilePausedAndTheReticleGoesWithTheLevel)
     rig.key("Backspace");
     rig.frames(2);
     EXPECT_TRUE(shown->isRemoved());
+}
+
+TEST_F(KeyDriving, WhatIsHeldIsReadAfreshWhenPlayResumes) {
+    auto& input = rig.engine().input();
+    struct Case {
+        const char* what;
+        std::function<void()> hold, release;
+    };
+    for (const Case& c : {Case{"D", [&] { down("D"); }, [&] { up("D"); }},
+                          Case{"left stick", [&] { input.queuePadAxis("leftx", 1); },
+                               [&] { input.queuePadAxis("leftx", 0); }}}) {
+        SCOPED_TRACE(c.what);
+        c.hold();
+        rig.frames(15);
+        ASSERT_NEAR(std::hypot(velocity().x, velocity().y), 80, 1e-2);
+        rig.key("P");
+        rig.frames(2);
+        ASSERT_TRUE(app.game.paused);
+        c.release();
+        rig.frames(3);
+        rig.key("P");
+        rig.frames(2);
+        ASSERT_FALSE(app.game.paused);
+        rig.frames(20);
+        EXPECT_FLOAT_EQ(damping(), combat::PLAYER_REST_DAMPING) << "released during the pause";
+        EXPECT_LT(std::hypot(velocity().x, velocity().y), 5) << "the tank does not drive on by itself";
+        // Held down during the pause: it drives once play resumes.
+        rig.key("P");
+        rig.frames(2);
+        c.hold();
+        rig.frames(2);
+        rig.key("P");
+        rig.frames(15);
+        EXPECT_NEAR(std::hypot(velocity().x, velocity().y), 80, 1e-2);
+        c.release();
+        rig.frames(20);
+    }
+}
+
+/// The left mouse button as SDL reports it, at a window point (the headless window is the play area).
+void pushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+TEST_F(KeyDriving, AMouseDragPutsTheJoysticksBaseWhereTheButtonWentDownAndDrivesAtOnce) {
+    auto joystick = tank()->joystick;
+    pushMouse(SDL_MOUSEBUTTONDOWN, 200, 200);
+    rig.frames(4);  // past the drag's 100 ms
+    pushMouse(SDL_MOUSEMOTION, 240, 200);
+    rig.frames(1);
+    ASSERT_TRUE(joystick->enabled) << "the drag has begun";
+    EXPECT_FLOAT_EQ(joystick->x, 200) << "the base where the button went down";
+    EXPECT_FLOAT_EQ(joystick->y, 200);
+    ASSERT_TRUE(joystick->joyVector);
+    EXPECT_DOUBLE_EQ(*joystick->joyVector, 1) << "40 pixels out: full deflection at once";
+    EXPECT_NEAR(*joystick->joyAngle, 90, 1e-4);
+    rig.frames(1);
+    EXPECT_GT(velocity().x, 0) << "the tank drives without waiting for the pointer to move again";
+    pushMouse(SDL_MOUSEBUTTONUP, 240, 200);
+    rig.frames(1);
+    EXPECT_FALSE(joystick->enabled);
+
+    // A touch keeps the joystick's rule: centred under the finger, no deflection yet.
+    rig.runMs(600);
+    rig.touch(engine::TouchPhase::Began, 200, 200, 1);
+    rig.frames(4);
+    rig.touch(engine::TouchPhase::Moved, 240, 200, 1);
+    rig.frames(1);
+    ASSERT_TRUE(joystick->enabled);
+    EXPECT_FLOAT_EQ(joystick->x, 240);
+    EXPECT_FALSE(joystick->joyVector);
+    rig.touch(engine::TouchPhase::Ended, 240, 200, 1);
+    rig.frames(1);
+}
+
+double heading(const combat::PlayerTank& tank) {
+    return std::fmod(tank.rotation + tank.turret->rotation + 720, 360);
+}
+
+TEST_F(KeyDriving, TheDPadDrivesInEightDirectionsLikeTheKeys) {
+    auto& input = rig.engine().input();
+    struct Case {
+        std::vector<const char*> buttons;
+        double angle;
+    };
+    for (const Case& c : {Case{{"dpright"}, 90}, Case{{"dpup", "dpleft"}, 315}, Case{{"dpdown"}, 180}}) {
+        SCOPED_TRACE(c.angle);
+        for (const char* b : c.buttons) input.queuePadButton(b, engine::KeyPhase::Down);
+        rig.frames(25);
+        const engine::Point v = velocity();
+        EXPECT_NEAR(std::hypot(v.x, v.y), 80, 1e-2);
+        EXPECT_NEAR(std::fmod(tank()->rotation + 360, 360), c.angle, 1e-3);
+        for (const char* b : c.buttons) input.queuePadButton(b, engine::KeyPhase::Up);
+        rig.frames(1);
+        EXPECT_FLOAT_EQ(damping(), combat::PLAYER_REST_DAMPING);
+    }
+}
+
+TEST_F(KeyDriving, QAndETurnAReticleThatSpaceFiresAtUntilTheMouseMoves) {
+    auto& input = rig.engine().input();
+    const double start = heading(*tank());
+    down("E");
+    rig.frames(5);
+    up("E");
+    rig.frames(1);
+    ASSERT_TRUE(reticle()->isVisible) << "the keyboard's reticle";
+    const double aimed = std::fmod(start + 5 * play::KEY_AIM_STEP, 360);
+    const engine::Point centre{tank()->x + static_cast<float>(app.game.x),
+                               tank()->y + static_cast<float>(app.game.y)};
+    const double radians = aimed * std::numbers::pi / 180;
+    EXPECT_NEAR(reticle()->x, centre.x + std::sin(radians) * play::RETICLE_DISTANCE, 0.01);
+    EXPECT_NEAR(reticle()->y, centre.y - std::cos(radians) * play::RETICLE_DISTANCE, 0.01);
+    EXPECT_NEAR(heading(*tank()), start, 1e-3) << "the turret turns only when it fires";
+
+    // Shift turns it finely, the other way with Q.
+    down("Left Shift");
+    down("Q");
+    rig.frames(3);
+    up("Q");
+    up("Left Shift");
+    rig.frames(1);
+    const int shots = app.levelScore.bulletsShot;
+    rig.key("Space");
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots + 1);
+    EXPECT_NEAR(heading(*tank()), aimed - 3 * play::KEY_AIM_FINE_STEP, 1e-3) << "at the reticle";
+
+    // The mouse moved last: Space fires at the pointer, under a crosshair.
+    input.queuePointer(centre.x, centre.y + 100);
+    rig.frames(1);
+    EXPECT_FALSE(reticle()->isVisible);
+    auto crosshair = rig.onScreen(play::CROSSHAIR_NAME);
+    ASSERT_TRUE(crosshair);
+    EXPECT_TRUE(crosshair->isVisible);
+    EXPECT_FLOAT_EQ(crosshair->x, centre.x);
+    EXPECT_FLOAT_EQ(crosshair->y, centre.y + 100);
+    rig.runMs(450);
+    rig.key("Space");
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots + 2);
+    EXPECT_NEAR(heading(*tank()), 180, 0.5);
+    input.queuePointer(-5, 100);  // over the bars beside the play area: the system's cursor
+    rig.frames(1);
+    EXPECT_FALSE(crosshair->isVisible);
+}
+
+TEST_F(KeyDriving, ARefusedShotDimsTheMarkSilently) {
+    auto& input = rig.engine().input();
+    input.queuePointer(300, 100);
+    rig.frames(1);
+    auto crosshair = rig.onScreen(play::CROSSHAIR_NAME);
+    ASSERT_TRUE(crosshair && crosshair->isVisible);
+    rig.key("Space");
+    rig.frames(1);
+    EXPECT_FLOAT_EQ(crosshair->alpha, 1) << "a shot that left";
+    const int sounds = rig.plays("playerFire.mp3");
+    const int shots = app.levelScore.bulletsShot;
+    rig.frames(3);
+    rig.key("Space");
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots) << "within 400 ms: refused";
+    EXPECT_FLOAT_EQ(crosshair->alpha, play::REFUSED_SHOT_ALPHA);
+    EXPECT_EQ(rig.plays("playerFire.mp3"), sounds) << "the refusal plays nothing";
+    rig.runMs(play::REFUSED_SHOT_DIM_MS + 40);
+    EXPECT_FLOAT_EQ(crosshair->alpha, 1);
+}
+
+TEST_F(KeyDriving, TheKeysComeThroughThePlayersBindings) {
+    app::Bindings& bindings = app.players.front().bindings;
+    ASSERT_TRUE(bindings.bindKey(app::Action::Fire, 0, engine::keyFromName("K")));
+    ASSERT_TRUE(bindings.bindKey(app::Action::DriveRight, 0, engine::keyFromName("L")));
+    const int shots = app.levelScore.bulletsShot;
+    rig.key("Space");
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots) << "Space is no longer the fire key";
+    rig.key("K");
+    rig.frames(1);
+    EXPECT_EQ(app.levelScore.bulletsShot, shots + 1);
+    down("L");
+    rig.frames(15);
+    EXPECT_NEAR(velocity().x, 80, 1e-2);
+    up("L");
+    down("D");
+    rig.frames(2);
+    EXPECT_FLOAT_EQ(damping(), combat::PLAYER_REST_DAMPING) << "D drives no more";
 }
 
 }  // namespace

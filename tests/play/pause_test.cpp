@@ -191,6 +191,37 @@ TEST_F(PausedLevel, LosingFocusOrMinimisingPausesAndNothingResumesByItself) {
     }
 }
 
+TEST_F(PausedLevel, AFocusLossDuringTheDoorSequenceIsHeldAndPausesWhenItEnds) {
+    using engine::WindowChange;
+    for (WindowChange lost : {WindowChange::FocusLost, WindowChange::Minimized}) {
+        SCOPED_TRACE(engine::toString(lost));
+        rig.enterLevel(1, 2);
+        rig.runMs(1000);
+        for (auto& enemy : rig.enemies())
+            if (auto group = enemy->dispGroup.lock())
+                combat::destroyTank(app, rig.session().combat, *enemy, *group);
+        rig.frames(5);
+        ASSERT_TRUE(app.game.paused) << "the door sequence runs";
+        // The pause button and the pause keys keep their rule: nothing while the door opens.
+        pressPause();
+        rig.key("Escape");
+        rig.frames(2);
+        EXPECT_FALSE(screens::shownPopup(app));
+        rig.engine().input().queueWindow({lost, 0, 0});
+        rig.frames(2);
+        EXPECT_FALSE(screens::shownPopup(app)) << "the door's sequence goes on";
+        for (int i = 0; i < 600 && !screens::shownPopup(app); ++i) rig.frames(1);
+        ASSERT_EQ(rig.popupTitle(), "Game Paused") << "the held focus loss pauses once play runs";
+        EXPECT_TRUE(app.game.paused);
+        EXPECT_FALSE(rig.engine().physics().isRunning());
+        EXPECT_TRUE(rig.session().world.timeKeeper->isIdle());
+        ASSERT_TRUE(rig.tapPopupButton("Resume"));
+        rig.frames(2);
+        EXPECT_FALSE(app.game.paused);
+        EXPECT_FALSE(screens::shownPopup(app)) << "held once, not again";
+    }
+}
+
 TEST_F(PausedLevel, FocusLossOnAnEndedLevelOpensNoPausePopup) {
     rig.winLevel();
     ASSERT_EQ(rig.popupTitle(), "Level Completed!");

@@ -205,7 +205,9 @@ TEST_F(PopupKeys, ThePausePopupStartsOnResumeAndTheArrowsNeverDriveThere) {
     EXPECT_EQ(focusedCaption(), "Retry");
     key("Up");
     key("Space");
-    EXPECT_FALSE(app.game.paused) << "Resume pressed with Space";
+    EXPECT_TRUE(app.game.paused) << "the fire key presses no popup button";
+    key("Return");
+    EXPECT_FALSE(app.game.paused) << "Resume pressed with Return";
     EXPECT_EQ(app.levelScore.bulletsShot, 0) << "and no shell fired";
 }
 
@@ -217,6 +219,55 @@ TEST_F(PopupKeys, TheCompletionPopupStartsOnNextLevel) {
     key("Return");
     rig.runMs(1500);
     EXPECT_EQ(app.game.curlevel, 3);
+}
+
+TEST_F(PopupKeys, OnAResultPopupTheFireKeyPressesNothingAndTheFirstKeyOnlyShowsTheOutline) {
+    struct Case {
+        const char* title;
+        const char* press;
+        bool fromPad;
+        const char* focused;
+    };
+    for (const Case& c : {Case{"Level Failed", "Return", false, "Back to Menu"},
+                          Case{"Level Completed!", "Return", false, "Next Level"},
+                          Case{"Level Failed", "a", true, "Back to Menu"},
+                          Case{"Level Completed!", "a", true, "Next Level"}}) {
+        SCOPED_TRACE(testing::Message() << c.title << " " << c.press);
+        level_rig::LevelRig fresh;  // a player who has used no key yet
+        fresh.enterLevel(1, 2);
+        fresh.runMs(1000);
+        app::App& a = fresh.app();
+        if (std::string(c.title) == "Level Failed") {
+            auto tank = fresh.tank();
+            if (auto group = tank->dispGroup.lock())
+                combat::destroyTank(a, fresh.session().combat, *tank, *group);
+            for (int i = 0; i < 300 && !screens::shownPopup(a); ++i) fresh.frames(1);
+        } else {
+            fresh.winLevel();
+        }
+        ASSERT_EQ(fresh.popupTitle(), c.title);
+        auto press = [&](const char* name, bool fromPad) {
+            auto& input = fresh.engine().input();
+            if (fromPad) {
+                input.queuePadButton(name, engine::KeyPhase::Down);
+                input.queuePadButton(name, engine::KeyPhase::Up);
+            } else {
+                fresh.key(name);
+            }
+            fresh.frames(2);
+        };
+        press("Space", false);
+        EXPECT_EQ(fresh.popupTitle(), c.title) << "the fire key presses no popup button";
+        press(c.press, c.fromPad);
+        EXPECT_EQ(fresh.popupTitle(), c.title) << "the first key only shows the outline";
+        auto focused = screens::keyFocusedButton(a);
+        ASSERT_TRUE(focused);
+        EXPECT_EQ(focused->text ? focused->text->text() : "", c.focused);
+        press("Space", false);
+        EXPECT_EQ(fresh.popupTitle(), c.title) << "nor with the outline shown";
+        press(c.press, c.fromPad);
+        EXPECT_EQ(fresh.popupTitle(), "") << "the outlined button pressed";
+    }
 }
 
 }  // namespace

@@ -271,7 +271,7 @@ TEST(GeneratedImages, PressedLooksDifferFromTheirButtons) {
         for (size_t i = 0; i < up.px.size(); ++i) diff += std::abs(up.px[i] - down.px[i]);
         EXPECT_GT(diff / up.px.size(), 4.0);
     }
-    EXPECT_EQ(pairs, 12);
+    EXPECT_EQ(pairs, 14);
 }
 
 TEST(GeneratedImages, MasksOpenOverTheirWholeBar) {

@@ -375,6 +375,58 @@ void retryButton(Canvas& c, Press press) {
     });
 }
 
+/// The quit icon of the desktop menu: a power sign on a round plate.
+void quitButton(Canvas& c, Press press) {
+    const double w = c.width(), h = c.height();
+    buttonBody(c, 0, 0, w, h, w / 2, palette::kKhaki, press, [&](cairo_t* cr, double shift) {
+        const double cx = w / 2, cy = (h - buttonDepth(h)) / 2 + shift + 0.5, r = w * 0.22;
+        auto stroke = [&](auto path) {
+            for (int pass = 0; pass < 2; ++pass) {
+                cairo_new_path(cr);
+                path();
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                setColor(cr, pass == 0 ? palette::kInk : palette::kGold);
+                cairo_set_line_width(cr, pass == 0 ? 4.6 : 2.4);
+                cairo_stroke(cr);
+            }
+        };
+        stroke([&] { cairo_arc(cr, cx, cy, r, -M_PI * 0.3, M_PI * 1.3); });
+        stroke([&] {
+            cairo_move_to(cr, cx, cy - r - 2);
+            cairo_line_to(cr, cx, cy - 1);
+        });
+    });
+}
+
+/// The options icon: a gear on a round plate.
+void optionsButton(Canvas& c, Press press) {
+    const double w = c.width(), h = c.height();
+    buttonBody(c, 0, 0, w, h, w / 2, palette::kKhaki, press, [&](cairo_t* cr, double shift) {
+        const double cx = w / 2, cy = (h - buttonDepth(h)) / 2 + shift + 0.5;
+        const double outer = w * 0.3, inner = w * 0.21, hole = w * 0.09;
+        cairo_new_path(cr);
+        constexpr int TEETH = 8;
+        for (int i = 0; i < TEETH * 4; ++i) {
+            const double a = (i / 4 + (i % 4) * 0.25) * 2 * M_PI / TEETH;
+            const double r = (i % 4 == 1 || i % 4 == 2) ? outer : inner;
+            if (i == 0)
+                cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+            else
+                cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        }
+        cairo_close_path(cr);
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, cx, cy, hole, 0, -2 * M_PI);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        setColor(cr, palette::kGold);
+        cairo_fill_preserve(cr);
+        setColor(cr, palette::kInk);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    });
+}
+
 void starBar(Canvas& c, bool filled) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height(), step = w / 5;
@@ -532,6 +584,10 @@ void addButtonArt(Catalogue& out) {
     out.push_back({"buttonBlue.png", [](Canvas& c) { plainButton(c, rgb(52, 92, 168), Press::Up); }});
     out.push_back({"RetryButton.png", [](Canvas& c) { retryButton(c, Press::Up); }});
     out.push_back({"RetryButtonOver.png", [](Canvas& c) { retryButton(c, Press::Down); }});
+    out.push_back({"QuitButton.png", [](Canvas& c) { quitButton(c, Press::Up); }});
+    out.push_back({"QuitButtonOver.png", [](Canvas& c) { quitButton(c, Press::Down); }});
+    out.push_back({"OptionsButton.png", [](Canvas& c) { optionsButton(c, Press::Up); }});
+    out.push_back({"OptionsButtonOver.png", [](Canvas& c) { optionsButton(c, Press::Down); }});
     out.push_back({"ScoreFilled.png", [](Canvas& c) { starBar(c, true); }});
     out.push_back({"ScoreEmpty.png", [](Canvas& c) { starBar(c, false); }});
     out.push_back({"ScoreMask.png", maskPiece});

@@ -1,0 +1,106 @@
+#include "app/options.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/app.h"
+#include "app/console_text.h"
+#include "app/progress.h"
+
+namespace app {
+
+namespace {
+
+/// A stored volume, or nothing (with its line) when it is no whole step of 10 from 0 to 100.
+int readVolume(App& app, const char* key, int fallback) {
+    const DbValue stored = readDbField(app, key, DbValue(fallback));
+    const double v = stored.asNumber();
+    if (stored.isNumber() && std::isfinite(v) && v >= 0 && v <= 100 && std::fmod(v, VOLUME_STEP) == 0)
+        return static_cast<int>(v);
+    std::fprintf(stderr, "WARNING: Stored %s is no volume from 0 to 100 in steps of 10; using %d\n", key,
+                 fallback);
+    return fallback;
+}
+
+bool readSwitch(App& app, const char* key, bool fallback) {
+    const DbValue stored = readDbField(app, key, DbValue(fallback ? "yes" : "no"));
+    if (stored.asText() == "yes") return true;
+    if (stored.asText() == "no") return false;
+    std::fprintf(stderr, "WARNING: Stored %s is neither yes nor no; using %s\n", key,
+                 fallback ? "yes" : "no");
+    return fallback;
+}
+
+void applyVolumes(App& app) {
+    app.engine.audio().setMusicVolume(static_cast<float>(app.options.musicVolume) / 100.0f);
+    app.engine.audio().setEffectsVolume(static_cast<float>(app.options.effectsVolume) / 100.0f);
+}
+
+int steppedVolume(int percent) {
+    const int clamped = std::clamp(percent, 0, 100);
+    return clamped / VOLUME_STEP * VOLUME_STEP;
+}
+
+}  // namespace
+
+std::string bindingsDbKey(int player) {
+    return "bindings_player_" + std::to_string(player);
+}
+
+void readOptions(App& app) {
+    const OptionsRecord defaults;
+    app.options.musicVolume = readVolume(app, DB_MUSIC_VOLUME_KEY, defaults.musicVolume);
+    app.options.effectsVolume = readVolume(app, DB_EFFECTS_VOLUME_KEY, defaults.effectsVolume);
+    app.options.fullScreen = readSwitch(app, DB_FULL_SCREEN_KEY, defaults.fullScreen);
+    app.options.aimLine = readSwitch(app, DB_AIM_LINE_KEY, defaults.aimLine);
+    for (Player& player : app.players) {
+        const std::string key = bindingsDbKey(player.number);
+        const DbValue stored = readDbField(app, key, DbValue(""));
+        const auto bindings = stored.isText() ? parseBindings(stored.asText()) : std::nullopt;
+        if (bindings) {
+            player.bindings = *bindings;
+        } else {
+            std::fprintf(stderr, "WARNING: Stored %s is damaged; player %d has the default controls\n",
+                         key.c_str(), player.number);
+            player.bindings = defaultBindings();
+        }
+    }
+    applyVolumes(app);
+    app.engine.setFullscreen(app.options.fullScreen);
+    // F11 changes full screen too, and is remembered as the Options screen's switch is.
+    app.engine.setFullscreenListener([&app](bool on) {
+        if (on == app.options.fullScreen) return;
+        app.options.fullScreen = on;
+        saveDbFlag(app, DB_FULL_SCREEN_KEY, on);
+    });
+}
+
+void setMusicVolume(App& app, int percent) {
+    app.options.musicVolume = steppedVolume(percent);
+    applyVolumes(app);
+    saveDbField(app, DB_MUSIC_VOLUME_KEY, DbValue(app.options.musicVolume));
+}
+
+void setEffectsVolume(App& app, int percent) {
+    app.options.effectsVolume = steppedVolume(percent);
+    applyVolumes(app);
+    saveDbField(app, DB_EFFECTS_VOLUME_KEY, DbValue(app.options.effectsVolume));
+}
+
+void setFullScreen(App& app, bool on) {
+    app.engine.setFullscreen(on);
+    app.options.fullScreen = on;
+    saveDbFlag(app, DB_FULL_SCREEN_KEY, on);
+}
+
+void setAimLine(App& app, bool on) {
+    app.options.aimLine = on;
+    saveDbFlag(app, DB_AIM_LINE_KEY, on);
+}
+
+void saveBindings(App& app, std::size_t index) {
+    const Player& player = app.players.at(index);
+    saveDbField(app, bindingsDbKey(player.number), DbValue(bindingsText(player.bindings)));
+}
+
+}  // namespace app
