@@ -228,7 +228,7 @@ std::string plainWords(std::string text) {
 TEST_F(InstalledGame, TheManualTheMetainfoAndTheReadmeSayWhatTheHelpSays) {
     const auto help = play("--help");
     ASSERT_EQ(help.status, 0) << help.output;
-    const std::string manual = plainWords(readFile(prefix() / "share" / "man" / "man6" / "dunebolt.6"));
+    const std::string manual = plainWords(gunzipped(prefix() / "share" / "man" / "man6" / "dunebolt.6.gz"));
     const std::string metainfo =
         plainWords(readFile(prefix() / "share" / "metainfo" / (DUNEBOLT_APP_ID ".metainfo.xml")));
     const std::string readme = readFile(fs::path(DUNEBOLT_SOURCE_DIR) / "README.md");

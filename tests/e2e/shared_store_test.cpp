@@ -250,8 +250,10 @@ std::string winThenNextLevel(const TempDir& scratch) {
         script += line + "\n";
     }
     const long next = quitFrame + 600;
-    script += std::to_string(next) + " key Return down\n" + std::to_string(next + 1) + " key Return up\n" +
-              std::to_string(next + 200) + " quit\n";
+    // The first Return shows the outline on "Next Level", the second presses it.
+    for (const long at : {next, next + 10})
+        script += std::to_string(at) + " key Return down\n" + std::to_string(at + 1) + " key Return up\n";
+    script += std::to_string(next + 200) + " quit\n";
     const std::string path = (scratch / "play.txt").string();
     std::ofstream(path) << script;
     return path;
@@ -267,7 +269,9 @@ struct Restart {
 Restart restart(const std::string& folder, const TempDir& scratch, const std::string& name) {
     const std::string shot = (scratch / (name + ".png")).string();
     const std::string script = (scratch / (name + ".txt")).string();
-    std::ofstream(script) << "30 screenshot " << shot << "\n31 key Return down\n32 key Return up\n150 quit\n";
+    std::ofstream(script)
+        << "30 screenshot " << shot
+        << "\n31 key Return down\n32 key Return up\n41 key Return down\n42 key Return up\n150 quit\n";
     const std::size_t before = readFile(folder + "/analytics.log").size();
     const auto r = runGame({"--headless", "--script", script, "--data-dir", folder});
     EXPECT_EQ(r.status, 0) << r.output;
