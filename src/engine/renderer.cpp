@@ -1,7 +1,6 @@
 #include "engine/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <numbers>
 #include <system_error>
 
+#include "engine/private/image_files.h"
 #include "engine/private/render_draw_list.h"
 #include "engine/private/render_fonts.h"
 #include "engine/private/render_frame_snapshot.h"
@@ -429,10 +429,9 @@ bool Renderer::saveScreenshot(const std::string& path) {
         SDL_CreateRGBSurfaceWithFormat(0, im.pixelWidth, im.pixelHeight, 24, SDL_PIXELFORMAT_RGB24);
     bool ok = surface && SDL_RenderReadPixels(im.sdl, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels,
                                               surface->pitch) == 0;
-    if (ok)
-        ok = (png ? IMG_SavePNG(surface, path.c_str()) : IMG_SaveJPG(surface, path.c_str(), JPEG_QUALITY)) ==
-             0;
-    if (!ok) std::fprintf(stderr, "WARNING: Cannot save screenshot %s: %s\n", path.c_str(), SDL_GetError());
+    std::string error = ok ? "" : SDL_GetError();
+    if (ok) ok = writeImageFile(surface, path, jpeg, JPEG_QUALITY, error);
+    if (!ok) std::fprintf(stderr, "WARNING: Cannot save screenshot %s: %s\n", path.c_str(), error.c_str());
     if (surface) SDL_FreeSurface(surface);
     return ok;
 }

@@ -1,6 +1,5 @@
 #include "engine/private/image_files.h"
 
-#include <SDL_image.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -69,7 +68,8 @@ struct JpegErrors {
 void ignoreJpegWarning(j_common_ptr) {}
 
 // Makes `info` report its errors into `errors`; call it before the setjmp the errors jump to.
-void reportJpegErrorsTo(jpeg_decompress_struct& info, JpegErrors& errors) {
+template <typename JpegStruct>
+void reportJpegErrorsTo(JpegStruct& info, JpegErrors& errors) {
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = leaveOnJpegError;
     errors.manager.output_message = ignoreJpegWarning;
@@ -122,23 +122,45 @@ File openFile(const std::string& path) {
     return File(std::fopen(path.c_str(), "rb"), std::fclose);
 }
 
-// Any other format, through the image library, converted to the same layouts.
-SDL_Surface* readOther(const std::string& path, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        // The image library's errors are kept per thread: the reason is read here.
-        error = SDL_GetError();
-        return nullptr;
+bool writePng(const SDL_Surface* rgb, const std::string& path, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(rgb->w);
+    image.height = static_cast<png_uint_32>(rgb->h);
+    image.format = PNG_FORMAT_RGB;
+    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb->pixels, rgb->pitch, nullptr) != 0;
+    if (!ok) error = image.message;
+    png_image_free(&image);
+    return ok;
+}
+
+// No object with a destructor is made after the setjmp: a libjpeg error jumps back to it.
+bool writeJpeg(const SDL_Surface* rgb, std::FILE* file, int quality, std::string& error) {
+    jpeg_compress_struct info{};
+    JpegErrors errors{};
+    reportJpegErrorsTo(info, errors);
+    if (setjmp(errors.escape)) {
+        jpeg_destroy_compress(&info);
+        error = errors.message;
+        return false;
     }
-    const SDL_PixelFormat* format = loaded->format;
-    const bool transparent = format->Amask != 0 || format->palette != nullptr || SDL_HasColorKey(loaded);
-    const Uint32 wanted = transparent ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
-    if (format->format == wanted) return loaded;
-    // A colour key becomes transparent pixels.
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, wanted, 0);
-    SDL_FreeSurface(loaded);
-    if (!converted) error = SDL_GetError();
-    return converted;
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = static_cast<JDIMENSION>(rgb->w);
+    info.image_height = static_cast<JDIMENSION>(rgb->h);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    auto* pixels = static_cast<unsigned char*>(rgb->pixels);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = pixels + static_cast<std::size_t>(info.next_scanline) * rgb->pitch;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
 }
 
 }  // namespace
@@ -157,7 +179,19 @@ SDL_Surface* readImageFile(const std::string& path, std::string& error) {
         case Kind::other:
             break;
     }
-    return readOther(path, error);
+    error = path + " is neither a PNG nor a JPEG file";
+    return nullptr;
+}
+
+bool writeImageFile(const SDL_Surface* rgb, const std::string& path, bool jpeg, int jpegQuality,
+                    std::string& error) {
+    if (!jpeg) return writePng(rgb, path, error);
+    const File file(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!file) {
+        error = "Couldn't open " + path;
+        return false;
+    }
+    return writeJpeg(rgb, file.get(), jpegQuality, error) && std::fflush(file.get()) == 0;
 }
 
 }  // namespace engine
