@@ -402,6 +402,8 @@ struct Autoplayer::Impl {
             }
             if (best >= 0) return best;
         }
+        // In human mode no enemy is known before it has been on the screen: look round the arena.
+        if (human && view.enemies.empty()) return unexploredSpot(grid, field);
         if (view.clockMs < hideUntilMs) return hideSpot(view, grid, field, blockers);
 
         // Firing spots on rings round the nearest enemies: cheapest drive plus the enemies that see it.
@@ -477,6 +479,20 @@ struct Autoplayer::Impl {
                         best = n;
                     }
                 }
+            }
+        }
+        return best;
+    }
+
+    // The cheapest spot to drive to that has not been on the screen yet; -1 when all has been seen.
+    int unexploredSpot(const NavGrid& grid, const DriveField& field) const {
+        int best = -1;
+        float bestCost = 1e30f;
+        for (int n = 0; n < grid.columns() * grid.rows(); ++n) {
+            const float c = field.costTo(n);
+            if (c >= 0 && c < bestCost && !sight.hasSeen(grid.pointOf(n))) {
+                bestCost = c;
+                best = n;
             }
         }
         return best;

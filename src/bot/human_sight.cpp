@@ -1,5 +1,6 @@
 #include "bot/human_sight.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bot {
@@ -10,6 +11,8 @@ namespace {
 constexpr float SAME_SHELL_PX = 6;
 // A shell this close to the tank's centre at its closest approach hits it.
 constexpr float HIT_REACH = 24;
+// What has been on the screen is remembered in squares of this side, content pixels.
+constexpr float SEEN_CELL = 20;
 
 // Seconds from now at which `shell` comes closest to `at`, when it comes close enough to hit; < 0
 // when it passes by or has gone past.
@@ -40,6 +43,31 @@ void HumanSight::reset() {
     seenWaypoints_.clear();
     shells_.clear();
     shellsMs_ = -1;
+    seenColumns_ = 0;
+    seenCells_.clear();
+}
+
+void HumanSight::markSeen(const WorldView& seen) {
+    const int columns = static_cast<int>(std::ceil(seen.levelWidth / SEEN_CELL));
+    const int rows = static_cast<int>(std::ceil(seen.levelHeight / SEEN_CELL));
+    if (seenCells_.empty()) {
+        seenColumns_ = columns;
+        seenCells_.assign(static_cast<std::size_t>(std::max(0, columns * rows)), false);
+    }
+    // The squares whose centre is on the screen.
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            if (onScreen(seen, {(static_cast<float>(c) + 0.5f) * SEEN_CELL,
+                                (static_cast<float>(r) + 0.5f) * SEEN_CELL}))
+                seenCells_[static_cast<std::size_t>(r * seenColumns_ + c)] = true;
+}
+
+bool HumanSight::hasSeen(Vec p) const {
+    if (seenCells_.empty() || seenColumns_ == 0) return false;
+    const int rows = static_cast<int>(seenCells_.size()) / seenColumns_;
+    const int c = std::clamp(static_cast<int>(p.x / SEEN_CELL), 0, seenColumns_ - 1);
+    const int r = std::clamp(static_cast<int>(p.y / SEEN_CELL), 0, rows - 1);
+    return seenCells_[static_cast<std::size_t>(r * seenColumns_ + c)];
 }
 
 void HumanSight::trackShells(const WorldView& seen, Vec player) {
@@ -74,6 +102,7 @@ WorldView HumanSight::see(const WorldView& now) {
     while (past_.size() > 1 && past_[1].clockMs <= now.clockMs - HUMAN_REACTION_MS)
         past_.erase(past_.begin());
     const WorldView& seen = past_.front();
+    markSeen(seen);
 
     for (const SeenEnemy& e : seen.enemies) {
         if (onScreen(seen, e.pos)) knownEnemies_.insert(e.index);

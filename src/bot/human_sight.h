@@ -37,6 +37,8 @@ class HumanSight {
     /// first seen too late before they would reach the tank.
     WorldView see(const WorldView& now);
     void reset();
+    /// Whether arena point `p` has been on the screen of a view acted on: what is left to explore.
+    bool hasSeen(Vec p) const;
 
   private:
     struct TrackedShell {
@@ -45,12 +47,15 @@ class HumanSight {
         bool tooLate = false;  // noticed too late to step aside from
     };
     void trackShells(const WorldView& seen, Vec player);
+    void markSeen(const WorldView& seen);
 
     std::vector<WorldView> past_;                 // the true views of the last reaction time, oldest first
     std::set<int> knownEnemies_;                  // enemy indexes seen on screen
     std::map<int, std::set<int>> seenWaypoints_;  // enemy index -> indexes of its waypoints seen
     std::vector<TrackedShell> shells_;            // the shells of the last view acted on
     double shellsMs_ = -1;                        // that view's clock
+    int seenColumns_ = 0;
+    std::vector<bool> seenCells_;  // SEEN_CELL squares of the arena, row by row: been on the screen
 };
 
 }  // namespace bot

@@ -1,5 +1,5 @@
 // The human mode's limits, one small scene each: what it acts on lags the screen by the reaction time,
-// enemies and patrol waypoints are known only once seen on the screen, a shell noticed too late
+// enemies, patrol waypoints and the arena are known only once seen on the screen, a shell noticed too late
 // before it would hit is not dodged, and the aim is off by a bounded, seeded error.
 
 #include "bot/human_sight.h"
@@ -78,6 +78,17 @@ TEST(HumanSight, KnowsAnEnemyOnlyOnceItHasBeenOnTheScreen) {
     ASSERT_EQ(later.enemies.size(), 1u);
     EXPECT_EQ(later.enemies[0].index, 1);
     EXPECT_FLOAT_EQ(later.enemies[0].pos.x, 600) << "once seen, it is followed off the screen";
+}
+
+TEST(HumanSight, RemembersWhatOfTheArenaHasBeenOnTheScreen) {
+    bot::HumanSight sight;
+    EXPECT_FALSE(sight.hasSeen({100, 100}));
+    // The camera on the top-left quarter, then moved right by 300 px.
+    play(sight, 0, 20, [](int f, bot::WorldView& v) { v.camera = {f < 10 ? 0.0f : -300.0f, 0}; });
+    EXPECT_TRUE(sight.hasSeen({100, 100}));
+    EXPECT_TRUE(sight.hasSeen({700, 300})) << "the moved screen, a reaction time ago";
+    EXPECT_FALSE(sight.hasSeen({900, 100}));
+    EXPECT_FALSE(sight.hasSeen({100, 500}));
 }
 
 TEST(HumanSight, KnowsOfAPatrolOnlyTheWaypointsSeenOnTheScreen) {
