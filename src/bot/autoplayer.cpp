@@ -627,13 +627,16 @@ struct Autoplayer::Impl {
         if (shot && !muzzleFree && deflection == 0) drive = shot->first.aim;
         driver.drive(view, frame, drive, deflection);
 
-        const Vec aim = shot && human ? aimWithError(shot->first.aim, rng) : shot ? shot->first.aim : Vec{};
-        if (muzzleFree && driver.tapToward(view, frame, aim)) {
-            const double flightMs = shot->first.flight / PLAYER_SHELL_SPEED * 1000;
-            nextFireMs = view.clockMs + FIRE_INTERVAL_MS;
-            pending.push_back({shot->second, view.clockMs + flightMs + 150, shot->first});
-            hideUntilMs = view.clockMs + flightMs + COVER_AFTER_SHOT_MS;
-            replanFrame = frame;
+        if (muzzleFree) {
+            // A person's aim is a little off.
+            const Vec aim = human ? aimWithError(shot->first.aim, rng) : shot->first.aim;
+            if (driver.tapToward(view, frame, aim)) {
+                const double flightMs = shot->first.flight / PLAYER_SHELL_SPEED * 1000;
+                nextFireMs = view.clockMs + FIRE_INTERVAL_MS;
+                pending.push_back({shot->second, view.clockMs + flightMs + 150, shot->first});
+                hideUntilMs = view.clockMs + flightMs + COVER_AFTER_SHOT_MS;
+                replanFrame = frame;
+            }
         }
     }
 };
