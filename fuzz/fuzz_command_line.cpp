@@ -54,7 +54,8 @@ Given given(const std::vector<std::string>& words) {
                 g.values[w + "#" + std::to_string(k)] = words[++i];
             }
         };
-        if (w == "--help" || w == "-h" || w == "--version" || w == "--headless" || w == "--measure") {
+        if (w == "--help" || w == "-h" || w == "--version" || w == "--headless" || w == "--measure" ||
+            w == "--human") {
             g.flags[w == "-h" ? "--help" : w] = true;
         } else if (w == "--data-dir" || w == "--assets" || w == "--script" || w == "--screenshot" ||
                    w == "--record" || w == "--frames" || w == "--window" || w == "--seed") {
@@ -102,7 +103,7 @@ void checkParsed(const std::vector<std::string>& words, const app::CommandLine& 
     const Given g = given(words);
     auto flag = [&](const char* name) { return g.flags.count(name) > 0; };
     if (cl.help != flag("--help") || cl.version != flag("--version") || cl.headless != flag("--headless") ||
-        cl.measure != flag("--measure"))
+        cl.measure != flag("--measure") || cl.human != flag("--human"))
         fail("a flag differs from the words");
     checkText(g, "--data-dir", cl.dataDir);
     checkText(g, "--assets", cl.assetsDir);
@@ -116,6 +117,7 @@ void checkParsed(const std::vector<std::string>& words, const app::CommandLine& 
     checkPackAndLevel(g, "--autoplay", cl.autoplayPack, cl.autoplayLevel);
     if (cl.autoplayAll != g.autoplayAll || cl.autoplay != (g.autoplayAll || g.values.count("--autoplay#1")))
         fail("--autoplay differs from the words");
+    if (cl.human && !cl.autoplay) fail("--human parsed without --autoplay");
 
     // WxH: each side as written, within what a window can be.
     if (const auto it = g.values.find("--window#1"); it != g.values.end()) {

@@ -118,13 +118,15 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
             header.push_back("Play it again with: dunebolt --level " + std::to_string(startPack) + " " +
                              std::to_string(startLevel) + " --script FILE");
         if (autoplayed)
-            header.push_back("Played by the automatic player, seed " + std::to_string(cl.seed) + ".");
+            header.push_back("Played by the automatic player" +
+                             std::string(cl.human ? " in human mode" : "") + ", seed " +
+                             std::to_string(cl.seed) + ".");
         recorder = std::make_unique<app::InputRecorder>(engine, cl.recordFile, header);
     }
 
     app::ScriptPlayer player(engine, std::move(script));
     std::unique_ptr<bot::AutoplayRun> autoplay;
-    if (autoplayed) autoplay = std::make_unique<bot::AutoplayRun>(game, *currentLevel, cl.seed);
+    if (autoplayed) autoplay = std::make_unique<bot::AutoplayRun>(game, *currentLevel, cl.seed, cl.human);
     long lastFrame = -1;
     engine.setBeforeFrame([&](long frame) {
         player.beforeFrame(frame);

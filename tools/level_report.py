@@ -18,11 +18,11 @@ import tempfile
 from pathlib import Path
 
 
-def play_all(game, seed):
-    """One --autoplay all run; the table's lines as dicts."""
+def play_all(game, seed, extra=()):
+    """One --autoplay all run (with the `extra` options); the table's lines as dicts."""
     with tempfile.TemporaryDirectory() as store:
-        out = subprocess.run([game, "--headless", "--autoplay", "all", "--seed", str(seed), "--data-dir", store],
-                             capture_output=True, text=True, check=False).stdout
+        out = subprocess.run([game, "--headless", "--autoplay", "all", *extra, "--seed", str(seed),
+                              "--data-dir", store], capture_output=True, text=True, check=False).stdout
     runs = []
     for line in out.splitlines():
         words = line.split()
@@ -42,12 +42,17 @@ def enemies_of(game, pack, level):
     return json.loads(out)["numEnemiesTotal"] if out else 0
 
 
-def summarise(game, runs):
-    by_level = {}
+def by_level(runs):
+    """The runs of each level, (pack, level) -> runs, in level order."""
+    levels = {}
     for r in runs:
-        by_level.setdefault((r["pack"], r["level"]), []).append(r)
+        levels.setdefault((r["pack"], r["level"]), []).append(r)
+    return sorted(levels.items())
+
+
+def summarise(game, runs):
     rows = []
-    for (pack, level), tries in sorted(by_level.items()):
+    for (pack, level), tries in by_level(runs):
         won = [t for t in tries if t["result"] == "won"]
         enemies = enemies_of(game, pack, level)
         rows.append({

@@ -55,6 +55,10 @@ std::string usageText() {
            "                        status 0 won, 3 lost, 4 out of time (10 x the level's target time),\n"
            "                        5 cut short (by --frames, or the window closed) before the level's end\n"
            "  --autoplay all      ... every level of both packs in turn, one table line per level\n"
+           "  --human             with --autoplay: the automatic player plays like a person, reacting\n"
+           "                        250 ms late, aiming up to 4 degrees off, knowing only the enemies and\n"
+           "                        patrol waypoints it has seen on the screen, and unable to dodge a shell\n"
+           "                        seen less than 300 ms before it would hit\n"
            "  --seed N            seed of the automatic player (default 1)\n"
            "  --record FILE       write every input event of the run to FILE as a script for --script\n"
            "  --version           print the name and version\n"
@@ -167,6 +171,8 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
                 error = "--autoplay needs a pack and a level number, or all";
                 return std::nullopt;
             }
+        } else if (arg == "--human") {
+            cl.human = true;
         } else if (arg == "--seed") {
             if (!value(v)) return std::nullopt;
             long seed = 0;
@@ -181,6 +187,10 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             error = "Unknown option \"" + printable(arg) + "\" (see --help)";
             return std::nullopt;
         }
+    }
+    if (cl.human && !cl.autoplay) {
+        error = "--human goes with --autoplay";
+        return std::nullopt;
     }
     return cl;
 }

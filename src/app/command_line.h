@@ -27,6 +27,7 @@ struct CommandLine {
     bool autoplayAll = false;  ///< ... or every level of both packs in turn
     int autoplayPack = 0;
     int autoplayLevel = 0;
+    bool human = false;      ///< the automatic player plays with a person's limits
     unsigned seed = 1;       ///< the automatic player's seed
     std::string recordFile;  ///< every input event of the run is written here as a script
 };

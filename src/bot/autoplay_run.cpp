@@ -55,8 +55,8 @@ std::string tableLine(const LevelRun& r) {
     return line;
 }
 
-AutoplayRun::AutoplayRun(app::App& app, const play::CurrentLevel& level, unsigned seed)
-    : app_(app), level_(level), seed_(seed), player_(app, level, seed) {}
+AutoplayRun::AutoplayRun(app::App& app, const play::CurrentLevel& level, unsigned seed, bool human)
+    : app_(app), level_(level), seed_(seed), player_(app, level, seed, human) {}
 
 void AutoplayRun::beforeFrame(long frame) {
     if (!result_) player_.beforeFrame(frame);

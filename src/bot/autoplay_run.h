@@ -44,7 +44,8 @@ std::string tableLine(const LevelRun& run);
 class AutoplayRun {
   public:
     /// Watches the levels that `level` (the level scene's) runs in `app`; both must outlive it.
-    AutoplayRun(app::App& app, const play::CurrentLevel& level, unsigned seed);
+    /// `human`: the player plays in human mode.
+    AutoplayRun(app::App& app, const play::CurrentLevel& level, unsigned seed, bool human = false);
     /// Before each frame's input phase: the player's touches.
     void beforeFrame(long frame);
     /// After each frame: notices the end and asks the engine to quit two seconds later.

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/app.h"
+#include "bot/human_sight.h"
 #include "bot/patrol_forecast.h"
 #include "combat/tank.h"
 #include "play/level_session.h"
@@ -221,6 +222,8 @@ struct Autoplayer::Impl {
     const play::CurrentLevel& level;
     std::mt19937 rng;
     TouchDriver driver;
+    bool human = false;
+    HumanSight sight;
     const void* levelTank = nullptr;  // the tank of the level being played, to notice a new level
     std::vector<Box> walls;
     NavGrid wallsOnly{0, 0};  // where the tank can drive past the walls alone, built once a level
@@ -250,8 +253,8 @@ struct Autoplayer::Impl {
     float caution = 1;
     double ringTurn = 0;
 
-    Impl(app::App& a, const play::CurrentLevel& l, unsigned seed)
-        : app(a), level(l), rng(seed), driver(a.engine.input()) {}
+    Impl(app::App& a, const play::CurrentLevel& l, unsigned seed, bool asHuman)
+        : app(a), level(l), rng(seed), driver(a.engine.input()), human(asHuman) {}
 
     void startLevel(const WorldView& view) {
         const world::LevelPlan& plan = level.session->world.plan;
@@ -267,6 +270,7 @@ struct Autoplayer::Impl {
         hideUntilMs = 0;
         replanFrame = 0;
         firingGoal = -1;
+        sight.reset();
         caution = std::uniform_real_distribution<float>(0.6f, 1.6f)(rng);
         ringTurn = std::uniform_real_distribution<double>(0, 10)(rng);
         anchor = view.player;
@@ -398,6 +402,8 @@ struct Autoplayer::Impl {
             }
             if (best >= 0) return best;
         }
+        // In human mode no enemy is known before it has been on the screen: look round the arena.
+        if (human && view.enemies.empty()) return unexploredSpot(grid, field);
         if (view.clockMs < hideUntilMs) return hideSpot(view, grid, field, blockers);
 
         // Firing spots on rings round the nearest enemies: cheapest drive plus the enemies that see it.
@@ -478,6 +484,20 @@ struct Autoplayer::Impl {
         return best;
     }
 
+    // The cheapest spot to drive to that has not been on the screen yet; -1 when all has been seen.
+    int unexploredSpot(const NavGrid& grid, const DriveField& field) const {
+        int best = -1;
+        float bestCost = 1e30f;
+        for (int n = 0; n < grid.columns() * grid.rows(); ++n) {
+            const float c = field.costTo(n);
+            if (c >= 0 && c < bestCost && !sight.hasSeen(grid.pointOf(n))) {
+                bestCost = c;
+                best = n;
+            }
+        }
+        return best;
+    }
+
     // Close by, the spot the fewest enemies see.
     int hideSpot(const WorldView& view, const NavGrid& grid, const DriveField& field,
                  const Blockers& blockers) {
@@ -520,13 +540,14 @@ struct Autoplayer::Impl {
     }
 
     void play(long frame) {
-        const WorldView view = readWorld(app, level.session ? &level.session->combat : nullptr);
-        if (!view.inLevel) return;
+        const WorldView truth = readWorld(app, level.session ? &level.session->combat : nullptr);
+        if (!truth.inLevel) return;
         const void* tank = level.session->combat.player.get();
         if (tank != levelTank) {
             levelTank = tank;
-            startLevel(view);
+            startLevel(truth);
         }
+        const WorldView view = human ? sight.see(truth) : truth;
         if (view.ended) {
             driver.release();
             return;
@@ -606,18 +627,22 @@ struct Autoplayer::Impl {
         if (shot && !muzzleFree && deflection == 0) drive = shot->first.aim;
         driver.drive(view, frame, drive, deflection);
 
-        if (muzzleFree && driver.tapToward(view, frame, shot->first.aim)) {
-            const double flightMs = shot->first.flight / PLAYER_SHELL_SPEED * 1000;
-            nextFireMs = view.clockMs + FIRE_INTERVAL_MS;
-            pending.push_back({shot->second, view.clockMs + flightMs + 150, shot->first});
-            hideUntilMs = view.clockMs + flightMs + COVER_AFTER_SHOT_MS;
-            replanFrame = frame;
+        if (muzzleFree) {
+            // A person's aim is a little off.
+            const Vec aim = human ? aimWithError(shot->first.aim, rng) : shot->first.aim;
+            if (driver.tapToward(view, frame, aim)) {
+                const double flightMs = shot->first.flight / PLAYER_SHELL_SPEED * 1000;
+                nextFireMs = view.clockMs + FIRE_INTERVAL_MS;
+                pending.push_back({shot->second, view.clockMs + flightMs + 150, shot->first});
+                hideUntilMs = view.clockMs + flightMs + COVER_AFTER_SHOT_MS;
+                replanFrame = frame;
+            }
         }
     }
 };
 
-Autoplayer::Autoplayer(app::App& app, const play::CurrentLevel& level, unsigned seed)
-    : impl_(std::make_unique<Impl>(app, level, seed)) {}
+Autoplayer::Autoplayer(app::App& app, const play::CurrentLevel& level, unsigned seed, bool human)
+    : impl_(std::make_unique<Impl>(app, level, seed, human)) {}
 Autoplayer::~Autoplayer() = default;
 
 void Autoplayer::beforeFrame(long frame) {

@@ -4,7 +4,7 @@
 // shell of its own can reach an enemy (directly or off one wall, ahead of a patroller where its
 // route takes it), and drives toward the cheapest firing spot that few other enemies can see, to a
 // health kit when hurt, and after the last kill out through the door. Seeded: the same seed and
-// build play the same game.
+// build play the same game. In human mode it plays with a person's limits (bot/human_sight.h).
 
 #include <memory>
 #include <optional>
@@ -67,8 +67,9 @@ float dodgeClearance(const NavGrid& grid, const std::vector<SeenShell>& shells, 
 
 class Autoplayer {
   public:
-    /// Plays the levels that `level` (the level scene's) runs in `app`; both must outlive it.
-    Autoplayer(app::App& app, const play::CurrentLevel& level, unsigned seed);
+    /// Plays the levels that `level` (the level scene's) runs in `app`; both must outlive it. `human`:
+    /// with a person's reaction time, sight and aim.
+    Autoplayer(app::App& app, const play::CurrentLevel& level, unsigned seed, bool human = false);
     ~Autoplayer();
 
     /// Looks at the world and queues this frame's touches. Call before each frame's input phase.

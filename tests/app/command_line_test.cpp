@@ -42,9 +42,16 @@ TEST(CommandLine, ReadsTheAutomaticPlayersOptions) {
     EXPECT_EQ(one->seed, 3u);
     EXPECT_EQ(one->recordFile, "run.txt");
 
-    auto all = parse({"--autoplay", "all", "--headless"}, error);
+    EXPECT_FALSE(one->human);
+
+    auto all = parse({"--autoplay", "all", "--headless", "--human"}, error);
     ASSERT_TRUE(all) << error;
     EXPECT_TRUE(all->autoplay && all->autoplayAll);
+    EXPECT_TRUE(all->human);
+    // The flag may come first.
+    auto human = parse({"--human", "--autoplay", "1", "2"}, error);
+    ASSERT_TRUE(human) << error;
+    EXPECT_TRUE(human->human);
     EXPECT_TRUE(all->headless);
     EXPECT_EQ(all->seed, 1u);
 
@@ -82,6 +89,9 @@ TEST(CommandLine, RejectsBadOptionsWithOneLine) {
                                          {"--level", "0", "1"},
                                          {"--level", "1", "x"},
                                          {"--seed", "-2"},
+                                         // The human mode is the automatic player's.
+                                         {"--human"},
+                                         {"--human", "--level", "1", "1"},
                                          {"--seed"},
                                          {"--record"},
                                          // An empty name is no file, or the folder the game started in.

@@ -64,12 +64,12 @@ float crateOffset(const engine::DisplayObject& crate) {
     return std::max(off(crate.x), off(crate.y));
 }
 
-Played playWithTheBot(const std::vector<std::string>& rows, unsigned seed = 1) {
+Played playWithTheBot(const std::vector<std::string>& rows, unsigned seed = 1, bool human = false) {
     SmallLevel level(rows);
     testing_support::GameRig rig;
     rig.start(level.levels.str());
     screens::enterLevel(rig.app(), 1, 1);
-    bot::AutoplayRun run(rig.app(), *rig.currentLevel(), seed);
+    bot::AutoplayRun run(rig.app(), *rig.currentLevel(), seed, human);
     Played played;
     rig.engine().setBeforeFrame([&](long frame) { run.beforeFrame(frame); });
     rig.engine().setAfterFrame([&](long frame) { run.afterFrame(frame); });
@@ -113,6 +113,35 @@ TEST(BotLevel, KillsTheOnlyEnemyThenDrivesOutThroughTheDoor) {
     EXPECT_EQ(played.run->outcome, bot::Outcome::won);
     EXPECT_TRUE(played.killedBeforeLeaving);
     EXPECT_GE(played.run->shots, 1);
+}
+
+TEST(BotLevel, TheHumanModePlaysTheSameGameWithTheSameSeed) {
+    // Two enemies, one round a wall out of the first screen: it has to be found.
+    const auto rows = arena({
+        "",
+        "",
+        "                                   e",
+        "",
+        "",
+        "              x",
+        "              x",
+        "              x",
+        "              x             e",
+        "              x",
+        "              x",
+        "",
+        "",
+        "       p",
+    });
+    const auto first = playWithTheBot(rows, 5, true);
+    const auto again = playWithTheBot(rows, 5, true);
+    ASSERT_TRUE(first.run && again.run);
+    EXPECT_EQ(bot::tableLine(*first.run), bot::tableLine(*again.run));
+    EXPECT_EQ(first.run->outcome, bot::Outcome::won) << bot::tableLine(*first.run);
+    // The aim's error and the reaction time make it another game than the normal mode's.
+    const auto normal = playWithTheBot(rows, 5, false);
+    ASSERT_TRUE(normal.run);
+    EXPECT_NE(bot::tableLine(*first.run), bot::tableLine(*normal.run));
 }
 
 TEST(BotLevel, DrivesRoundACrateBlockingTheWayToItsTarget) {

@@ -22,6 +22,31 @@ whose patrols ran into each other were later written again with both checkers (t
 their types), and the others left as they were. Pack 1 level 23 and pack 2 level 4, for which no seed came
 through in reasonable time, kept their layouts and had two waypoints each moved by hand. Pack 1 level 1 is
 made by hand and never rewritten.
+
+Difficulty through each pack, as tools/difficulty_report.py measures it (the automatic player in human
+mode, seeds 1 to 120; mean lives lost, a lost run counting as all three). Before the hand re-layouts below:
+pack 1 rank correlation of lives lost with level number +0.71, last level 5th hardest of 24; pack 2 +0.55,
+last level 4th of 10. Spikes and dips: 1-12 0.15 (against 0.06 and 0.00 beside it), 1-21 0.08 (against
+0.48 and 0.35 before it), 2-5 0.53 (18 % of runs lost), 2-9 0.07 and 2-10 0.10 (against 0.65 for 2-8).
+Re-laid by hand, every catalogue figure kept (wall cells moved, never added or removed):
+- 1-12: a 2 x 2 block at the east mouth of the top lane (rows 4-5), where the sentry at its west end shot
+  along 20 open cells at a tank coming up from the start (most lives lost there); and a wall (columns
+  19-20, rows 21-26) beside the way into the lower room, so its east sentries no longer fire together at
+  a tank coming through the gap. Paid for with filler cells of the lower room's left border. 0.15 -> 0.07.
+- 1-21: the two blocks in the middle of the lower room (35 cells) moved under the upper room's block,
+  where no enemy is: the seven patrollers now cross open ground. 0.08 -> 0.13.
+- 2-5: the heavy sentry standing beside the only way into the door's lane (40 to 60 px from a tank rounding
+  the wall column) moved up that lane behind the 3 x 2 block, to be fought at range from cover. 0.53 ->
+  0.12 (4 % of runs lost).
+- 2-9: route enemy 2 a heavy patroller (type 4). 0.07 -> 0.12.
+- 2-10: route enemies 2 and 4 heavy patrollers (type 4). 0.10 -> 0.10: no change measured; it is still
+  not among its pack's hardest.
+After: pack 1 +0.73, last level 5th of 24; pack 2 +0.67, last level 5th of 10. Still off a rising curve:
+1-22 (0.57) above 1-23 (0.17) and 1-24 (0.29), 1-19 (0.48) above 1-20 and 1-21, 2-8 (0.65) far above
+2-9 and 2-10, and most of pack 1's first 17 levels lose almost nothing, so their order is ties. Two runs of
+80 seeds with different random streams moved single levels by up to 0.3: read differences below 0.1 as
+noise. 1-1 is unchanged: its one-wall arena is what the tutorial and the scripted playthroughs play, and
+the human mode never loses a life there.
 """
 import math, random, sys, os
 
