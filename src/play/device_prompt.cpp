@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/level_listeners.h"
 #include "play/tutorial_tips.h"
 
 namespace play {
@@ -70,11 +71,9 @@ std::shared_ptr<DevicePrompt> installDevicePrompt(app::App& app, const TutorialT
     const TutorialTips* tipsPtr = tips;
     const DesktopControls* controlsPtr = &controls;
     const app::App* appPtr = &app;
-    const auto frame =
-        app.engine.addEnterFrame([weak, tipsPtr, controlsPtr, appPtr](const engine::FrameEvent&) {
-            if (auto p = weak.lock()) onFrame(tipsPtr, *p, *appPtr, controlsPtr->lastDevice);
-        });
-    app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, frame});
+    app::addLevelFrameListener(app, [weak, tipsPtr, controlsPtr, appPtr](const engine::FrameEvent&) {
+        if (auto p = weak.lock()) onFrame(tipsPtr, *p, *appPtr, controlsPtr->lastDevice);
+    });
     return prompt;
 }
 

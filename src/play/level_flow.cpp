@@ -10,6 +10,7 @@
 #include "app/progress.h"
 #include "app/sound.h"
 #include "play/level_cleanup.h"
+#include "play/level_phase.h"
 #include "play/level_session.h"
 #include "scoring/score.h"
 #include "screens/options_screen.h"
@@ -38,24 +39,14 @@ bool isRetry(const ButtonId& row) {
     return s && *s == screens::POPUP_RETRY_ID;
 }
 
-void stopStopwatch(LevelSession& session) {
-    if (session.world.timeKeeper) session.world.timeKeeper->stop();
-}
-
 /// Paused by the pause popup (or Options opened from it): paused, not ended.
 bool isLevelPaused(const LevelSession& session) {
     return session.app.game.paused && !session.app.game.ended;
 }
 
-void pausePlay(app::App& app) {
-    app.engine.physics().pause();
-    app.game.paused = true;
-}
-
 /// What every popup row does after its own action, on whatever level is now running.
-void resumeAfterPopup(app::App& app) {
-    app.engine.physics().resume();
-    app.game.paused = false;
+void resumeAfterPopup(LevelSession& session) {
+    endPopupRow(session.app, session.phase);
 }
 
 /// A popup handler that reaches the session only while it is still the running level.
@@ -113,10 +104,9 @@ void showPausePopup(LevelSession& session) {
 
 void openPause(LevelSession& session) {
     app::App& app = session.app;
-    if (app.game.paused || app.game.ended) return;
+    if (!mayPause(session.phase)) return;
     app::playSfx(app, app.audio.buttonClickSfx);
-    pausePlay(app);
-    if (session.world.timeKeeper) session.world.timeKeeper->pause();
+    pauseLevel(app, session.world, session.phase);
     showPausePopup(session);
 }
 
@@ -160,31 +150,27 @@ void inGameMenuHandler(LevelSession& session, const ButtonId& row) {
     app::App& app = session.app;
     switch (rowOf(row)) {
         case 1:
-            if (session.world.timeKeeper) session.world.timeKeeper->resume();
+            resumeLevel(session.world);
             break;
         case 2:
-            app.game.ended = true;
-            stopStopwatch(session);
+            leaveLevel(app, session.world, session.phase);
             retryLevel(session);
             break;
         case 3:
-            app.game.ended = true;
-            stopStopwatch(session);
+            leaveLevel(app, session.world, session.phase);
             returnToMenu(session);
             break;
         default:
             break;
     }
-    resumeAfterPopup(app);
+    resumeAfterPopup(session);
 }
 
 void levelFailed(LevelSession& session) {
     app::App& app = session.app;
     if (session.cleanedUp) return;
     if (app.game.ended && !app.game.delayingLevelFailed) return;
-    pausePlay(app);
-    app.game.ended = true;
-    stopStopwatch(session);
+    failLevel(app, session.world, session.phase);
     app::util::logAnalyticsEvent(app, levelText(app) + " failed");
     auto options = inGamePopup("Level Failed", {"Back to Menu", "Retry"});
     options.buttonHandler = handlerFor(session, levelFailedMenuHandler);
@@ -202,15 +188,13 @@ void levelFailedMenuHandler(LevelSession& session, const ButtonId& row) {
         default:
             break;
     }
-    resumeAfterPopup(session.app);
+    resumeAfterPopup(session);
 }
 
 void levelCompleted(LevelSession& session) {
     app::App& app = session.app;
     if (session.cleanedUp || app.flags.FLAG_DONT_END_LEVEL || app.game.ended) return;
-    pausePlay(app);
-    app.game.ended = true;
-    stopStopwatch(session);
+    completeLevel(app, session.world, session.phase);
 
     const int pack = app.game.curlevelpack;
     const bool lastOfAll = pack == app.game.numlevelpacks && app.game.curlevel == app.game.numlevels[pack];
@@ -257,7 +241,7 @@ void levelCompletedMenuHandler(LevelSession& session, const ButtonId& row) {
     } else if (rowOf(row) == 2) {
         goToNextLevel(session);
     }
-    resumeAfterPopup(session.app);
+    resumeAfterPopup(session);
 }
 
 void missionCompletedMenuHandler(LevelSession& session, const ButtonId& row) {
@@ -266,7 +250,7 @@ void missionCompletedMenuHandler(LevelSession& session, const ButtonId& row) {
     } else if (rowOf(row) == 1) {
         returnToMenu(session);
     }
-    resumeAfterPopup(session.app);
+    resumeAfterPopup(session);
 }
 
 void goToNextLevel(LevelSession& session) {
@@ -305,12 +289,11 @@ void returnToMenu(LevelSession& session) {
 void leaveForMenuByBackKey(LevelSession& session) {
     app::App& app = session.app;
     if (session.cleanedUp) return;
-    app.game.ended = true;
-    stopStopwatch(session);
+    leaveLevel(app, session.world, session.phase);
     // An open popup goes with the level (the cleanup closes it); the door's pans and slides and the
     // player's explosion end with the level's groups and listeners, so none of their completions runs.
     returnToMenu(session);
-    resumeAfterPopup(app);
+    resumeAfterPopup(session);
 }
 
 }  // namespace play

@@ -17,6 +17,7 @@
 #include "play/level_flow.h"
 #include "play/level_intro.h"
 #include "play/level_keys.h"
+#include "play/level_phase.h"
 #include "play/level_session.h"
 #include "play/tutorial_tips.h"
 #include "screens/scenes.h"
@@ -24,12 +25,10 @@
 
 namespace play {
 
-void resetLevelState(app::App& app) {
+void resetLevelState(app::App& app, LevelPhase& phase) {
     app.game.levelListeners.clear();
     app.game.levelTimers.clear();
-    app.game.ended = false;
-    app.game.paused = false;
-    app.game.delayingLevelFailed = false;
+    startPhase(app, phase);
     app.game.x = 0;
     app.game.y = 0;
     app.level = app::LevelRecord{};
@@ -140,6 +139,7 @@ void startStopwatch(LevelSession& session) {
 /// The hooks the combat code calls, bound to this session only.
 void connectHooks(LevelSession& session) {
     std::weak_ptr<LevelSession> weak = session.weak_from_this();
+    connectPhase(session.app, session.world, session.combat, session.phase);
     combat::LevelHooks& hooks = session.combat.hooks;
     hooks.levelCompleted = [weak] {
         if (auto s = weak.lock()) levelCompleted(*s);
@@ -166,7 +166,7 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
     app::util::hideAd(app);
     auto sceneGroup = std::make_shared<engine::Group>();
     world::addWorldGroups(app, s.world, *sceneGroup);
-    resetLevelState(app);
+    resetLevelState(app, s.phase);
     std::optional<levels::LevelDesc> desc = loadCurrentLevel(app);
     if (!desc) {
         backToMenu(s);

@@ -10,6 +10,7 @@
 #include "engine/display_object.h"
 #include "engine/listener_list.h"
 #include "play/hud.h"
+#include "play/level_phase.h"
 #include "screens/letterbox_bars.h"
 #include "world/level_builder.h"
 
@@ -30,6 +31,8 @@ struct LevelSession : std::enable_shared_from_this<LevelSession> {
     LevelSession& operator=(const LevelSession&) = delete;
 
     app::App& app;
+    /// Where the level stands; only the transitions of level_phase change it and the shared flags.
+    LevelPhase phase = LevelPhase::Running;
     /// The arena with its descriptor, door, explosion frames and stopwatch; its groups go with the
     /// scene group.
     world::LevelWorld world;

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/config.h"
+#include "app/level_listeners.h"
 #include "app/progress.h"
 #include "app/sound.h"
 #include "screens/wrapped_text.h"
@@ -147,7 +148,7 @@ std::unique_ptr<TutorialTips> setUpTips(app::App& app) {
         tips->tipsIcon->alpha = 0;
     } else if (app.game.userFirstGame) {
         // The timer dies with the level's timers, before the tips themselves are gone.
-        app.game.levelTimers.push_back(engine.performWithDelay(0, [t] { showTips(*t); }));
+        app::addLevelTimer(app, 0, [t] { showTips(*t); });
     }
     app.game.userFirstGame = false;
     app::saveDbFlag(app, app::DB_USER_FIRST_GAME_KEY, false);
