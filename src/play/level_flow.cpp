@@ -94,7 +94,7 @@ void showPausePopup(LevelSession& session) {
         }
         return true;
     };
-    auto button = screens::newButton(app, icon);
+    auto button = screens::newButton(app.engine, icon);
     button->name = PAUSE_OPTIONS_NAME;
     // In a group of its own, so the popup's own column of buttons stays as it is.
     auto holder = std::make_shared<engine::Group>();
@@ -270,7 +270,7 @@ void goToNextLevel(LevelSession& session) {
         ++game.curlevel;
         app::saveDbField(app, app::DB_CUR_LEVEL_KEY, app::DbValue(game.curlevel));
     }
-    screens::preloader::changeScene(app, screens::SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
+    screens::preloader::changeScene(app.engine, screens::SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
 }
 
 void retryLevel(LevelSession& session) {

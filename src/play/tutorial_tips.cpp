@@ -62,7 +62,7 @@ std::shared_ptr<screens::Button> control(app::App& app, engine::Group& parent, c
             action();
         return true;
     };
-    auto button = screens::newButton(app, o);
+    auto button = screens::newButton(app.engine, o);
     parent.insert(button);
     return button;
 }
@@ -76,7 +76,7 @@ engine::GroupPtr newPage(app::App& app, engine::Group& tipsGroup, const TipText&
     title->x = PANEL_X;
     title->y = PANEL_TOP + 1 + title->height() / 2;
 
-    auto text = screens::autoWrappedText(app, tip.text, "Georgia", 26, GOLD, TEXT_WRAP_WIDTH);
+    auto text = screens::autoWrappedText(app.engine, tip.text, "Georgia", 26, GOLD, TEXT_WRAP_WIDTH);
     if (text) {
         text->xScale = text->yScale = 0.5f;
         text->x = 385.5f;

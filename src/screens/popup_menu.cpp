@@ -95,7 +95,7 @@ std::shared_ptr<Label> addLabel(app::App& app, engine::Group& group, engine::Rec
     o.offset = s.offset;
     o.align = align;
     o.emboss = s.emboss;
-    auto label = newLabel(app, o);
+    auto label = newLabel(app.engine, o);
     group.insert(label);
     return label;
 }
@@ -135,7 +135,7 @@ std::shared_ptr<Button> addPopupButton(app::App& app, engine::Group& group, cons
     o.onEvent = std::move(onEvent);
     o.x = x;
     o.y = y;
-    auto button = newButton(app, o);
+    auto button = newButton(app.engine, o);
     group.insert(button);
     return button;
 }
@@ -275,7 +275,7 @@ void newPopupMenu(app::App& app, const PopupOptions& options) {
         // Right edge 24 inside the frame's right edge, top 29 below its top edge.
         o.x = W / 2 + frameWidth / 2 - 24 - o.width / 2;
         o.y = 29 + o.height / 2;
-        group->insert(newButton(app, o));
+        group->insert(newButton(app.engine, o));
     }
 }
 
