@@ -29,9 +29,21 @@ std::string levelText(const app::App& app) {
            std::to_string(app.game.curlevelpack);
 }
 
+/// The rows of the level's popups, numbered from 1 in the order of their labels.
+enum class PauseRow { Resume = 1, Retry, BackToMenu };
+enum class FailedRow { BackToMenu = 1, Retry };
+enum class CompletedRow { BackToMenu = 1, NextLevel };
+enum class MissionCompletedRow { BackToMenu = 1 };
+
 int rowOf(const ButtonId& row) {
     if (const int* n = std::get_if<int>(&row)) return *n;
     return 0;
+}
+
+/// Whether `row` is the popup's row `named`.
+template <typename Row>
+bool isRow(const ButtonId& row, Row named) {
+    return rowOf(row) == static_cast<int>(named);
 }
 
 bool isRetry(const ButtonId& row) {
@@ -142,26 +154,24 @@ void resumeFromKey(LevelSession& session) {
     if (!isPausePopupOpen(session)) return;
     // Pressed and released as a touch on "Resume" is: the click, the popup gone, then its row.
     const auto handler = handlerFor(session, inGameMenuHandler);
-    screens::buttonPreHandler(session.app, handler, {screens::ButtonId{1}, screens::ButtonPhase::Press});
-    screens::buttonPreHandler(session.app, handler, {screens::ButtonId{1}, screens::ButtonPhase::Release});
+    screens::buttonPreHandler(
+        session.app, handler,
+        {screens::ButtonId{static_cast<int>(PauseRow::Resume)}, screens::ButtonPhase::Press});
+    screens::buttonPreHandler(
+        session.app, handler,
+        {screens::ButtonId{static_cast<int>(PauseRow::Resume)}, screens::ButtonPhase::Release});
 }
 
 void inGameMenuHandler(LevelSession& session, const ButtonId& row) {
     app::App& app = session.app;
-    switch (rowOf(row)) {
-        case 1:
-            resumeLevel(session.world);
-            break;
-        case 2:
-            leaveLevel(app, session.world, session.phase);
-            retryLevel(session);
-            break;
-        case 3:
-            leaveLevel(app, session.world, session.phase);
-            returnToMenu(session);
-            break;
-        default:
-            break;
+    if (isRow(row, PauseRow::Resume)) {
+        resumeLevel(session.world);
+    } else if (isRow(row, PauseRow::Retry)) {
+        leaveLevel(app, session.world, session.phase);
+        retryLevel(session);
+    } else if (isRow(row, PauseRow::BackToMenu)) {
+        leaveLevel(app, session.world, session.phase);
+        returnToMenu(session);
     }
     resumeAfterPopup(session);
 }
@@ -178,15 +188,10 @@ void levelFailed(LevelSession& session) {
 }
 
 void levelFailedMenuHandler(LevelSession& session, const ButtonId& row) {
-    switch (rowOf(row)) {
-        case 1:
-            returnToMenu(session);
-            break;
-        case 2:
-            retryLevel(session);
-            break;
-        default:
-            break;
+    if (isRow(row, FailedRow::BackToMenu)) {
+        returnToMenu(session);
+    } else if (isRow(row, FailedRow::Retry)) {
+        retryLevel(session);
     }
     resumeAfterPopup(session);
 }
@@ -220,14 +225,15 @@ void levelCompleted(LevelSession& session) {
         options.buttonHandler = handlerFor(session, missionCompletedMenuHandler);
     } else {
         options = inGamePopup("Level Completed!", {"Back to Menu", "Next Level"});
-        options.focusedButton = 2;
+        options.focusedButton = static_cast<int>(CompletedRow::NextLevel);
         options.buttonHandler = handlerFor(session, levelCompletedMenuHandler);
     }
-    options.scores = scoring::getBreakdownValues(app);
+    const scoring::LevelResult result = scoring::lastLevelResult(app);
+    options.scores = scoring::breakdownValues(result);
     options.scoreStrings = scoring::getBreakdownStrings();
-    options.totalScore = scoring::getScoreString(app);
-    options.highScoreString = scoring::getNewHighScoreString(app);
-    options.bonus = scoring::getBonusValue(app);
+    options.totalScore = scoring::scoreString(result);
+    options.highScoreString = scoring::newHighScoreString(result);
+    options.bonus = scoring::bonusValue(result);
     options.bonusString = scoring::getBonusString();
     options.showRetryButton = true;
     screens::newPopupMenu(app, options);
@@ -236,9 +242,9 @@ void levelCompleted(LevelSession& session) {
 void levelCompletedMenuHandler(LevelSession& session, const ButtonId& row) {
     if (isRetry(row)) {
         retryLevel(session);
-    } else if (rowOf(row) == 1) {
+    } else if (isRow(row, CompletedRow::BackToMenu)) {
         returnToMenu(session);
-    } else if (rowOf(row) == 2) {
+    } else if (isRow(row, CompletedRow::NextLevel)) {
         goToNextLevel(session);
     }
     resumeAfterPopup(session);
@@ -247,7 +253,7 @@ void levelCompletedMenuHandler(LevelSession& session, const ButtonId& row) {
 void missionCompletedMenuHandler(LevelSession& session, const ButtonId& row) {
     if (isRetry(row)) {
         retryLevel(session);
-    } else if (rowOf(row) == 1) {
+    } else if (isRow(row, MissionCompletedRow::BackToMenu)) {
         returnToMenu(session);
     }
     resumeAfterPopup(session);

@@ -218,7 +218,7 @@ void newPopupMenu(app::App& app, const PopupOptions& options) {
     if (options.content) cursor = options.content(*group, cursor);
     cursor = addScoreBlock(app, *group, options, cursor);
 
-    if (options.bonus && scoring::getBonus(app) != 0) {
+    if (options.bonus && numberFromText(*options.bonus) != 0) {
         addLabel(app, *group, {W / 2 - 190, cursor, 260, 20}, options.bonusString.value_or(""),
                  style("Georgia-Bold", 11, DARK_OLIVE, false, 3), "right");
         addLabel(app, *group, {W / 2 + 70, cursor - 2, 20, 20}, *options.bonus,
