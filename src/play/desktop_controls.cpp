@@ -198,8 +198,7 @@ std::optional<Deflection> stickDeflection(double x, double y) {
     return Deflection{std::min(1.0, (lean - PAD_DEAD_ZONE) / (1 - PAD_DEAD_ZONE)), headingOf(x, y)};
 }
 
-std::shared_ptr<DesktopControls> installDesktopControls(app::App& app, const combat::LevelCombat& level,
-                                                        std::size_t player) {
+std::shared_ptr<DesktopControls> installDesktopControls(app::App& app, std::size_t player) {
     auto c = std::make_shared<DesktopControls>();
     c->player = player;
     c->lastPointer = app.engine.input().pointer();
@@ -223,11 +222,11 @@ std::shared_ptr<DesktopControls> installDesktopControls(app::App& app, const com
         (e.fromPad ? self->padFirePending : self->firePending) = true;
         return false;
     });
-    const combat::LevelCombat* levelPtr = &level;
-    c->frameListener = app::addLevelFrameListener(app, [appPtr, levelPtr, weak](const engine::FrameEvent&) {
-        if (auto self = weak.lock()) onFrame(*appPtr, *levelPtr, *self);
-    });
     return c;
+}
+
+void updateDesktopControls(app::App& app, const combat::LevelCombat& level, DesktopControls& controls) {
+    onFrame(app, level, controls);
 }
 
 void removeDesktopControls(app::App& app, DesktopControls& controls) {

@@ -19,9 +19,9 @@
 #include "play/level_keys.h"
 #include "play/level_phase.h"
 #include "play/level_session.h"
+#include "play/level_update.h"
 #include "play/tutorial_tips.h"
 #include "screens/scenes.h"
-#include "world/camera.h"
 
 namespace play {
 
@@ -91,7 +91,7 @@ void fillArena(LevelSession& session) {
 
 /// Keys, with the keyboard's and pads' controls seeing them first.
 void addControls(LevelSession& session) {
-    session.desktopControls = installDesktopControls(session.app, session.combat);
+    session.desktopControls = installDesktopControls(session.app);
     installKeyHandling(session);
 }
 
@@ -100,19 +100,15 @@ void addTips(LevelSession& session) {
     app::App& app = session.app;
     if (app.game.showTutorial || app.game.userFirstGame) session.tips = setUpTips(app);
     // Always there, so that every level holds the same listeners; hidden without tips.
-    if (session.desktopControls)
-        session.devicePrompt = installDevicePrompt(app, session.tips.get(), *session.desktopControls);
+    if (session.desktopControls) session.devicePrompt = installDevicePrompt(app);
     app.game.showTutorial = false;
 }
 
-/// The camera follows the player; when drawing the level art, the capture sets the camera itself,
-/// saves the arena tile by tile on taps, then walks on to the next level.
-void startCamera(LevelSession& session) {
+/// The camera follows the player in the level's frame; when drawing the level art, the capture sets
+/// the camera itself, saves the arena tile by tile on taps, then walks on to the next level.
+void startCapture(LevelSession& session) {
     app::App& app = session.app;
-    if (!app.flags.FLAG_DRAW_LEVEL) {
-        world::startFollowingPlayer(app, session.world, session.combat.player);
-        return;
-    }
+    if (!app.flags.FLAG_DRAW_LEVEL) return;
     std::weak_ptr<LevelSession> weak = session.weak_from_this();
     startLevelArtCapture(
         app, session.world,
@@ -185,7 +181,8 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
     addTips(s);
     s.redFlash = newHitFlash(app);
     s.letterboxBars = screens::addLetterboxBars(app.engine);
-    startCamera(s);
+    startLevelUpdate(s);
+    startCapture(s);
     startStopwatch(s);
     connectHooks(s);
     return sceneGroup;

@@ -52,12 +52,10 @@ struct LevelSession : std::enable_shared_from_this<LevelSession> {
     /// The keys' or the pad's hint beside the tips panel, when the tips are set up.
     std::shared_ptr<DevicePrompt> devicePrompt;
 
-    /// The key and window listeners and the two per-frame listeners acting on what they recorded; 0
-    /// when removed.
+    /// The key and window listeners, whose keys the level's frame acts on (keyBack, keyMenu); 0 when
+    /// removed.
     engine::ListenerId keyListener = 0;
     engine::ListenerId windowListener = 0;
-    engine::ListenerId keyBackListener = 0;
-    engine::ListenerId keyMenuListener = 0;
     bool backKeyPending = false;
     bool menuKeyPending = false;
     bool pauseTogglePending = false;  ///< Escape, P or F1: pause, or resume from the pause popup
