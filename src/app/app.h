@@ -48,8 +48,6 @@ struct App {
     Services services;
     /// The banner's stand-in in the simulator, when ads are shown; null otherwise.
     engine::DisplayPtr adRect;
-    /// The frame-rate read-out, when measured.
-    engine::DisplayPtr performanceReadout;
     /// The memory shells, sight probes and impact flashes are made in and go back to, so that a
     /// steady fight allocates nothing.
     engine::RecyclingPool flyingObjects;

@@ -70,7 +70,7 @@ void showPerformanceReadout(App& app) {
     text->y = 0;
     text->anchorY = 0;
     text->alpha = 0.6f;
-    app.performanceReadout = text;
+    text->name = PERFORMANCE_READOUT_NAME;
     struct Counter {
         long frames = 0;
         std::uint64_t since = 0;

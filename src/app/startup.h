@@ -16,6 +16,9 @@ struct DevFlags;
 class ProgressReading;
 struct ProgressReadingPlan;
 
+/// The name of the frame-rate read-out on the screen layer, shown with FLAG_MEASURE_PERFORMANCE.
+inline constexpr const char* PERFORMANCE_READOUT_NAME = "performanceReadout";
+
 struct StartupOptions {
     /// Folder holding the level files pack_{P}_level_{L}.
     std::string levelsDir;

@@ -45,10 +45,6 @@ std::optional<int> tankNumOf(const engine::DisplayObject& object) {
     return std::nullopt;
 }
 
-void recordFrameRule(app::App& app, engine::ListenerId id) {
-    app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, id});
-}
-
 /// A small sensor or solid circle flying as a bullet; the same for every shell, and for every probe.
 engine::BodyDef flyingCircle(float radius, bool isSensor) {
     engine::BodyDef def;
@@ -171,10 +167,9 @@ std::shared_ptr<Bullet> newBullet(app::App& app, engine::Group& group, float x, 
         });
     }
     const engine::WeakHandles::Ticket handle = shell->handle = app.handles.take(shell);
-    shell->frameRule = app.engine.addEnterFrame([appPtr, handle](const engine::FrameEvent&) {
+    shell->frameRule = app::addLevelFrameListener(app, [appPtr, handle](const engine::FrameEvent&) {
         if (auto s = appPtr->handles.lock(handle)) shellFrame(*appPtr, std::static_pointer_cast<Bullet>(s));
     });
-    recordFrameRule(app, shell->frameRule);
     return shell;
 }
 
@@ -220,13 +215,12 @@ std::shared_ptr<TestBullet> newTestBullet(app::App& app, engine::Group& group,
         });
     }
     const engine::WeakHandles::Ticket handle = probe->handle = app.handles.take(probe);
-    probe->frameRule = app.engine.addEnterFrame([appPtr, handle](const engine::FrameEvent&) {
+    probe->frameRule = app::addLevelFrameListener(app, [appPtr, handle](const engine::FrameEvent&) {
         auto p = appPtr->handles.lock(handle);
         if (p && !p->isRemoved() && !world::isObjectInCameraView(*appPtr, p->x, p->y, OFF_VIEW_MARGIN)) {
             destroyBullet(*appPtr, p);
         }
     });
-    recordFrameRule(app, probe->frameRule);
     return probe;
 }
 

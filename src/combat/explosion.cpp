@@ -33,8 +33,8 @@ std::shared_ptr<engine::Animation> playExplosion(app::App& app, engine::Group& g
     auto id = app.flyingObjects.make<engine::ListenerId>(0);
     std::weak_ptr<engine::Animation> weak = anim;
     auto stopChecking = [&app, id] { app::removeLevelFrameListener(app, *id); };
-    *id = app.engine.addEnterFrame(
-        [weak, frameCount, stopChecking, onComplete = std::move(onComplete)](const engine::FrameEvent&) {
+    *id = app::addLevelFrameListener(
+        app, [weak, frameCount, stopChecking, onComplete = std::move(onComplete)](const engine::FrameEvent&) {
             auto a = weak.lock();
             if (!a || a->isRemoved()) {
                 // Gone with its display group before its last frame: nothing more to play or report.
@@ -46,7 +46,6 @@ std::shared_ptr<engine::Animation> playExplosion(app::App& app, engine::Group& g
             a->removeSelf();
             if (onComplete) onComplete();
         });
-    app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, *id});
     return anim;
 }
 

@@ -19,10 +19,6 @@ constexpr double FADE_IN_MS_PER_ALPHA = 300;
 constexpr double FADE_OUT_MS_PER_ALPHA = 500;
 constexpr float FOLLOW_MARGIN = 3;  // how close the sliding joystick may come to the screen edge
 
-void recordListener(app::App& app, engine::ListenerId id) {
-    app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, id});
-}
-
 void clearValues(Joystick& j) {
     j.joyVector.reset();
     j.joyAngle.reset();
@@ -67,11 +63,10 @@ void fadeOut(app::App& app, Joystick& j) {
 void registerFrameCallback(app::App& app, Joystick& j) {
     if (!j.onMove || j.frameListener) return;
     std::weak_ptr<Joystick> weak = std::static_pointer_cast<Joystick>(j.shared_from_this());
-    j.frameListener = app.engine.addEnterFrame([weak](const engine::FrameEvent&) {
+    j.frameListener = app::addLevelFrameListener(app, [weak](const engine::FrameEvent&) {
         auto self = weak.lock();
         if (self && !self->isRemoved() && self->onMove) self->onMove(*self);
     });
-    recordListener(app, j.frameListener);
 }
 
 void unregisterFrameCallback(app::App& app, Joystick& j) {

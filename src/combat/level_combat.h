@@ -18,6 +18,8 @@ struct EnemyTank;
 struct LevelHooks {
     std::function<void()> levelCompleted;
     std::function<void()> levelFailed;
+    /// The player's tank is destroyed: the level's failure is pending while its explosion plays.
+    std::function<void()> playerDestroyed;
     std::function<void()> flashRed;
     /// level.lives changed: the HUD shows the lives left.
     std::function<void()> livesChanged;

@@ -140,10 +140,9 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const Pla
     tank->joystick = newJoystick(app, joy);
     joystickStop(app, *tank->joystick);
 
-    tank->exitTest = app.engine.addEnterFrame([appPtr, levelPtr, weak](const engine::FrameEvent&) {
+    tank->exitTest = app::addLevelFrameListener(app, [appPtr, levelPtr, weak](const engine::FrameEvent&) {
         if (auto self = weak.lock()) exitTest(*appPtr, *levelPtr, *self);
     });
-    app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, tank->exitTest});
     if (!level.player) level.player = tank;
     return tank;
 }
@@ -195,9 +194,7 @@ void rotateTurret(app::App& app, PlayerTank& tank, float screenX, float screenY)
 void destroyTank(app::App& app, LevelCombat& level, PlayerTank& tank, engine::Group& dispGroup) {
     if (tank.destroyed || tank.isRemoved()) return;
     tank.destroyed = true;
-    app.game.ended = true;
-    app.game.paused = true;
-    app.game.delayingLevelFailed = true;
+    callHook(level.hooks.playerDestroyed);
 
     LevelCombat* levelPtr = &level;
     newExplosion(app, dispGroup, tank.x, tank.y, 1, [levelPtr] { callHook(levelPtr->hooks.levelFailed); });

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/level_listeners.h"
 #include "app/sound.h"
 #include "combat/explosion.h"
 #include "combat/level_combat.h"
@@ -259,20 +260,18 @@ std::shared_ptr<EnemyTank> newTank(app::App& app, LevelCombat& level, const Enem
 
     if (type.patrols && group) addSensors(app, *tank, *group);
 
-    tank->sightTimerId = app.engine.performWithDelay(
-        SIGHT_TEST_PERIOD_MS,
+    tank->sightTimerId = app::addLevelTimer(
+        app, SIGHT_TEST_PERIOD_MS,
         [appPtr, levelPtr, weak] {
             if (auto self = weak.lock()) sightTest(*appPtr, *levelPtr, *self);
         },
         0);
-    tank->fireTimerId = app.engine.performWithDelay(
-        type.turretPeriodMs,
+    tank->fireTimerId = app::addLevelTimer(
+        app, type.turretPeriodMs,
         [appPtr, levelPtr, weak] {
             if (auto self = weak.lock()) rotateTurret(*appPtr, *levelPtr, *self);
         },
         0);
-    app.game.levelTimers.push_back(tank->sightTimerId);
-    app.game.levelTimers.push_back(tank->fireTimerId);
 
     if (type.patrols) {
         tank->targetIndex = nextIndex(*tank, 1);

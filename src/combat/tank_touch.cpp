@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "app/level_listeners.h"
 #include "combat/joystick.h"
 #include "combat/tank.h"
 #include "engine/clock.h"
@@ -42,12 +43,10 @@ void startDrag(app::App& app, PlayerTank& tank, Joystick& joystick, const engine
 void registerTouchControls(app::App& app, const std::shared_ptr<PlayerTank>& tank) {
     std::weak_ptr<PlayerTank> weak = tank;
     app::App* appPtr = &app;
-    tank->touchHandler =
-        app.engine.input().addScreenTouchListener([weak, appPtr](const engine::TouchEvent& e) {
-            auto self = weak.lock();
-            return self ? handleScreenTouch(*appPtr, *self, e) : true;
-        });
-    app.game.levelListeners.push_back({app::ListenerKind::ScreenTouch, tank->touchHandler});
+    tank->touchHandler = app::addLevelTouchListener(app, [weak, appPtr](const engine::TouchEvent& e) {
+        auto self = weak.lock();
+        return self ? handleScreenTouch(*appPtr, *self, e) : true;
+    });
 }
 
 bool handleScreenTouch(app::App& app, PlayerTank& tank, const engine::TouchEvent& touch) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/level_listeners.h"
 #include "combat/tank.h"
 #include "engine/geometry.h"
 
@@ -197,8 +198,7 @@ std::optional<Deflection> stickDeflection(double x, double y) {
     return Deflection{std::min(1.0, (lean - PAD_DEAD_ZONE) / (1 - PAD_DEAD_ZONE)), headingOf(x, y)};
 }
 
-std::shared_ptr<DesktopControls> installDesktopControls(app::App& app, const combat::LevelCombat& level,
-                                                        std::size_t player) {
+std::shared_ptr<DesktopControls> installDesktopControls(app::App& app, std::size_t player) {
     auto c = std::make_shared<DesktopControls>();
     c->player = player;
     c->lastPointer = app.engine.input().pointer();
@@ -212,7 +212,7 @@ std::shared_ptr<DesktopControls> installDesktopControls(app::App& app, const com
     std::weak_ptr<DesktopControls> weak = c;
     app::App* appPtr = &app;
     // Only watches: the level's own key handling still gets every key.
-    c->keyListener = app.engine.input().addKeyListener([weak, appPtr](const engine::KeyEvent& e) {
+    c->keyListener = app::addLevelKeyListener(app, [weak, appPtr](const engine::KeyEvent& e) {
         auto self = weak.lock();
         if (!self || e.phase != engine::KeyPhase::Down) return false;
         const app::Player& p = appPtr->players[self->player];
@@ -222,13 +222,11 @@ std::shared_ptr<DesktopControls> installDesktopControls(app::App& app, const com
         (e.fromPad ? self->padFirePending : self->firePending) = true;
         return false;
     });
-    app.game.levelListeners.push_back({app::ListenerKind::Key, c->keyListener});
-    const combat::LevelCombat* levelPtr = &level;
-    c->frameListener = app.engine.addEnterFrame([appPtr, levelPtr, weak](const engine::FrameEvent&) {
-        if (auto self = weak.lock()) onFrame(*appPtr, *levelPtr, *self);
-    });
-    app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, c->frameListener});
     return c;
+}
+
+void updateDesktopControls(app::App& app, const combat::LevelCombat& level, DesktopControls& controls) {
+    onFrame(app, level, controls);
 }
 
 void removeDesktopControls(app::App& app, DesktopControls& controls) {

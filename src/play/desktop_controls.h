@@ -87,14 +87,15 @@ struct DesktopControls {
     engine::GroupPtr crosshair;
     AimLine aimLine;  ///< shown while aiming, when the aim line is switched on
     engine::ListenerId keyListener = 0;
-    engine::ListenerId frameListener = 0;
 };
 
-/// Registers player `player`'s controls for the player's tank of `level` (listeners recorded in
-/// game.levelListeners, so `level` outlives them) and puts the hidden reticle and crosshair on the
-/// screen layer. Call before the level's own key handling, so the controls see every key first.
-std::shared_ptr<DesktopControls> installDesktopControls(app::App& app, const combat::LevelCombat& level,
-                                                        std::size_t player = 0);
+/// Registers player `player`'s key listener (recorded in game.levelListeners) and puts the hidden
+/// reticle and crosshair on the screen layer. Call before the level's own key handling, so the
+/// controls see every key first.
+std::shared_ptr<DesktopControls> installDesktopControls(app::App& app, std::size_t player = 0);
+/// The controls' step of the level's frame: drives and aims the player's tank of `level` from the
+/// keys, the mouse and the pads, and fires what was pressed since the last frame.
+void updateDesktopControls(app::App& app, const combat::LevelCombat& level, DesktopControls& controls);
 /// Removes the reticle and the crosshair and gives the system's cursor back; the listeners go with
 /// the level's. Safe twice.
 void removeDesktopControls(app::App& app, DesktopControls& controls);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/level_listeners.h"
 #include "play/tutorial_tips.h"
 
 namespace play {
@@ -52,8 +53,7 @@ std::array<std::string, 2> devicePromptLines(const app::App& app, LastDevice dev
     return {"", ""};
 }
 
-std::shared_ptr<DevicePrompt> installDevicePrompt(app::App& app, const TutorialTips* tips,
-                                                  const DesktopControls& controls) {
+std::shared_ptr<DevicePrompt> installDevicePrompt(app::App& app) {
     auto prompt = std::make_shared<DevicePrompt>();
     prompt->group = app.engine.newGroup(&app.engine.screen());
     prompt->group->name = DEVICE_PROMPT_NAME;
@@ -66,16 +66,12 @@ std::shared_ptr<DevicePrompt> installDevicePrompt(app::App& app, const TutorialT
         text->color = {255, 255, 255, 230};
         prompt->lines[i] = text;
     }
-    std::weak_ptr<DevicePrompt> weak = prompt;
-    const TutorialTips* tipsPtr = tips;
-    const DesktopControls* controlsPtr = &controls;
-    const app::App* appPtr = &app;
-    const auto frame =
-        app.engine.addEnterFrame([weak, tipsPtr, controlsPtr, appPtr](const engine::FrameEvent&) {
-            if (auto p = weak.lock()) onFrame(tipsPtr, *p, *appPtr, controlsPtr->lastDevice);
-        });
-    app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, frame});
     return prompt;
+}
+
+void updateDevicePrompt(const app::App& app, const TutorialTips* tips, DevicePrompt& prompt,
+                        LastDevice last) {
+    onFrame(tips, prompt, app, last);
 }
 
 void removeDevicePrompt(DevicePrompt& prompt) {

@@ -32,11 +32,11 @@ struct DevicePrompt {
 /// "Q E: aim, Space or click: fire"); empty for the pointer.
 std::array<std::string, 2> devicePromptLines(const app::App& app, LastDevice device);
 
-/// Puts the hidden prompt on the screen layer beside the panel of `tips` (none: it stays hidden),
-/// shown for the device `controls` saw last (its per-frame listener is recorded in
-/// game.levelListeners; both outlive it as the level's).
-std::shared_ptr<DevicePrompt> installDevicePrompt(app::App& app, const TutorialTips* tips,
-                                                  const DesktopControls& controls);
+/// Puts the hidden prompt on the screen layer, beside where the tips' panel opens.
+std::shared_ptr<DevicePrompt> installDevicePrompt(app::App& app);
+/// The prompt's step of the level's frame: shown, for the device `last` used, while the panel of
+/// `tips` (none: never) is open and the game is not paused.
+void updateDevicePrompt(const app::App& app, const TutorialTips* tips, DevicePrompt& prompt, LastDevice last);
 /// Removes the prompt; safe twice.
 void removeDevicePrompt(DevicePrompt& prompt);
 

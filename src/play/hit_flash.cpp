@@ -1,6 +1,7 @@
 #include "play/hit_flash.h"
 
 #include "app/app.h"
+#include "app/level_listeners.h"
 
 namespace play {
 
@@ -21,10 +22,10 @@ void flashRed(app::App& app, const engine::DisplayPtr& redFlash) {
     // The timer finds the flash by a weak handle, given back once it has run (a weak_ptr in the
     // callback would take a heap block on every hit).
     const engine::WeakHandles::Ticket handle = app.handles.take(redFlash);
-    app.game.levelTimers.push_back(app.engine.performWithDelay(HIT_FLASH_MS, [appPtr = &app, handle] {
+    app::addLevelTimer(app, HIT_FLASH_MS, [appPtr = &app, handle] {
         if (auto flash = appPtr->handles.lock(handle)) unflashRed(flash);
         appPtr->handles.giveBack(handle);
-    }));
+    });
 }
 
 void unflashRed(const engine::DisplayPtr& redFlash) {

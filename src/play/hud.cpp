@@ -49,7 +49,7 @@ Hud newHud(app::App& app, std::function<bool(const engine::TouchEvent&)> onPause
     label.size = 14;
     label.emboss = true;
     label.align = "center";
-    hud.timeLabel = screens::newLabel(app, label);
+    hud.timeLabel = screens::newLabel(app.engine, label);
     hud.timeLabel->name = TIME_LABEL_NAME;
     screen.insert(hud.timeLabel);
 

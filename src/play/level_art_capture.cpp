@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/level_listeners.h"
 #include "world/floor_tiles.h"
 #include "world/level_builder.h"
 
@@ -103,14 +104,13 @@ std::shared_ptr<LevelArtCapture> startLevelArtCapture(app::App& app, const world
     // Its save; the level is normally still coming in, so this usually waits for the listener below.
     saveTile(*ctx);
     std::weak_ptr<CaptureContext> weak = ctx;
-    const engine::ListenerId pendingSaver = app.engine.addEnterFrame([weak](const engine::FrameEvent&) {
+    app::addLevelFrameListener(app, [weak](const engine::FrameEvent&) {
         auto live = weak.lock();
         if (!live || !live->state->savePending) return;
         auto group = live->worldGroup.lock();
         if (!group || group->isRemoved()) return;
         saveTile(*live);
     });
-    app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, pendingSaver});
 
     // The developer's taps on the arena. The listener owns the context, so it goes with the world group.
     if (world.localGroup) {

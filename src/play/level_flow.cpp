@@ -10,6 +10,7 @@
 #include "app/progress.h"
 #include "app/sound.h"
 #include "play/level_cleanup.h"
+#include "play/level_phase.h"
 #include "play/level_session.h"
 #include "scoring/score.h"
 #include "screens/options_screen.h"
@@ -28,9 +29,21 @@ std::string levelText(const app::App& app) {
            std::to_string(app.game.curlevelpack);
 }
 
+/// The rows of the level's popups, numbered from 1 in the order of their labels.
+enum class PauseRow { Resume = 1, Retry, BackToMenu };
+enum class FailedRow { BackToMenu = 1, Retry };
+enum class CompletedRow { BackToMenu = 1, NextLevel };
+enum class MissionCompletedRow { BackToMenu = 1 };
+
 int rowOf(const ButtonId& row) {
     if (const int* n = std::get_if<int>(&row)) return *n;
     return 0;
+}
+
+/// Whether `row` is the popup's row `named`.
+template <typename Row>
+bool isRow(const ButtonId& row, Row named) {
+    return rowOf(row) == static_cast<int>(named);
 }
 
 bool isRetry(const ButtonId& row) {
@@ -38,24 +51,14 @@ bool isRetry(const ButtonId& row) {
     return s && *s == screens::POPUP_RETRY_ID;
 }
 
-void stopStopwatch(LevelSession& session) {
-    if (session.world.timeKeeper) session.world.timeKeeper->stop();
-}
-
 /// Paused by the pause popup (or Options opened from it): paused, not ended.
 bool isLevelPaused(const LevelSession& session) {
     return session.app.game.paused && !session.app.game.ended;
 }
 
-void pausePlay(app::App& app) {
-    app.engine.physics().pause();
-    app.game.paused = true;
-}
-
 /// What every popup row does after its own action, on whatever level is now running.
-void resumeAfterPopup(app::App& app) {
-    app.engine.physics().resume();
-    app.game.paused = false;
+void resumeAfterPopup(LevelSession& session) {
+    endPopupRow(session.app, session.phase);
 }
 
 /// A popup handler that reaches the session only while it is still the running level.
@@ -103,7 +106,7 @@ void showPausePopup(LevelSession& session) {
         }
         return true;
     };
-    auto button = screens::newButton(app, icon);
+    auto button = screens::newButton(app.engine, icon);
     button->name = PAUSE_OPTIONS_NAME;
     // In a group of its own, so the popup's own column of buttons stays as it is.
     auto holder = std::make_shared<engine::Group>();
@@ -113,10 +116,9 @@ void showPausePopup(LevelSession& session) {
 
 void openPause(LevelSession& session) {
     app::App& app = session.app;
-    if (app.game.paused || app.game.ended) return;
+    if (!mayPause(session.phase)) return;
     app::playSfx(app, app.audio.buttonClickSfx);
-    pausePlay(app);
-    if (session.world.timeKeeper) session.world.timeKeeper->pause();
+    pauseLevel(app, session.world, session.phase);
     showPausePopup(session);
 }
 
@@ -152,39 +154,33 @@ void resumeFromKey(LevelSession& session) {
     if (!isPausePopupOpen(session)) return;
     // Pressed and released as a touch on "Resume" is: the click, the popup gone, then its row.
     const auto handler = handlerFor(session, inGameMenuHandler);
-    screens::buttonPreHandler(session.app, handler, {screens::ButtonId{1}, screens::ButtonPhase::Press});
-    screens::buttonPreHandler(session.app, handler, {screens::ButtonId{1}, screens::ButtonPhase::Release});
+    screens::buttonPreHandler(
+        session.app, handler,
+        {screens::ButtonId{static_cast<int>(PauseRow::Resume)}, screens::ButtonPhase::Press});
+    screens::buttonPreHandler(
+        session.app, handler,
+        {screens::ButtonId{static_cast<int>(PauseRow::Resume)}, screens::ButtonPhase::Release});
 }
 
 void inGameMenuHandler(LevelSession& session, const ButtonId& row) {
     app::App& app = session.app;
-    switch (rowOf(row)) {
-        case 1:
-            if (session.world.timeKeeper) session.world.timeKeeper->resume();
-            break;
-        case 2:
-            app.game.ended = true;
-            stopStopwatch(session);
-            retryLevel(session);
-            break;
-        case 3:
-            app.game.ended = true;
-            stopStopwatch(session);
-            returnToMenu(session);
-            break;
-        default:
-            break;
+    if (isRow(row, PauseRow::Resume)) {
+        resumeLevel(session.world);
+    } else if (isRow(row, PauseRow::Retry)) {
+        leaveLevel(app, session.world, session.phase);
+        retryLevel(session);
+    } else if (isRow(row, PauseRow::BackToMenu)) {
+        leaveLevel(app, session.world, session.phase);
+        returnToMenu(session);
     }
-    resumeAfterPopup(app);
+    resumeAfterPopup(session);
 }
 
 void levelFailed(LevelSession& session) {
     app::App& app = session.app;
     if (session.cleanedUp) return;
     if (app.game.ended && !app.game.delayingLevelFailed) return;
-    pausePlay(app);
-    app.game.ended = true;
-    stopStopwatch(session);
+    failLevel(app, session.world, session.phase);
     app::util::logAnalyticsEvent(app, levelText(app) + " failed");
     auto options = inGamePopup("Level Failed", {"Back to Menu", "Retry"});
     options.buttonHandler = handlerFor(session, levelFailedMenuHandler);
@@ -192,25 +188,18 @@ void levelFailed(LevelSession& session) {
 }
 
 void levelFailedMenuHandler(LevelSession& session, const ButtonId& row) {
-    switch (rowOf(row)) {
-        case 1:
-            returnToMenu(session);
-            break;
-        case 2:
-            retryLevel(session);
-            break;
-        default:
-            break;
+    if (isRow(row, FailedRow::BackToMenu)) {
+        returnToMenu(session);
+    } else if (isRow(row, FailedRow::Retry)) {
+        retryLevel(session);
     }
-    resumeAfterPopup(session.app);
+    resumeAfterPopup(session);
 }
 
 void levelCompleted(LevelSession& session) {
     app::App& app = session.app;
     if (session.cleanedUp || app.flags.FLAG_DONT_END_LEVEL || app.game.ended) return;
-    pausePlay(app);
-    app.game.ended = true;
-    stopStopwatch(session);
+    completeLevel(app, session.world, session.phase);
 
     const int pack = app.game.curlevelpack;
     const bool lastOfAll = pack == app.game.numlevelpacks && app.game.curlevel == app.game.numlevels[pack];
@@ -236,14 +225,15 @@ void levelCompleted(LevelSession& session) {
         options.buttonHandler = handlerFor(session, missionCompletedMenuHandler);
     } else {
         options = inGamePopup("Level Completed!", {"Back to Menu", "Next Level"});
-        options.focusedButton = 2;
+        options.focusedButton = static_cast<int>(CompletedRow::NextLevel);
         options.buttonHandler = handlerFor(session, levelCompletedMenuHandler);
     }
-    options.scores = scoring::getBreakdownValues(app);
+    const scoring::LevelResult result = scoring::lastLevelResult(app);
+    options.scores = scoring::breakdownValues(result);
     options.scoreStrings = scoring::getBreakdownStrings();
-    options.totalScore = scoring::getScoreString(app);
-    options.highScoreString = scoring::getNewHighScoreString(app);
-    options.bonus = scoring::getBonusValue(app);
+    options.totalScore = scoring::scoreString(result);
+    options.highScoreString = scoring::newHighScoreString(result);
+    options.bonus = scoring::bonusValue(result);
     options.bonusString = scoring::getBonusString();
     options.showRetryButton = true;
     screens::newPopupMenu(app, options);
@@ -252,21 +242,21 @@ void levelCompleted(LevelSession& session) {
 void levelCompletedMenuHandler(LevelSession& session, const ButtonId& row) {
     if (isRetry(row)) {
         retryLevel(session);
-    } else if (rowOf(row) == 1) {
+    } else if (isRow(row, CompletedRow::BackToMenu)) {
         returnToMenu(session);
-    } else if (rowOf(row) == 2) {
+    } else if (isRow(row, CompletedRow::NextLevel)) {
         goToNextLevel(session);
     }
-    resumeAfterPopup(session.app);
+    resumeAfterPopup(session);
 }
 
 void missionCompletedMenuHandler(LevelSession& session, const ButtonId& row) {
     if (isRetry(row)) {
         retryLevel(session);
-    } else if (rowOf(row) == 1) {
+    } else if (isRow(row, MissionCompletedRow::BackToMenu)) {
         returnToMenu(session);
     }
-    resumeAfterPopup(session.app);
+    resumeAfterPopup(session);
 }
 
 void goToNextLevel(LevelSession& session) {
@@ -286,7 +276,7 @@ void goToNextLevel(LevelSession& session) {
         ++game.curlevel;
         app::saveDbField(app, app::DB_CUR_LEVEL_KEY, app::DbValue(game.curlevel));
     }
-    screens::preloader::changeScene(app, screens::SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
+    screens::preloader::changeScene(app.engine, screens::SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
 }
 
 void retryLevel(LevelSession& session) {
@@ -305,12 +295,11 @@ void returnToMenu(LevelSession& session) {
 void leaveForMenuByBackKey(LevelSession& session) {
     app::App& app = session.app;
     if (session.cleanedUp) return;
-    app.game.ended = true;
-    stopStopwatch(session);
+    leaveLevel(app, session.world, session.phase);
     // An open popup goes with the level (the cleanup closes it); the door's pans and slides and the
     // player's explosion end with the level's groups and listeners, so none of their completions runs.
     returnToMenu(session);
-    resumeAfterPopup(app);
+    resumeAfterPopup(session);
 }
 
 }  // namespace play

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/config.h"
+#include "app/level_listeners.h"
 
 namespace play {
 
@@ -40,9 +41,9 @@ engine::GroupPtr newLevelIntro(app::App& app) {
     if (app.flags.FLAG_DRAW_LEVEL) group->alpha = 0;
     std::weak_ptr<engine::Group> weak = group;
     app::App* appPtr = &app;
-    app.game.levelTimers.push_back(engine.performWithDelay(LEVEL_INTRO_SHOW_MS, [appPtr, weak] {
+    app::addLevelTimer(app, LEVEL_INTRO_SHOW_MS, [appPtr, weak] {
         if (auto g = weak.lock(); g && !g->isRemoved()) fadeLevelIntro(*appPtr, g);
-    }));
+    });
     return group;
 }
 

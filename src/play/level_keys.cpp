@@ -86,21 +86,13 @@ void installKeyHandling(LevelSession& session) {
     session.windowListener = engine.input().addWindowListener([weak](const engine::WindowEvent& e) {
         if (auto s = weak.lock()) onWindowEvent(*s, e);
     });
-    session.keyBackListener = engine.addEnterFrame([weak](const engine::FrameEvent&) {
-        if (auto s = weak.lock()) keyBack(*s);
-    });
-    session.keyMenuListener = engine.addEnterFrame([weak](const engine::FrameEvent&) {
-        if (auto s = weak.lock()) keyMenu(*s);
-    });
 }
 
 void removeKeyHandling(LevelSession& session) {
     engine::Engine& engine = session.app.engine;
     if (session.keyListener) engine.input().removeKeyListener(session.keyListener);
     if (session.windowListener) engine.input().removeWindowListener(session.windowListener);
-    if (session.keyBackListener) engine.removeEnterFrame(session.keyBackListener);
-    if (session.keyMenuListener) engine.removeEnterFrame(session.keyMenuListener);
-    session.keyListener = session.windowListener = session.keyBackListener = session.keyMenuListener = 0;
+    session.keyListener = session.windowListener = 0;
     session.backKeyPending = session.menuKeyPending = session.pauseTogglePending = false;
     session.focusLossPending = false;
 }

@@ -33,7 +33,8 @@ void keyBack(LevelSession& session);
 /// when the pause popup is open (resumeFromKey).
 void keyMenu(LevelSession& session);
 
-/// Registers the key and window listeners, keyBack and keyMenu; every pending flag starts false.
+/// Registers the key and window listeners; every pending flag starts false. keyBack and keyMenu run
+/// in the level's frame (updateLevel).
 void installKeyHandling(LevelSession& session);
 /// Removes them all; safe twice.
 void removeKeyHandling(LevelSession& session);

@@ -17,19 +17,18 @@
 #include "play/level_flow.h"
 #include "play/level_intro.h"
 #include "play/level_keys.h"
+#include "play/level_phase.h"
 #include "play/level_session.h"
+#include "play/level_update.h"
 #include "play/tutorial_tips.h"
 #include "screens/scenes.h"
-#include "world/camera.h"
 
 namespace play {
 
-void resetLevelState(app::App& app) {
+void resetLevelState(app::App& app, LevelPhase& phase) {
     app.game.levelListeners.clear();
     app.game.levelTimers.clear();
-    app.game.ended = false;
-    app.game.paused = false;
-    app.game.delayingLevelFailed = false;
+    startPhase(app, phase);
     app.game.x = 0;
     app.game.y = 0;
     app.level = app::LevelRecord{};
@@ -92,7 +91,7 @@ void fillArena(LevelSession& session) {
 
 /// Keys, with the keyboard's and pads' controls seeing them first.
 void addControls(LevelSession& session) {
-    session.desktopControls = installDesktopControls(session.app, session.combat);
+    session.desktopControls = installDesktopControls(session.app);
     installKeyHandling(session);
 }
 
@@ -101,19 +100,15 @@ void addTips(LevelSession& session) {
     app::App& app = session.app;
     if (app.game.showTutorial || app.game.userFirstGame) session.tips = setUpTips(app);
     // Always there, so that every level holds the same listeners; hidden without tips.
-    if (session.desktopControls)
-        session.devicePrompt = installDevicePrompt(app, session.tips.get(), *session.desktopControls);
+    if (session.desktopControls) session.devicePrompt = installDevicePrompt(app);
     app.game.showTutorial = false;
 }
 
-/// The camera follows the player; when drawing the level art, the capture sets the camera itself,
-/// saves the arena tile by tile on taps, then walks on to the next level.
-void startCamera(LevelSession& session) {
+/// The camera follows the player in the level's frame; when drawing the level art, the capture sets
+/// the camera itself, saves the arena tile by tile on taps, then walks on to the next level.
+void startCapture(LevelSession& session) {
     app::App& app = session.app;
-    if (!app.flags.FLAG_DRAW_LEVEL) {
-        world::startFollowingPlayer(app, session.world, session.combat.player);
-        return;
-    }
+    if (!app.flags.FLAG_DRAW_LEVEL) return;
     std::weak_ptr<LevelSession> weak = session.weak_from_this();
     startLevelArtCapture(
         app, session.world,
@@ -140,6 +135,7 @@ void startStopwatch(LevelSession& session) {
 /// The hooks the combat code calls, bound to this session only.
 void connectHooks(LevelSession& session) {
     std::weak_ptr<LevelSession> weak = session.weak_from_this();
+    connectPhase(session.app, session.world, session.combat, session.phase);
     combat::LevelHooks& hooks = session.combat.hooks;
     hooks.levelCompleted = [weak] {
         if (auto s = weak.lock()) levelCompleted(*s);
@@ -166,7 +162,7 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
     app::util::hideAd(app);
     auto sceneGroup = std::make_shared<engine::Group>();
     world::addWorldGroups(app, s.world, *sceneGroup);
-    resetLevelState(app);
+    resetLevelState(app, s.phase);
     std::optional<levels::LevelDesc> desc = loadCurrentLevel(app);
     if (!desc) {
         backToMenu(s);
@@ -185,7 +181,8 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
     addTips(s);
     s.redFlash = newHitFlash(app);
     s.letterboxBars = screens::addLetterboxBars(app.engine);
-    startCamera(s);
+    startLevelUpdate(s);
+    startCapture(s);
     startStopwatch(s);
     connectHooks(s);
     return sceneGroup;

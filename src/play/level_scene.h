@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/display_object.h"
+#include "play/level_phase.h"
 
 namespace app {
 struct App;
@@ -20,7 +21,7 @@ struct LevelSession;
 /// records with NUM_LIVES lives, a fresh score, and the physics world running whatever the way out of
 /// the last level left it in. The level scene runs it on every entry; whatever builds a level without
 /// the scene (test rigs, tools) runs the same.
-void resetLevelState(app::App& app);
+void resetLevelState(app::App& app, LevelPhase& phase);
 
 /// Builds the current level and returns the scene's group, which holds the world group `localGroup`
 /// (the camera moves that group inside it, the scene change moves the scene's group). The session

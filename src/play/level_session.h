@@ -10,6 +10,7 @@
 #include "engine/display_object.h"
 #include "engine/listener_list.h"
 #include "play/hud.h"
+#include "play/level_phase.h"
 #include "screens/letterbox_bars.h"
 #include "world/level_builder.h"
 
@@ -30,6 +31,8 @@ struct LevelSession : std::enable_shared_from_this<LevelSession> {
     LevelSession& operator=(const LevelSession&) = delete;
 
     app::App& app;
+    /// Where the level stands; only the transitions of level_phase change it and the shared flags.
+    LevelPhase phase = LevelPhase::Running;
     /// The arena with its descriptor, door, explosion frames and stopwatch; its groups go with the
     /// scene group.
     world::LevelWorld world;
@@ -49,12 +52,10 @@ struct LevelSession : std::enable_shared_from_this<LevelSession> {
     /// The keys' or the pad's hint beside the tips panel, when the tips are set up.
     std::shared_ptr<DevicePrompt> devicePrompt;
 
-    /// The key and window listeners and the two per-frame listeners acting on what they recorded; 0
-    /// when removed.
+    /// The key and window listeners, whose keys the level's frame acts on (keyBack, keyMenu); 0 when
+    /// removed.
     engine::ListenerId keyListener = 0;
     engine::ListenerId windowListener = 0;
-    engine::ListenerId keyBackListener = 0;
-    engine::ListenerId keyMenuListener = 0;
     bool backKeyPending = false;
     bool menuKeyPending = false;
     bool pauseTogglePending = false;  ///< Escape, P or F1: pause, or resume from the pause popup

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/config.h"
+#include "app/level_listeners.h"
 #include "app/progress.h"
 #include "app/sound.h"
 #include "screens/wrapped_text.h"
@@ -61,7 +62,7 @@ std::shared_ptr<screens::Button> control(app::App& app, engine::Group& parent, c
             action();
         return true;
     };
-    auto button = screens::newButton(app, o);
+    auto button = screens::newButton(app.engine, o);
     parent.insert(button);
     return button;
 }
@@ -75,7 +76,7 @@ engine::GroupPtr newPage(app::App& app, engine::Group& tipsGroup, const TipText&
     title->x = PANEL_X;
     title->y = PANEL_TOP + 1 + title->height() / 2;
 
-    auto text = screens::autoWrappedText(app, tip.text, "Georgia", 26, GOLD, TEXT_WRAP_WIDTH);
+    auto text = screens::autoWrappedText(app.engine, tip.text, "Georgia", 26, GOLD, TEXT_WRAP_WIDTH);
     if (text) {
         text->xScale = text->yScale = 0.5f;
         text->x = 385.5f;
@@ -147,7 +148,7 @@ std::unique_ptr<TutorialTips> setUpTips(app::App& app) {
         tips->tipsIcon->alpha = 0;
     } else if (app.game.userFirstGame) {
         // The timer dies with the level's timers, before the tips themselves are gone.
-        app.game.levelTimers.push_back(engine.performWithDelay(0, [t] { showTips(*t); }));
+        app::addLevelTimer(app, 0, [t] { showTips(*t); });
     }
     app.game.userFirstGame = false;
     app::saveDbFlag(app, app::DB_USER_FIRST_GAME_KEY, false);

@@ -12,11 +12,11 @@ namespace scoring {
 
 namespace {
 
-double accuracyPart(const app::App& app) {
-    const int shots = app.levelScore.bulletsShot;
+double accuracyPart(const LevelFinish& finish) {
+    const int shots = finish.bulletsShot;
     if (shots == 0) return MAX_PART_SCORE;
     // More hits required than shells fired cannot happen in play, but must not beat the maximum.
-    return std::min(MAX_PART_SCORE, static_cast<double>(app.level.numHitsRequired) / shots * MAX_PART_SCORE);
+    return std::min(MAX_PART_SCORE, static_cast<double>(finish.numHitsRequired) / shots * MAX_PART_SCORE);
 }
 
 double speedPart(LevelTime time) {
@@ -32,8 +32,8 @@ double speedPart(LevelTime time) {
     return std::min(MAX_PART_SCORE, factor * MAX_PART_SCORE);
 }
 
-double healthPart(const app::App& app) {
-    return static_cast<double>(app.level.lives) / app::NUM_LIVES * MAX_PART_SCORE;
+double healthPart(const LevelFinish& finish) {
+    return static_cast<double>(finish.lives) / app::NUM_LIVES * MAX_PART_SCORE;
 }
 
 std::string roundedText(double value) {
@@ -49,24 +49,49 @@ std::string signedRoundedText(double value) {
 
 }  // namespace
 
+LevelResult scoreLevel(const LevelFinish& finish) {
+    LevelResult result;
+    result.accuracy = accuracyPart(finish);
+    result.speed = speedPart(finish.time);
+    result.health = healthPart(finish);
+    result.total = result.accuracy + result.speed + result.health;
+    result.newBest = app::beatsStoredNumber(result.total, finish.best);
+    result.bonus = finish.level < finish.numLevels && finish.level == finish.numLevelsUnlocked;
+    return result;
+}
+
+LevelFinish levelFinish(const app::App& app, LevelTime time) {
+    const int pack = app.game.curlevelpack;
+    const int level = app.game.curlevel;
+    return {app.levelScore.bulletsShot, app.level.numHitsRequired,        app.level.lives,        time, level,
+            app.game.numlevels[pack],   app.game.numLevelsUnlocked[pack], app.scores[pack][level]};
+}
+
+LevelResult lastLevelResult(const app::App& app) {
+    const auto& ls = app.levelScore;
+    return {ls.accuracy, ls.speed, ls.health, ls.total, ls.newLevelHighScore, ls.newLevelUnlocked};
+}
+
 void calcAndStoreScore(app::App& app, LevelTime time) {
     auto& ls = app.levelScore;
     auto& game = app.game;
     const int pack = game.curlevelpack;
     const int level = game.curlevel;
 
-    ls.accuracy = accuracyPart(app);
-    ls.speed = speedPart(time);
-    ls.health = healthPart(app);
-    ls.total = ls.accuracy + ls.speed + ls.health;
+    LevelResult result = scoreLevel(levelFinish(app, time));
+    ls.accuracy = result.accuracy;
+    ls.speed = result.speed;
+    ls.health = result.health;
+    ls.total = result.total;
 
     // The best and the global score are raised against the store, inside the completion's batch: a
     // game running beside this one on the same folder may have stored a higher best or opened the
-    // next level since this run read them, and both keep what it stored.
+    // next level since this run read them, and both keep what it stored. So the store has the last
+    // word on the new best and the bonus.
     double& best = app.scores[pack][level];
     const app::DbRaised newBest =
-        app::raiseDbField(app, app::bestScoreRaise(pack, level, ls.total, best, game.globalScore));
-    ls.newLevelHighScore = newBest.rose;
+        app::raiseDbField(app, app::bestScoreRaise(pack, level, result.total, best, game.globalScore));
+    result.newBest = newBest.rose;
     best = newBest.value;
     game.globalScore = newBest.total;
     if (newBest.rose) app::util::updateOpenFeintScore(app, game.globalScore);
@@ -74,18 +99,16 @@ void calcAndStoreScore(app::App& app, LevelTime time) {
     // The level scene raises numLevelsUnlocked only after this returns, so "the highest unlocked
     // level" here means this finish is the one that opens the next level. The bonus is counted only
     // while the stored count is below that level: another game may have opened it already.
-    ls.newLevelUnlocked = false;
-    ls.bonus = 0;
-    if (level < game.numlevels[pack] && level == game.numLevelsUnlocked[pack]) {
+    if (result.bonus) {
         const app::DbRaised unlock = app::raiseDbField(
             app, app::unlockBonusRaise(pack, level + 1, game.numLevelsUnlocked[pack], game.globalScore));
         game.globalScore = unlock.total;
-        if (unlock.rose) {
-            ls.newLevelUnlocked = true;
-            ls.bonus = LEVEL_UNLOCK_BONUS_SCORE;
-            app::util::updateOpenFeintScore(app, game.globalScore);
-        }
+        result.bonus = unlock.rose;
+        if (unlock.rose) app::util::updateOpenFeintScore(app, game.globalScore);
     }
+    ls.newLevelHighScore = result.newBest;
+    ls.newLevelUnlocked = result.bonus;
+    ls.bonus = result.bonusScore();
 }
 
 double getAccuracy(const app::App& app) {
@@ -108,7 +131,11 @@ double getGlobalScore(const app::App& app) {
 }
 
 std::string getScoreString(const app::App& app) {
-    return roundedText(app.levelScore.total);
+    return scoreString(lastLevelResult(app));
+}
+
+std::string scoreString(const LevelResult& result) {
+    return roundedText(result.total);
 }
 
 std::vector<std::string> getBreakdownStrings() {
@@ -116,8 +143,12 @@ std::vector<std::string> getBreakdownStrings() {
 }
 
 std::vector<std::string> getBreakdownValues(const app::App& app) {
-    const auto& ls = app.levelScore;
-    return {signedRoundedText(ls.speed), signedRoundedText(ls.accuracy), signedRoundedText(ls.health)};
+    return breakdownValues(lastLevelResult(app));
+}
+
+std::vector<std::string> breakdownValues(const LevelResult& result) {
+    return {signedRoundedText(result.speed), signedRoundedText(result.accuracy),
+            signedRoundedText(result.health)};
 }
 
 std::string getBonusString() {
@@ -126,6 +157,10 @@ std::string getBonusString() {
 
 std::string getBonusValue(const app::App& app) {
     return app::numberToText(app.levelScore.bonus);
+}
+
+std::string bonusValue(const LevelResult& result) {
+    return app::numberToText(result.bonusScore());
 }
 
 std::string getGlobalScoreString() {
@@ -137,7 +172,11 @@ std::string getGlobalScoreValue(const app::App& app) {
 }
 
 std::string getNewHighScoreString(const app::App& app) {
-    return app.levelScore.newLevelHighScore ? "New high score!" : "";
+    return newHighScoreString(lastLevelResult(app));
+}
+
+std::string newHighScoreString(const LevelResult& result) {
+    return result.newBest ? "New high score!" : "";
 }
 
 }  // namespace scoring

@@ -60,7 +60,7 @@ void addLabel(app::App& app, engine::Group& group, engine::Rect box, LabelText t
     o.emboss = emboss;
     o.offset = offset;
     o.align = align;
-    group.insert(newLabel(app, o));
+    group.insert(newLabel(app.engine, o));
 }
 
 /// One page, `left` being its offset in the page group: the pack's name over two columns of levels.
@@ -141,7 +141,7 @@ std::shared_ptr<Button> addPageButton(app::App& app, engine::Group& group,
             turnPage(app, s, direction);
         return true;
     };
-    auto button = newButton(app, o);
+    auto button = newButton(app.engine, o);
     group.insert(button);
     return button;
 }

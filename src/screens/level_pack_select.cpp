@@ -41,7 +41,7 @@ engine::GroupPtr newLevelPackSelect(app::App& app) {
         }
         return true;
     };
-    group->insert(newButton(app, back));
+    group->insert(newButton(app.engine, back));
 
     struct PackButton {
         int pack;
@@ -69,7 +69,7 @@ engine::GroupPtr newLevelPackSelect(app::App& app) {
             }
             return true;
         };
-        auto button = newButton(app, o);
+        auto button = newButton(app.engine, o);
         button->startsKeyFocus = &p == &packs[0];
         group->insert(button);
     }

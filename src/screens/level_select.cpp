@@ -69,7 +69,7 @@ void saveCurrentLevel(app::App& app, int pack, int level) {
 void pickLevel(app::App& app, LevelSelectState& s, int level) {
     saveCurrentLevel(app, s.pack, level);
     if (leaveChooser(app.engine, *s.exit))
-        preloader::changeScene(app, SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
+        preloader::changeScene(app.engine, SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
 }
 
 /// Press clicks, release runs `action`.
@@ -94,7 +94,7 @@ std::shared_ptr<Button> addButton(app::App& app, engine::Group& group, const cha
     o.x = at.x;
     o.y = at.y;
     o.onEvent = std::move(onEvent);
-    auto button = newButton(app, o);
+    auto button = newButton(app.engine, o);
     group.insert(button);
     return button;
 }
@@ -128,7 +128,7 @@ void addLevelCell(app::App& app, engine::Group& pages, const std::shared_ptr<Lev
     frame.onEvent = clickThen(app, [&app, weak, level](const ButtonEvent&) {
         if (auto state = weak.lock()) pickLevel(app, *state, level);
     });
-    auto card = newButton(app, frame);
+    auto card = newButton(app.engine, frame);
     card->startsKeyFocus = level == 1;
     pages.insert(card);
     if (locked) return;
@@ -141,7 +141,7 @@ void addLevelCell(app::App& app, engine::Group& pages, const std::shared_ptr<Lev
     number.textColor = LEVEL_NUMBER_COLOR;
     number.emboss = true;
     number.embossShadowAlpha = 135;
-    pages.insert(newLabel(app, number));
+    pages.insert(newLabel(app.engine, number));
 
     auto stars = scoring::newStarScale(app, app.scores[pack][level] / app::MAX_LEVEL_SCORE);
     stars->x = frameX;
@@ -206,7 +206,7 @@ engine::GroupPtr newLevelSelect(app::App& app) {
 
 void enterLevel(app::App& app, int pack, int level) {
     saveCurrentLevel(app, pack, level);
-    preloader::changeScene(app, SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
+    preloader::changeScene(app.engine, SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
 }
 
 }  // namespace screens

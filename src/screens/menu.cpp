@@ -45,7 +45,7 @@ std::shared_ptr<Button> addButton(app::App& app, engine::Group& group, const cha
     o.x = at.x;
     o.y = at.y;
     o.onEvent = std::move(onEvent);
-    auto button = newButton(app, o);
+    auto button = newButton(app.engine, o);
     group.insert(button);
     return button;
 }
@@ -150,17 +150,17 @@ engine::GroupPtr newMenu(app::App& app) {
     title.textColor = GOLD;
     title.emboss = true;
     title.align = "left";
-    group->insert(newLabel(app, title));
+    group->insert(newLabel(app.engine, title));
     LabelOptions value = title;
     value.bounds = engine::Rect{0, 23, 105, 20};
     value.text = scoring::getGlobalScoreValue(app);
     value.align = "center";
-    group->insert(newLabel(app, value));
+    group->insert(newLabel(app.engine, value));
 
     addButton(app, *group, MENU_START_BUTTON, "StartGameButtonOver.png", 245, 55, at.start,
               clickThen(app, [&app, state] {
                   removeLetterboxBars(state->bars);
-                  preloader::changeScene(app, SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
+                  preloader::changeScene(app.engine, SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
               }));
     addButton(app, *group, MENU_LEVEL_SELECT_BUTTON, "LevelSelectButtonOver.png", 245, 55, at.levelSelect,
               clickThen(app, [&app, state] {

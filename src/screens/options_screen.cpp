@@ -32,7 +32,7 @@ void addLabel(app::App& app, engine::Group& group, const std::string& text, engi
     o.size = size;
     o.textColor = DARK_OLIVE;
     o.align = align;
-    group.insert(newLabel(app, o));
+    group.insert(newLabel(app.engine, o));
 }
 
 /// A small button of the popups' look whose release runs `action` (the popup stays).
@@ -59,7 +59,7 @@ std::shared_ptr<Button> addSmallButton(app::App& app, engine::Group& group, cons
             action();
         return true;
     };
-    auto button = newButton(app, o);
+    auto button = newButton(app.engine, o);
     button->name = name;
     group.insert(button);
     return button;
@@ -85,7 +85,7 @@ float addVolumeRow(app::App& app, engine::Group& group, float cursor, const char
     value.size = 12;
     value.textColor = GOLD;
     value.emboss = true;
-    auto label = newLabel(app, value);
+    auto label = newLabel(app.engine, value);
     group.insert(label);
     std::weak_ptr<Label> weakLabel = label;
     auto change = [&app, weakLabel, get, set](int by) {

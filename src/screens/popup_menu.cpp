@@ -95,7 +95,7 @@ std::shared_ptr<Label> addLabel(app::App& app, engine::Group& group, engine::Rec
     o.offset = s.offset;
     o.align = align;
     o.emboss = s.emboss;
-    auto label = newLabel(app, o);
+    auto label = newLabel(app.engine, o);
     group.insert(label);
     return label;
 }
@@ -135,7 +135,7 @@ std::shared_ptr<Button> addPopupButton(app::App& app, engine::Group& group, cons
     o.onEvent = std::move(onEvent);
     o.x = x;
     o.y = y;
-    auto button = newButton(app, o);
+    auto button = newButton(app.engine, o);
     group.insert(button);
     return button;
 }
@@ -218,7 +218,7 @@ void newPopupMenu(app::App& app, const PopupOptions& options) {
     if (options.content) cursor = options.content(*group, cursor);
     cursor = addScoreBlock(app, *group, options, cursor);
 
-    if (options.bonus && scoring::getBonus(app) != 0) {
+    if (options.bonus && numberFromText(*options.bonus) != 0) {
         addLabel(app, *group, {W / 2 - 190, cursor, 260, 20}, options.bonusString.value_or(""),
                  style("Georgia-Bold", 11, DARK_OLIVE, false, 3), "right");
         addLabel(app, *group, {W / 2 + 70, cursor - 2, 20, 20}, *options.bonus,
@@ -275,7 +275,7 @@ void newPopupMenu(app::App& app, const PopupOptions& options) {
         // Right edge 24 inside the frame's right edge, top 29 below its top edge.
         o.x = W / 2 + frameWidth / 2 - 24 - o.width / 2;
         o.y = 29 + o.height / 2;
-        group->insert(newButton(app, o));
+        group->insert(newButton(app.engine, o));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "screens/preloader.h"
 
-#include "app/app.h"
+#include "engine/engine.h"
 #include "screens/scenes.h"
 
 namespace screens::preloader {
@@ -13,8 +13,7 @@ void ignoreKeysWhileLoading(engine::Engine& engine) {
     });
 }
 
-void changeScene(app::App& app, const std::string& target, engine::SceneEffect effect) {
-    engine::Engine& engine = app.engine;
+void changeScene(engine::Engine& engine, const std::string& target, engine::SceneEffect effect) {
     engine.scenes().gotoScene(SCENE_LOAD, effect);
     engine.performWithDelay(LOADING_SCREEN_MS,
                             [&engine, target, effect] { engine.scenes().gotoScene(target, effect); });

@@ -6,10 +6,6 @@
 
 #include "engine/engine.h"
 
-namespace app {
-struct App;
-}
-
 namespace screens::preloader {
 
 /// How long the loading screen stands before the target scene is asked for, milliseconds. Its own
@@ -23,6 +19,6 @@ void ignoreKeysWhileLoading(engine::Engine& engine);
 /// Changes to "sceneLoad" with `effect` now, and to `target` with the same effect LOADING_SCREEN_MS
 /// later (a one-shot timer that is never cancelled). The caller has removed what it put outside its
 /// own group, and its listeners, before calling.
-void changeScene(app::App& app, const std::string& target, engine::SceneEffect effect);
+void changeScene(engine::Engine& engine, const std::string& target, engine::SceneEffect effect);
 
 }  // namespace screens::preloader

@@ -1,11 +1,10 @@
 #include "screens/scene_load.h"
 
-#include "app/app.h"
+#include "engine/engine.h"
 
 namespace screens {
 
-engine::GroupPtr newSceneLoad(app::App& app) {
-    engine::Engine& engine = app.engine;
+engine::GroupPtr newSceneLoad(engine::Engine& engine) {
     auto group = engine.newGroup();
 
     auto background = engine.newImage(group.get(), "Load.jpg", engine::CONTENT_WIDTH, engine::CONTENT_HEIGHT);

@@ -5,8 +5,8 @@
 
 #include "engine/display_object.h"
 
-namespace app {
-struct App;
+namespace engine {
+class Engine;
 }
 
 namespace screens {
@@ -27,6 +27,6 @@ inline constexpr double LOAD_TWEEN_MS = 1000;
 
 /// Builds the loading screen and starts its two tweens; returns its group. The tweens end with the
 /// group when the scene is left.
-engine::GroupPtr newSceneLoad(app::App& app);
+engine::GroupPtr newSceneLoad(engine::Engine& engine);
 
 }  // namespace screens

@@ -20,7 +20,7 @@ void defineScenes(app::App& app) {
     scenes.define(SCENE_MENU, [&app] { return newMenu(app); });
     scenes.define(SCENE_LEVEL_PACK_SELECT, [&app] { return newLevelPackSelect(app); });
     scenes.define(SCENE_LEVEL_SELECT, [&app] { return newLevelSelect(app); });
-    scenes.define(SCENE_LOAD, [&app] { return newSceneLoad(app); });
+    scenes.define(SCENE_LOAD, [&app] { return newSceneLoad(app.engine); });
     preloader::ignoreKeysWhileLoading(app.engine);
     installButtonFocus(app);
     installQuitConfirmation(app);

@@ -1,6 +1,6 @@
 #include "screens/ui_button.h"
 
-#include "app/app.h"
+#include "engine/engine.h"
 
 namespace screens {
 
@@ -86,8 +86,7 @@ bool Button::handleTouch(const engine::TouchEvent& event) {
     return handled;
 }
 
-std::shared_ptr<Button> newButton(app::App& app, const ButtonOptions& options) {
-    auto& engine = app.engine;
+std::shared_ptr<Button> newButton(engine::Engine& engine, const ButtonOptions& options) {
     const CaptionStyle style = captionStyleOf(options);
 
     auto button = std::make_shared<Button>(engine, style);

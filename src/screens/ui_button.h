@@ -13,8 +13,8 @@
 #include "engine/input.h"
 #include "screens/ui_caption.h"
 
-namespace app {
-struct App;
+namespace engine {
+class Engine;
 }
 
 namespace screens {
@@ -105,7 +105,7 @@ class Button : public engine::Group {
 };
 
 /// Builds a button from its options (not inserted anywhere: the caller inserts it).
-std::shared_ptr<Button> newButton(app::App& app, const ButtonOptions& options);
+std::shared_ptr<Button> newButton(engine::Engine& engine, const ButtonOptions& options);
 
 /// Shows the button, pressable, or hides it and lets it take no touch (a chooser's page arrows with no
 /// page that way); a button already gone is left alone.

@@ -1,7 +1,7 @@
 #include "screens/ui_label.h"
 
-#include "app/app.h"
 #include "app/number_format.h"
+#include "engine/engine.h"
 
 namespace screens {
 
@@ -47,13 +47,13 @@ void Label::setTextColor(std::optional<double> r, std::optional<double> g, std::
     text->color = {componentOr255(r), componentOr255(g), componentOr255(b), componentOr255(a)};
 }
 
-std::shared_ptr<Label> newLabel(app::App& app, const LabelOptions& options) {
-    auto label = std::make_shared<Label>(app.engine, options.bounds, options.align);
+std::shared_ptr<Label> newLabel(engine::Engine& engine, const LabelOptions& options) {
+    auto label = std::make_shared<Label>(engine, options.bounds, options.align);
     if (!options.bounds) return label;
 
     const CaptionStyle style = captionStyleOf(options);
     const std::string text = options.text ? options.text->value : std::string();
-    Caption made = makeCaption(app.engine, *label, text, style, LABEL_DARK_TEXT_HIGHLIGHT);
+    Caption made = makeCaption(engine, *label, text, style, LABEL_DARK_TEXT_HIGHLIGHT);
     label->text = made.text;
     label->shadow = made.shadow;
     label->highlight = made.highlight;

@@ -8,8 +8,8 @@
 #include "engine/display_object.h"
 #include "screens/ui_caption.h"
 
-namespace app {
-struct App;
+namespace engine {
+class Engine;
 }
 
 namespace screens {
@@ -68,6 +68,6 @@ class Label : public engine::Group {
 };
 
 /// Builds a label from its options (not inserted anywhere: the caller inserts it).
-std::shared_ptr<Label> newLabel(app::App& app, const LabelOptions& options);
+std::shared_ptr<Label> newLabel(engine::Engine& engine, const LabelOptions& options);
 
 }  // namespace screens

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/app.h"
+#include "engine/engine.h"
 
 namespace screens {
 
@@ -66,11 +66,10 @@ std::vector<std::string> wrapLines(const std::string& text, float width, const L
     return lines;
 }
 
-engine::GroupPtr autoWrappedText(app::App& app, const std::string& text, const std::string& font, float size,
-                                 engine::Color color, float width) {
+engine::GroupPtr autoWrappedText(engine::Engine& engine, const std::string& text, const std::string& font,
+                                 float size, engine::Color color, float width) {
     if (text.empty()) return nullptr;
     if (!(std::isfinite(size) && size > 0)) size = 12;
-    auto& engine = app.engine;
     const LineMeasure measure = [&](const std::string& line) {
         return engine.renderer().measure(font, size, line).x;
     };

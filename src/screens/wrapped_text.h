@@ -8,8 +8,8 @@
 #include "engine/display_object.h"
 #include "screens/ui_caption.h"
 
-namespace app {
-struct App;
+namespace engine {
+class Engine;
 }
 
 namespace screens {
@@ -31,7 +31,7 @@ std::vector<std::string> wrapLines(const std::string& text, float width, const L
 /// ignored). The group's origin is the centre of its bounding box, so the caller places the block by
 /// its centre and inserts it. Null when `text` is empty. A size that is not a positive number
 /// counts as 12.
-engine::GroupPtr autoWrappedText(app::App& app, const std::string& text,
+engine::GroupPtr autoWrappedText(engine::Engine& engine, const std::string& text,
                                  const std::string& font = SYSTEM_FONT, float size = 12,
                                  engine::Color color = {255, 255, 255, 255},
                                  float width = engine::CONTENT_WIDTH);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/level_listeners.h"
 #include "world/level_builder.h"
 
 namespace world {
@@ -70,11 +71,9 @@ void followPlayer(app::App& app, const LevelWorld& world, const engine::DisplayO
 }
 
 engine::ListenerId startFollowingPlayer(app::App& app, const LevelWorld& world, engine::DisplayPtr tank) {
-    const engine::ListenerId id = app.engine.addEnterFrame([&app, &world, tank](const engine::FrameEvent&) {
+    return app::addLevelFrameListener(app, [&app, &world, tank](const engine::FrameEvent&) {
         if (tank) followPlayer(app, world, *tank);
     });
-    app.game.levelListeners.push_back({app::ListenerKind::EnterFrame, id});
-    return id;
 }
 
 }  // namespace world

@@ -95,9 +95,7 @@ void openDoor(app::App& app, LevelWorld& world, engine::DisplayPtr returnTo) {
 }
 
 void pauseGameForDoorOpen(app::App& app, LevelWorld& world) {
-    app.engine.physics().pause();
-    app.game.paused = true;
-    if (world.timeKeeper) world.timeKeeper->pause();
+    if (world.phaseRequests.doorSequenceBegins) world.phaseRequests.doorSequenceBegins(app, world);
 }
 
 void transitionCameraToDoor(app::App& app, LevelWorld& world, engine::DisplayPtr returnTo) {
@@ -123,9 +121,7 @@ void transitionCameraFromDoor(app::App& app, LevelWorld& world, engine::DisplayP
 }
 
 void unpauseGameForDoorOpen(app::App& app, LevelWorld& world) {
-    app.engine.physics().resume();
-    app.game.paused = false;
-    if (world.timeKeeper) world.timeKeeper->resume();
+    if (world.phaseRequests.doorSequenceEnds) world.phaseRequests.doorSequenceEnds(app, world);
 }
 
 engine::Point pointBeyondDoor(const DoorLeaves& door, float levelWidth, float levelHeight) {

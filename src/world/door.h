@@ -69,7 +69,7 @@ void openDoor(app::App& app, LevelWorld& world, engine::DisplayPtr returnTo);
 
 // The steps of the sequence, each starting the next one from a completion.
 
-/// Pauses the physics world and the level's stopwatch and sets game.paused.
+/// Asks the level's phase to halt play for the door (the physics world, game.paused, the stopwatch).
 void pauseGameForDoorOpen(app::App& app, LevelWorld& world);
 /// Pauses, then pans the camera to the top leaf; transitionDoor follows.
 void transitionCameraToDoor(app::App& app, LevelWorld& world, engine::DisplayPtr returnTo);
@@ -78,7 +78,7 @@ void transitionCameraToDoor(app::App& app, LevelWorld& world, engine::DisplayPtr
 void transitionDoor(app::App& app, LevelWorld& world, engine::DisplayPtr returnTo);
 /// Pans the camera back to `returnTo` (none: stays); unpauseGameForDoorOpen follows.
 void transitionCameraFromDoor(app::App& app, LevelWorld& world, engine::DisplayPtr returnTo);
-/// Resumes the physics world and the level's stopwatch and clears game.paused.
+/// Asks the level's phase to let play run again after the door.
 void unpauseGameForDoorOpen(app::App& app, LevelWorld& world);
 
 }  // namespace world

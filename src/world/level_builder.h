@@ -70,6 +70,15 @@ struct ArenaFactories {
 /// world group `localGroup` with its ten layers (bottom to top), what the builder laid into them and
 /// the plan it followed, and the level's stopwatch. The display objects live as long as the group
 /// that holds `localGroup` (the level scene's group).
+struct LevelWorld;
+
+/// The door's sequence halts play and lets it run again; the level's phase, kept above the world,
+/// decides what that means for the shared flags.
+struct PhaseRequests {
+    std::function<void(app::App&, LevelWorld&)> doorSequenceBegins;
+    std::function<void(app::App&, LevelWorld&)> doorSequenceEnds;
+};
+
 struct LevelWorld {
     /// The level as its file describes it; set before layFloor.
     levels::LevelDesc desc;
@@ -102,6 +111,9 @@ struct LevelWorld {
     /// The level's stopwatch `timeKeeper`, started when the level is built; null once the level's
     /// cleanup forgot it.
     std::unique_ptr<app::TimeKeeper> timeKeeper;
+    /// The level's phase changes the door asks for; the play layer fills them in, and an empty one
+    /// does nothing.
+    PhaseRequests phaseRequests;
 };
 
 /// Creates `localGroup` at (0, 0) inside `parent` with its ten empty layers, in `world`.

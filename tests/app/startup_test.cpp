@@ -138,10 +138,13 @@ TEST(Startup, MeasurePerformanceShowsTheReadoutAtTopCentre) {
     GameRig rig(flags);
     rig.start();
     rig.frames(30);
-    ASSERT_TRUE(rig.app().performanceReadout);
-    EXPECT_FLOAT_EQ(rig.app().performanceReadout->x, 240);
-    EXPECT_FLOAT_EQ(rig.app().performanceReadout->y, 0);
-    EXPECT_FLOAT_EQ(rig.app().performanceReadout->alpha, 0.6f);
+    engine::DisplayPtr readout;
+    for (const auto& child : rig.engine().screen().children())
+        if (child->name == app::PERFORMANCE_READOUT_NAME) readout = child;
+    ASSERT_TRUE(readout);
+    EXPECT_FLOAT_EQ(readout->x, 240);
+    EXPECT_FLOAT_EQ(readout->y, 0);
+    EXPECT_FLOAT_EQ(readout->alpha, 0.6f);
 }
 
 TEST(Startup, NoAdPlaceholderOutsideAndroid) {

@@ -14,6 +14,7 @@
 #include "combat/props.h"
 #include "combat/tank.h"
 #include "combat/tank_ai.h"
+#include "play/level_phase.h"
 #include "support/game_fixture.h"
 
 namespace combat_testing {
@@ -24,6 +25,8 @@ struct CombatArena {
     /// The arena's world: its plan has only the arena's size; its groups are the ones below.
     world::LevelWorld level;
     combat::LevelCombat combat{level};
+    /// The level's phase, as the level scene keeps it: the door and the player's destruction change it.
+    play::LevelPhase phase = play::LevelPhase::Running;
     engine::GroupPtr world;
     engine::GroupPtr floorGroup, wallGroup, doorGroup, healthKitGroup, rockGroup, crateGroup, barrelGroup,
         enemyGroup, playerGroup, treeGroup;
@@ -57,6 +60,7 @@ struct CombatArena {
             levelFailedAtMs = rig.engine().now();
         };
         combat.hooks.levelCompleted = [this] { ++levelCompleted; };
+        play::connectPhase(app, level, combat, phase);
         combat.hooks.flashRed = [this] { ++flashes; };
         combat.hooks.livesChanged = [this] { livesShown = app.level.lives; };
         rig.engine().physics().start();

@@ -55,7 +55,8 @@ class LevelRig {
     void enterLevel(int pack, int level) {
         app().game.curlevelpack = pack;
         app().game.curlevel = level;
-        screens::preloader::changeScene(app(), screens::SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
+        screens::preloader::changeScene(app().engine, screens::SCENE_LEVEL,
+                                        engine::SceneEffect::SlideFromRight);
         runMs(screens::preloader::LOADING_SCREEN_MS + 300);
         ASSERT_EQ(engine().scenes().currentScene(), screens::SCENE_LEVEL);
     }

@@ -29,7 +29,7 @@ TEST_P(PreloaderEffect, LoadingScreenForOneSecondThenTheTargetWithTheSameEffect)
     rig.frames(3);
     auto& scenes = rig.engine().scenes();
     const double t0 = rig.engine().now();
-    screens::preloader::changeScene(rig.app(), "levelLoad", c.effect);
+    screens::preloader::changeScene(rig.app().engine, "levelLoad", c.effect);
 
     EXPECT_EQ(scenes.incomingScene(), "sceneLoad");
     EXPECT_FLOAT_EQ(scenes.sceneGroup()->x, c.startX);
@@ -64,7 +64,7 @@ TEST(Preloader, WithoutALevelSceneTheGameReturnsToTheMenu) {
     app::App app(engine);
     app::startUp(app, {testing_support::levelsDir(), screens::defineScenes});
     ASSERT_TRUE(engine.scenes().has("levelLoad"));
-    screens::preloader::changeScene(app, "levelLoad", engine::SceneEffect::SlideFromRight);
+    screens::preloader::changeScene(app.engine, "levelLoad", engine::SceneEffect::SlideFromRight);
     while (engine.now() < 1300) engine.step(false);
     EXPECT_EQ(engine.scenes().currentScene(), "menu");
     engine.shutdown();
@@ -81,7 +81,7 @@ TEST(Preloader, ALevelSceneDefinedFirstIsKept) {
         return engine.newGroup();
     });
     app::startUp(app, {testing_support::levelsDir(), screens::defineScenes});
-    screens::preloader::changeScene(app, "levelLoad", engine::SceneEffect::SlideFromRight);
+    screens::preloader::changeScene(app.engine, "levelLoad", engine::SceneEffect::SlideFromRight);
     while (engine.now() < 1300) engine.step(false);
     EXPECT_EQ(built, 1);
     EXPECT_EQ(engine.scenes().currentScene(), "levelLoad");

@@ -47,7 +47,7 @@ class ButtonTest : public ::testing::Test {
                 return true;
             };
         }
-        auto b = screens::newButton(rig.app(), o);
+        auto b = screens::newButton(rig.app().engine, o);
         rig.engine().screen().insert(b);
         return b;
     }

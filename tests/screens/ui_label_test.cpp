@@ -17,7 +17,7 @@ using testing_support::GameRig;
 class LabelTest : public ::testing::Test {
   protected:
     std::shared_ptr<screens::Label> make(LabelOptions o) {
-        auto label = screens::newLabel(rig.app(), o);
+        auto label = screens::newLabel(rig.app().engine, o);
         rig.engine().screen().insert(label);
         return label;
     }

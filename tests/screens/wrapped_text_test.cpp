@@ -60,11 +60,11 @@ class WrappedBlockTest : public ::testing::Test {
 };
 
 TEST_F(WrappedBlockTest, AnEmptyTextGivesNoBlock) {
-    EXPECT_EQ(screens::autoWrappedText(rig.app(), ""), nullptr);
+    EXPECT_EQ(screens::autoWrappedText(rig.app().engine, ""), nullptr);
 }
 
 TEST_F(WrappedBlockTest, OnlyNewlinesGiveAnEmptyBlock) {
-    auto block = screens::autoWrappedText(rig.app(), "\n\n");
+    auto block = screens::autoWrappedText(rig.app().engine, "\n\n");
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->numChildren(), 0u);
 }
@@ -74,7 +74,7 @@ TEST_F(WrappedBlockTest, RealFontLinesFitTheirWidthAndAreSpaced13TimesTheSize) {
         "Drag anywhere to bring up the joystick and drive. Tap to fire: the shell flies to the point "
         "where the tap ends and ricochets once.\nDestroy every enemy, then leave through the open door.";
     const float width = 200;
-    auto block = screens::autoWrappedText(rig.app(), text, "Georgia", 26, {10, 20, 30, 40}, width);
+    auto block = screens::autoWrappedText(rig.app().engine, text, "Georgia", 26, {10, 20, 30, 40}, width);
     ASSERT_NE(block, nullptr);
     const auto& lines = block->children();
     ASSERT_GE(lines.size(), 6u);
@@ -105,8 +105,8 @@ TEST_F(WrappedBlockTest, RealFontLinesFitTheirWidthAndAreSpaced13TimesTheSize) {
 }
 
 TEST_F(WrappedBlockTest, TheBlockIsPlacedByTheCentreOfItsBounds) {
-    auto block = screens::autoWrappedText(rig.app(), "one two three four five six seven", "Georgia", 12,
-                                          {255, 255, 255, 255}, 60);
+    auto block = screens::autoWrappedText(rig.app().engine, "one two three four five six seven", "Georgia",
+                                          12, {255, 255, 255, 255}, 60);
     ASSERT_NE(block, nullptr);
     const engine::Rect b = block->localBounds();
     EXPECT_NEAR(b.x + b.width / 2, 0, 1e-3);
@@ -114,7 +114,7 @@ TEST_F(WrappedBlockTest, TheBlockIsPlacedByTheCentreOfItsBounds) {
 }
 
 TEST_F(WrappedBlockTest, DefaultsAreTheSystemFontSize12WhiteAndTheScreenWidth) {
-    auto block = screens::autoWrappedText(rig.app(), "short");
+    auto block = screens::autoWrappedText(rig.app().engine, "short");
     ASSERT_NE(block, nullptr);
     ASSERT_EQ(block->numChildren(), 1u);
     auto t = std::dynamic_pointer_cast<engine::Text>(block->children()[0]);

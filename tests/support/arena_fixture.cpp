@@ -31,9 +31,10 @@ world::LevelWorld& ArenaRig::buildDesc(levels::LevelDesc desc, const world::Aren
     if (built_) leaveLevel();
     a.game.curlevelpack = pack;
     a.game.curlevel = level;
-    play::resetLevelState(a);
+    play::resetLevelState(a, phase_);
 
     world_ = world::LevelWorld{};
+    play::connectPhase(a, world_, combat_, phase_);
     world_.desc = std::move(desc);
     world_.timeKeeper = std::make_unique<app::TimeKeeper>(engine());
     world_.timeKeeper->start();

@@ -9,6 +9,7 @@
 
 #include "combat/level_combat.h"
 #include "levels/level_desc.h"
+#include "play/level_phase.h"
 #include "support/game_fixture.h"
 #include "world/level_builder.h"
 
@@ -55,6 +56,7 @@ class ArenaRig {
     GameRig rig_;
     world::LevelWorld world_;
     combat::LevelCombat combat_{world_};
+    play::LevelPhase phase_ = play::LevelPhase::Running;
     bool built_ = false;
     std::ostringstream console_;
 };

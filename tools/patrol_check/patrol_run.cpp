@@ -23,6 +23,7 @@ constexpr const char* PATROL_SCENE = "patrolCheck";
 struct PatrolLevel {
     world::LevelWorld world;
     combat::LevelCombat combat{world};
+    play::LevelPhase phase = play::LevelPhase::Running;
 };
 
 struct Watched {
@@ -75,8 +76,9 @@ std::vector<PatrollerRun> runPatrols(app::App& app, levels::LevelDesc desc, int 
     // The level scene's reset of the records, then the world in a scene of its own.
     app.game.curlevelpack = pack;
     app.game.curlevel = level;
-    play::resetLevelState(app);
     auto built = std::make_shared<PatrolLevel>();
+    play::resetLevelState(app, built->phase);
+    play::connectPhase(app, built->world, built->combat, built->phase);
     built->world.desc = std::move(desc);
     built->world.timeKeeper = std::make_unique<app::TimeKeeper>(app.engine);
     built->world.timeKeeper->start();
