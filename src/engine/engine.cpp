@@ -115,7 +115,9 @@ Engine::Engine(EngineConfig config)
     }
     SDL_SetWindowMinimumSize(window_, 240, 160);
 
-    renderer_ = std::make_unique<Renderer>(window_, assets_, config_.headless, config_.fontPathsMemo);
+    renderer_ = std::make_unique<Renderer>(window_, assets_,
+                                           config_.headless ? RendererChoice::software : config_.renderer,
+                                           config_.fontPathsMemo);
     // The sound device opens once the first frame is out (finishStarting): opening a real one takes
     // milliseconds the first picture need not wait for. What the start asks to play sounds then.
     audio_ = std::make_unique<Audio>(assets_, true);

@@ -54,15 +54,45 @@ bool endsWith(const std::string& s, const char* suffix) {
     return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, suffix) == 0;
 }
 
-SDL_Renderer* createRenderer(SDL_Window* window, bool software) {
+// What the current GL context's driver calls itself (GL_RENDERER), or empty when `r` draws with no
+// OpenGL context of its own.
+std::string glRendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER, without the GL headers
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+bool softwareAsked(RendererChoice choice) {
+    if (choice != RendererChoice::automatic) return choice == RendererChoice::software;
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver && SDL_strcasecmp(driver, "software") == 0;
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window, RendererChoice choice) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (!window) return nullptr;
     SDL_Renderer* r = nullptr;
-    if (!software) {
+    if (!softwareAsked(choice)) {
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!r)
             std::fprintf(stderr, "WARNING: No accelerated renderer (%s); drawing in software\n",
                          SDL_GetError());
+    }
+    if (r && choice == RendererChoice::automatic) {
+        const std::string gl = glRendererName(r);
+        if (isSoftwareRasterizer(gl)) {
+            std::fprintf(stderr,
+                         "Drawing with the software renderer: OpenGL here is \"%s\", which rasterises "
+                         "on the CPU (--renderer gpu keeps it)\n",
+                         gl.c_str());
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
     }
     if (!r) {
         // The software renderer draws into the window's surface; left to itself SDL may back that
@@ -87,6 +117,15 @@ Uint32 outputFormat(SDL_Window* window, const SDL_RendererInfo& info, bool softw
 
 }  // namespace
 
+bool isSoftwareRasterizer(std::string_view glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"}) {
+        const std::string_view n = name;
+        for (std::size_t at = 0; at + n.size() <= glRenderer.size(); ++at)
+            if (strncasecmp(glRenderer.data() + at, name, n.size()) == 0) return true;
+    }
+    return false;
+}
+
 std::optional<std::string> AssetLocator::find(const std::string& file) const {
     if (file.empty()) return std::nullopt;
     std::error_code ec;
@@ -102,8 +141,8 @@ std::optional<std::string> AssetLocator::find(const std::string& file) const {
 }
 
 struct Renderer::Impl {
-    Impl(SDL_Window* w, const AssetLocator& a, bool software, std::string fontPathsMemo)
-        : fonts(std::move(fontPathsMemo)), window(w), sdl(createRenderer(w, software)), assets(a) {
+    Impl(SDL_Window* w, const AssetLocator& a, RendererChoice choice, std::string fontPathsMemo)
+        : fonts(std::move(fontPathsMemo)), window(w), sdl(createRenderer(w, choice)), assets(a) {
         SDL_RendererInfo info{};
         const bool isSoftware =
             !sdl || SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -333,8 +372,9 @@ void Renderer::Impl::drawLeaf(const DisplayObject& o, const Affine& m, float alp
     }
 }
 
-Renderer::Renderer(SDL_Window* window, const AssetLocator& assets, bool software, std::string fontPathsMemo)
-    : impl_(std::make_unique<Impl>(window, assets, software, std::move(fontPathsMemo))) {}
+Renderer::Renderer(SDL_Window* window, const AssetLocator& assets, RendererChoice choice,
+                   std::string fontPathsMemo)
+    : impl_(std::make_unique<Impl>(window, assets, choice, std::move(fontPathsMemo))) {}
 
 Renderer::~Renderer() = default;
 
