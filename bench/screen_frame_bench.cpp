@@ -76,7 +76,7 @@ void measureDrawnFrames(benchmark::State& state, bench::BenchGame& game, BeforeF
     state.counters["frame_us"] = frameUs;
     state.counters["present_floor_us"] = floorUs;
     state.counters["frame/floor"] = floorUs > 0 ? frameUs / floorUs : 0;
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+    state.counters["heap_calls/frame"] = static_cast<double>(allocations) / n;
 }
 
 void BM_MenuAtRestFrame_vs_PresentFloor(benchmark::State& state) {

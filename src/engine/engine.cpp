@@ -268,8 +268,10 @@ void Engine::step(bool render) {
 void Engine::finishStarting() {
     // Looking for pads takes milliseconds. Pads plugged in before the start are announced by SDL
     // when it starts looking, so the next frame's events open them. Without pads the game still
-    // runs: keyboard, mouse and touch need no controller subsystem.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    // runs: keyboard, mouse and touch need no controller subsystem. A headless run has no window
+    // for pads to play into (a script's pad lines are queued as input), and an open subsystem would
+    // poll the system's devices every frame.
+    if (!config_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "WARNING: Game pads cannot be used: %s\n", SDL_GetError());
     audio_->open();
 }

@@ -462,7 +462,9 @@ TEST_F(AudioTest, PlaysHeldUntilOpenSoundThenWithTheirRecordsCompleted) {
 
 // The game's engine holds the start's sounds and the search for pads until its first frame is out,
 // then opens the device and sounds what was asked for.
-TEST_F(AudioTest, TheEngineOpensPadsAndSoundAtTheEndOfItsFirstFrame) {
+// Headless, no pads are looked for at all: the controller subsystem would poll the system's devices
+// every frame of a run that has no window for them.
+TEST_F(AudioTest, TheHeadlessEngineOpensSoundAtTheEndOfItsFirstFrameAndNoPads) {
     TempDir docs;
     engine::EngineConfig config = testing_support::headlessConfig(docs.str());
     config.assetDirs = {dir.str()};
@@ -471,8 +473,7 @@ TEST_F(AudioTest, TheEngineOpensPadsAndSoundAtTheEndOfItsFirstFrame) {
     EXPECT_EQ(audio.play(audio.loadStreamOnFirstPlay("loop.wav"), -1), Audio::MUSIC_CHANNEL);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER), 0u);
     engine.step(false);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER),
-              SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER), SDL_INIT_AUDIO);
     ASSERT_EQ(audio.played().size(), 1u);
     EXPECT_EQ(audio.played()[0].channel, Audio::MUSIC_CHANNEL);
     EXPECT_TRUE(audio.isPlaying(Audio::MUSIC_CHANNEL));
