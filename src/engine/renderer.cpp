@@ -9,8 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <numbers>
+#include <set>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 #include "engine/private/render_draw_list.h"
 #include "engine/private/render_fonts.h"
@@ -173,6 +177,15 @@ struct Renderer::Impl {
         shapes.clear();
     }
     Affine contentToWindow() const { return {scale, 0, 0, scale, offsetX, offsetY}; }
+    // The pixel size of one character as SDL_ttf renders it alone, measured once.
+    SDL_Point glyphSize(TTF_Font* ttf, char c) {
+        const auto key = std::make_pair(ttf, c);
+        if (auto it = glyphSizes.find(key); it != glyphSizes.end()) return it->second;
+        const char one[2] = {c, '\0'};
+        SDL_Point size{0, 0};
+        if (TTF_SizeUTF8(ttf, one, &size.x, &size.y) != 0) size = {0, 0};
+        return glyphSizes[key] = size;
+    }
 
     // The fonts first: without a memo, fontconfig's reading begins while the renderer is made.
     FontLibrary fonts;
@@ -186,9 +199,11 @@ struct Renderer::Impl {
     std::uint64_t shownGeneration = 0;      // the texture cache's generation when `shown` was drawn
     bool mustDraw = true;                   // the window's pixels may differ from `shown`
     ShapeBuffer shapes;
-    int pixelWidth = 0, pixelHeight = 0;  // renderer output, window pixels
-    float scale = 1;                      // window pixels per content pixel
-    float offsetX = 0, offsetY = 0;       // window pixels left of / above the content area
+    std::map<std::pair<TTF_Font*, char>, SDL_Point> glyphSizes;           // of texts drawn glyph by glyph
+    std::set<std::tuple<TTF_Font*, Uint8, Uint8, Uint8>> glyphsRendered;  // their font and colour
+    int pixelWidth = 0, pixelHeight = 0;                                  // renderer output, window pixels
+    float scale = 1;                                                      // window pixels per content pixel
+    float offsetX = 0, offsetY = 0;  // window pixels left of / above the content area
     long frame = 0;
 };
 
@@ -363,8 +378,24 @@ void Renderer::Impl::drawLeaf(const DisplayObject& o, const Affine& m, float alp
             if (t.color.a == 0 || !transformedBounds(m, box).overlaps(clip)) return;
             const int px = static_cast<int>(std::lround(t.size() * scale));
             const SDL_Color rgb{t.color.r, t.color.g, t.color.b, 255};
-            if (const Sprite* s = textures->text(t.font(), px, t.text(), rgb, frame))
-                drawSprite(*s, m, box, alpha * t.color.a / 255.0f);
+            const float textAlpha = alpha * t.color.a / 255.0f;
+            if (!t.drawnFromGlyphs()) {
+                if (const Sprite* s = textures->text(t.font(), px, t.text(), rgb, frame))
+                    drawSprite(*s, m, box, textAlpha);
+                return;
+            }
+            // Side by side at the widths measureGlyphs gave them; all the text will show is rendered
+            // the first time it is drawn in this font, size and colour.
+            TTF_Font* ttf = fonts.font(t.font(), std::max(1, px));
+            if (ttf && glyphsRendered.insert({ttf, rgb.r, rgb.g, rgb.b}).second)
+                for (const char c : t.glyphCharacters()) textures->glyph(t.font(), px, c, rgb, frame);
+            float penX = box.x;
+            for (const char c : t.text()) {
+                const float w = ttf ? static_cast<float>(glyphSize(ttf, c).x) / scale : 0;
+                if (const Sprite* s = textures->glyph(t.font(), px, c, rgb, frame))
+                    drawSprite(*s, m, {penX, box.y, w, box.height}, textAlpha);
+                penX += w;
+            }
             return;
         }
         case DisplayKind::Group:
@@ -434,6 +465,21 @@ void Renderer::onTargetsReset() {
 
 std::size_t Renderer::snapshotCommands() const {
     return impl_->snapshot->heldCommands();
+}
+
+Point Renderer::measureGlyphs(const std::string& font, float size, const std::string& text) {
+    Impl& im = *impl_;
+    if (!(size > 0)) return {0, 0};
+    const int px = std::max(1, static_cast<int>(std::lround(size * im.scale)));
+    TTF_Font* ttf = im.fonts.font(font, px);
+    if (!ttf) return {0, size};
+    int width = 0, height = TTF_FontHeight(ttf);
+    for (const char c : text) {
+        const SDL_Point glyph = im.glyphSize(ttf, c);
+        width += glyph.x;
+        height = std::max(height, glyph.y);
+    }
+    return {width / im.scale, height / im.scale};
 }
 
 Point Renderer::measure(const std::string& font, float size, const std::string& text) {

@@ -64,6 +64,12 @@ class Renderer : public TextMeasurer {
 
     /// Size in content pixels of one line of text (TextMeasurer).
     Point measure(const std::string& font, float size, const std::string& text) override;
+    /// Size in content pixels of a line set glyph by glyph (TextMeasurer); each character is measured
+    /// once per font and size.
+    Point measureGlyphs(const std::string& font, float size, const std::string& text) override;
+    void prepareGlyphs(const std::string& font, float size, const std::string& characters) override {
+        measureGlyphs(font, size, characters);
+    }
     /// Starts decoding image `file` on the decoding thread, so that the images a screen makes decode
     /// while the start goes on, before they are first drawn. Does nothing for a file already drawn or
     /// missing.
