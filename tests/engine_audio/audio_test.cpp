@@ -479,6 +479,29 @@ TEST_F(AudioTest, TheHeadlessEngineOpensSoundAtTheEndOfItsFirstFrameAndNoPads) {
     EXPECT_TRUE(audio.isPlaying(Audio::MUSIC_CHANNEL));
 }
 
+// The effects a start asks for are decoded once its first frame is out, not by the frame of play that
+// first sounds each: a broken one is reported then. Streams wait for their first play.
+TEST_F(AudioTest, TheEngineDecodesTheEffectsOnceItsFirstFrameIsOut) {
+    { std::ofstream(dir / "broken.mp3") << "this is not sound at all, just some words in a file"; }
+    TempDir docs;
+    engine::EngineConfig config = testing_support::headlessConfig(docs.str());
+    config.assetDirs = {dir.str()};
+    engine::Engine engine(config);
+    Audio& audio = engine.audio();
+    const auto effect = audio.loadSoundOnFirstPlay("broken.mp3");
+    const auto stream = audio.loadStreamOnFirstPlay("broken.mp3");
+    testing::internal::CaptureStderr();
+    engine.step(false);
+    const std::string started = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gameLines(started), 1) << started;
+    EXPECT_NE(started.find("broken.mp3"), std::string::npos) << started;
+    testing::internal::CaptureStderr();
+    audio.play(effect);
+    audio.play(stream);
+    const std::string played = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gameLines(played), 1) << "only the stream, on its first play: " << played;
+}
+
 // A held audio that is never opened opens no device; a call that needs the device opens it there.
 TEST_F(AudioTest, AHeldAudioOpensTheDeviceOnlyWhenAskedOrNeeded) {
     { Audio unused(assets, true); }
