@@ -107,6 +107,28 @@ BENCHMARK(BM_CompletionPopupFrame_vs_PresentFloor)
     ->Repetitions(3)
     ->DisplayAggregatesOnly(true);
 
+// The slowest drawn frame of pack 1 level 1 won (960 × 640): from 1 s after the level has slid in,
+// through the enemies' destruction, the door, the drive out and the completion popup, to 1 s after
+// the popup has settled. Each repetition is a fresh game in a warm process.
+void BM_Level1WinWorstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        bench::BenchGame game(960, 640);
+        if (!game.enterFromMenu(1, 1, true)) {
+            state.SkipWithError("pack 1 level 1 was not reached");
+            return;
+        }
+        game.frames(30, true);
+        game.resetWorstFrame();
+        if (!game.winLevel(true)) {
+            state.SkipWithError("pack 1 level 1 was not won");
+            return;
+        }
+        game.frames(30, true);
+        state.counters["worst_frame_ms"] = game.worstFrameMs();
+    }
+}
+BENCHMARK(BM_Level1WinWorstFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
 void BM_CompletionPopupPressFrame_vs_PresentFloor(benchmark::State& state) {
     bench::BenchGame game(960, 640);
     if (!game.enterFromMenu(1, 1, false) || !game.winLevel(false)) {
