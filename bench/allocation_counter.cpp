@@ -2,29 +2,22 @@
 
 #include <atomic>
 #include <cstddef>
-#include <cstdlib>
-#include <new>
+
+// glibc's own allocator, under the names it exports besides malloc and the rest.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void __libc_free(void* p);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+}
 
 namespace {
 
-std::atomic<std::uint64_t> allocations{0};
+std::atomic<std::uint64_t> heapCalls{0};
 
-void* countedAllocate(std::size_t size, std::size_t alignment) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    void* p = nullptr;
-    if (alignment <= alignof(std::max_align_t)) {
-        p = std::malloc(size);
-    } else if (::posix_memalign(&p, alignment, size) != 0) {
-        p = nullptr;
-    }
-    return p;
-}
-
-void* allocateOrThrow(std::size_t size, std::size_t alignment) {
-    void* p = countedAllocate(size, alignment);
-    if (!p) throw std::bad_alloc();
-    return p;
+void count() {
+    heapCalls.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -32,62 +25,45 @@ void* allocateOrThrow(std::size_t size, std::size_t alignment) {
 namespace bench {
 
 std::uint64_t allocationCount() {
-    return allocations.load(std::memory_order_relaxed);
+    return heapCalls.load(std::memory_order_relaxed);
 }
 
 }  // namespace bench
 
-void* operator new(std::size_t size) {
-    return allocateOrThrow(size, 0);
+extern "C" {
+
+void* malloc(std::size_t size) {
+    count();
+    return __libc_malloc(size);
 }
-void* operator new[](std::size_t size) {
-    return allocateOrThrow(size, 0);
+void* calloc(std::size_t n, std::size_t size) {
+    count();
+    return __libc_calloc(n, size);
 }
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return allocateOrThrow(size, static_cast<std::size_t>(alignment));
+void* realloc(void* p, std::size_t size) {
+    count();
+    return __libc_realloc(p, size);
 }
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return allocateOrThrow(size, static_cast<std::size_t>(alignment));
+void free(void* p) {
+    if (!p) return;
+    count();
+    __libc_free(p);
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocate(size, 0);
+void* memalign(std::size_t alignment, std::size_t size) {
+    count();
+    return __libc_memalign(alignment, size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocate(size, 0);
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    count();
+    return __libc_memalign(alignment, size);
 }
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return countedAllocate(size, static_cast<std::size_t>(alignment));
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return 22;  // EINVAL
+    count();
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return 12;  // ENOMEM
+    *out = p;
+    return 0;
 }
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return countedAllocate(size, static_cast<std::size_t>(alignment));
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+
+}  // extern "C"

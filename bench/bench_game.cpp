@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "app/config.h"
@@ -80,7 +82,15 @@ BenchGame::~BenchGame() {
 }
 
 void BenchGame::frames(int n, bool draw) {
-    for (int i = 0; i < n; ++i) engine_->step(draw);
+    for (int i = 0; i < n; ++i) step(draw);
+}
+
+void BenchGame::step(bool draw) {
+    const auto started = std::chrono::steady_clock::now();
+    engine_->step(draw);
+    worstFrameMs_ = std::max(
+        worstFrameMs_,
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
 }
 
 void BenchGame::queueTap(float x, float y, int id) {
@@ -107,7 +117,7 @@ bool BenchGame::winLevel(bool draw) {
         if (enemy->destroyed) continue;
         if (auto group = enemy->dispGroup.lock()) combat::destroyTank(a, s->combat, *enemy, *group);
     }
-    for (int i = 0; i < SETTLE_FRAMES && a.game.paused; ++i) engine_->step(draw);
+    for (int i = 0; i < SETTLE_FRAMES && a.game.paused; ++i) step(draw);
     const auto& tank = s->combat.player;
     const auto top = s->world.door.top, bottom = s->world.door.bottom;
     if (!tank || !top || !bottom) return false;

@@ -40,8 +40,13 @@ class BenchGame {
     /// sequence over, the tank driven out through the opening) and runs until the completion popup
     /// has settled. False when the "Level Completed!" popup did not come.
     bool winLevel(bool draw);
+    /// The slowest frame run through frames() or winLevel() since the last reset, in milliseconds.
+    double worstFrameMs() const { return worstFrameMs_; }
+    void resetWorstFrame() { worstFrameMs_ = 0; }
 
   private:
+    void step(bool draw);
+    double worstFrameMs_ = 0;
     bool ownsDocs_;
     std::string docs_;
     std::unique_ptr<engine::Engine> engine_;

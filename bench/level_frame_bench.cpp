@@ -1,7 +1,8 @@
 // A frame of play against its physical limit, Box2D's step: the physics world times its own Box2D
 // step calls inside each frame, so the game frame and the step it contains run on the very same
 // world and state. Printed per case: the frame (µs), the Box2D step inside it (µs), their ratio, and
-// the heap allocations per frame (operator new, see allocation_counter.h).
+// the heap calls per frame (malloc, calloc, realloc and free of every library, see
+// allocation_counter.h).
 //
 // - Level 23 of pack 1 (the busiest shipped level, 32 enemies), entered from the menu's Start button
 //   as a player enters it; the player's tank stands still, the enemies patrol and sweep.
@@ -19,7 +20,9 @@
 // The frames measured, allocations included, come after a warm-up in which the pools that shells,
 // probes and bodies are made in and the lists they join grow to the size play needs (growth a
 // busier moment asks for later is counted): in level 23 its frames 31 to 630 (31 to 330 with the
-// drag) after the one that entered it, in the arena its frames 16 to 105. Level 23 standing still
+// drag) after the one that entered it, in the arena the fight's steady part, its frames 91 to 180
+// (the first 3 s, in which each kind of shot, hit and explosion is met and its sound and images
+// first used, are the warm-up). Level 23 standing still
 // stays at no allocation well beyond that (6000 frames were tried).
 
 #include <benchmark/benchmark.h>
@@ -40,6 +43,7 @@
 namespace {
 
 constexpr int WARM_UP_FRAMES = 30;
+constexpr int FIGHT_WARM_UP_FRAMES = 90;
 constexpr int REPETITIONS = 5;
 constexpr int PLENTY_OF_LIVES = 1000;
 constexpr double FRAME_OF_PLAY_US = 1e6 / 30;
@@ -76,7 +80,7 @@ void measureFrames(benchmark::State& state, bench::BenchGame& game, BeforeFrame 
     state.counters["frame_us"] = frameUs;
     state.counters["box2d_step_us"] = box2dUs;
     state.counters["frame/box2d"] = box2dUs > 0 ? frameUs / box2dUs : 0;
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+    state.counters["heap_calls/frame"] = static_cast<double>(allocations) / n;
     state.counters["bodies"] = static_cast<double>(engine.physics().bodyCount());
 }
 
@@ -103,7 +107,7 @@ BENCHMARK(BM_Level23Frame_vs_Box2dStep)
 
 // The same level with a finger on the screen: a joystick drag circling round where it began, one
 // "moved" event each frame, so the tank drives about. The allocations counted are the frame's own
-// (the touch's dispatch included); queuing the event happens outside them. "allocs/touch" counts
+// (the touch's dispatch included); queuing the event happens outside them. "heap_calls/touch" counts
 // those of the touch alone: as many moved events again, each dispatched by itself between frames.
 void BM_Level23DragFrame_vs_Box2dStep(benchmark::State& state) {
     bench::BenchGame game(480, 320);
@@ -138,7 +142,7 @@ void BM_Level23DragFrame_vs_Box2dStep(benchmark::State& state) {
         input.dispatchQueued(game.engine().now());
         touchAllocations += bench::allocationCount() - before;
     }
-    state.counters["allocs/touch"] =
+    state.counters["heap_calls/touch"] =
         static_cast<double>(touchAllocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Level23DragFrame_vs_Box2dStep)
@@ -200,7 +204,7 @@ void BM_HeavyCombatFrame_vs_Box2dStep(benchmark::State& state) {
             break;
         }
     };
-    for (int i = 0; i < WARM_UP_FRAMES / 2; ++i) {
+    for (int i = 0; i < FIGHT_WARM_UP_FRAMES; ++i) {
         fight();
         game.engine().step(false);
     }
@@ -208,7 +212,7 @@ void BM_HeavyCombatFrame_vs_Box2dStep(benchmark::State& state) {
     if (game.app().game.ended) state.SkipWithError("the fight ended before the measured frames did");
     state.counters["enemies_left"] = game.app().level.numEnemiesAlive;
 }
-// 3 seconds of fighting, while most of the 40 are still there (their crossfire thins them out).
+// The fight's 4th to 6th seconds (their crossfire thins the 40 out; enemies_left says how many remain).
 BENCHMARK(BM_HeavyCombatFrame_vs_Box2dStep)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(90)

@@ -76,7 +76,7 @@ void measureDrawnFrames(benchmark::State& state, bench::BenchGame& game, BeforeF
     state.counters["frame_us"] = frameUs;
     state.counters["present_floor_us"] = floorUs;
     state.counters["frame/floor"] = floorUs > 0 ? frameUs / floorUs : 0;
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+    state.counters["heap_calls/frame"] = static_cast<double>(allocations) / n;
 }
 
 void BM_MenuAtRestFrame_vs_PresentFloor(benchmark::State& state) {
@@ -106,6 +106,28 @@ BENCHMARK(BM_CompletionPopupFrame_vs_PresentFloor)
     ->Iterations(300)
     ->Repetitions(3)
     ->DisplayAggregatesOnly(true);
+
+// The slowest drawn frame of pack 1 level 1 won (960 × 640): from 1 s after the level has slid in,
+// through the enemies' destruction, the door, the drive out and the completion popup, to 1 s after
+// the popup has settled. Each repetition is a fresh game in a warm process.
+void BM_Level1WinWorstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        bench::BenchGame game(960, 640);
+        if (!game.enterFromMenu(1, 1, true)) {
+            state.SkipWithError("pack 1 level 1 was not reached");
+            return;
+        }
+        game.frames(30, true);
+        game.resetWorstFrame();
+        if (!game.winLevel(true)) {
+            state.SkipWithError("pack 1 level 1 was not won");
+            return;
+        }
+        game.frames(30, true);
+        state.counters["worst_frame_ms"] = game.worstFrameMs();
+    }
+}
+BENCHMARK(BM_Level1WinWorstFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 void BM_CompletionPopupPressFrame_vs_PresentFloor(benchmark::State& state) {
     bench::BenchGame game(960, 640);

@@ -58,7 +58,8 @@ Given given(const std::vector<std::string>& words) {
             w == "--human") {
             g.flags[w == "-h" ? "--help" : w] = true;
         } else if (w == "--data-dir" || w == "--assets" || w == "--script" || w == "--screenshot" ||
-                   w == "--record" || w == "--frames" || w == "--window" || w == "--seed") {
+                   w == "--record" || w == "--frames" || w == "--window" || w == "--seed" ||
+                   w == "--renderer") {
             take(1);
         } else if (w == "--dump-level" || w == "--level") {
             take(2);
@@ -110,6 +111,9 @@ void checkParsed(const std::vector<std::string>& words, const app::CommandLine& 
     checkText(g, "--script", cl.scriptFile);
     checkText(g, "--screenshot", cl.screenshotFile);
     checkText(g, "--record", cl.recordFile);
+    checkText(g, "--renderer", cl.renderer);
+    if (!cl.renderer.empty() && cl.renderer != "software" && cl.renderer != "gpu")
+        fail("--renderer took \"" + cl.renderer + "\"");
     checkWhole(g, "--frames#1", cl.frames, -1, 0, INT64_MAX);
     checkWhole(g, "--seed#1", cl.seed, 1, 0, 0x7fffffff);
     checkPackAndLevel(g, "--dump-level", cl.dumpPack, cl.dumpLevel);

@@ -14,7 +14,7 @@ PACKAGES=(
   clang-format
   desktop-file-utils appstream dpkg-dev file lintian
   clang libclang-rt-14-dev
-  xvfb libx11-dev
+  xvfb libx11-dev libgl1-mesa-dri libglx-mesa0
 )
 
 missing=()

@@ -75,6 +75,8 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
     config.assetDirs = data.assets;
     config.platform.documentsDir = cl.dataDir;
     config.fontPathsMemo = app::fontPathsMemoFile();
+    if (cl.renderer == "software") config.renderer = engine::RendererChoice::software;
+    if (cl.renderer == "gpu") config.renderer = engine::RendererChoice::gpu;
     // A developer can run the desktop build as another platform, e.g. Android in the simulator (banner ads).
     if (const char* name = std::getenv("DUNEBOLT_PLATFORM")) config.platform.name = name;
     if (const char* env = std::getenv("DUNEBOLT_ENVIRONMENT")) config.platform.environment = env;

@@ -49,6 +49,8 @@ std::string usageText() {
            "                        FRAME quit\n"
            "  --screenshot FILE   save the screen as PNG when quitting\n"
            "  --window WxH        window (or headless screen) size in pixels\n"
+           "  --renderer software|gpu  draw the window in software or on the graphics card (default: the\n"
+           "                      card's, unless its OpenGL driver draws on the CPU: then in software)\n"
            "  --dump-level P L    print pack P, level L as the level builder reads it, as JSON, and exit\n"
            "  --level P L         start in pack P, level L, as if it had been picked in the level chooser\n"
            "  --autoplay P L      the automatic player plays pack P, level L and quits 2 s after its end:\n"
@@ -145,6 +147,13 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             }
             cl.windowWidth = w;
             cl.windowHeight = h;
+        } else if (arg == "--renderer") {
+            if (!value(v)) return std::nullopt;
+            if (v != "software" && v != "gpu") {
+                error = "--renderer needs software or gpu, not \"" + printable(v) + "\"";
+                return std::nullopt;
+            }
+            cl.renderer = v;
         } else if (arg == "--dump-level") {
             std::string p, l;
             if (!value(p) || !value(l)) {

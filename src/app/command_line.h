@@ -15,6 +15,7 @@ struct CommandLine {
     std::string screenshotFile;
     int windowWidth = 0;  ///< 0: the default (960 × 640 in a window, 480 × 320 headless)
     int windowHeight = 0;
+    std::string renderer;  ///< "software" or "gpu"; empty: chosen by what the GL driver is
     bool help = false;
     bool version = false;  ///< print the name and version and exit
     /// Print when the first frame was presented, the peak memory and when shutdown began (benchmarks).

@@ -264,6 +264,12 @@ void Audio::open() {
     impl_->start();
 }
 
+void Audio::decodeEffects() {
+    impl_->start();
+    for (Impl::Sound& s : impl_->sounds)
+        if (!s.stream) impl_->decodePending(s);
+}
+
 int Audio::play(SoundId sound, int loops) {
     Impl::Sound* s = impl_->find(sound);
     if (!s) return -1;

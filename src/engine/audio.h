@@ -51,6 +51,11 @@ class Audio {
     /// on that first play, which then plays nothing (and is still recorded). Loading the same file
     /// again this way gives the same id, so it is decoded once.
     SoundId loadSoundOnFirstPlay(const std::string& file);
+    /// Decodes now, whole, every effect loaded with loadSoundOnFirstPlay and not decoded yet (opening
+    /// the device if it is not open): the start calls it once the first frame is out, so that no
+    /// frame of play decodes a file. Streams are left to their first play (music streams from its
+    /// file). A broken file gives its one console line here.
+    void decodeEffects();
     /// Opens a music stream, with the same failure rules as loadSound.
     SoundId loadStream(const std::string& file);
     /// Like loadStream, but only looks the file up: the stream is opened when first played, with the

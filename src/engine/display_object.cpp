@@ -178,7 +178,17 @@ Text::Text(TextMeasurer* measurer, std::string text, std::string font, float siz
 
 void Text::setText(std::string text) {
     text_ = std::move(text);
-    if (measurer_) measured_ = measurer_->measure(font_, size_, text_);
+    if (!measurer_) return;
+    measured_ =
+        fromGlyphs_ ? measurer_->measureGlyphs(font_, size_, text_) : measurer_->measure(font_, size_, text_);
+}
+
+void Text::drawFromGlyphs(std::string characters) {
+    fromGlyphs_ = true;
+    glyphCharacters_ = std::move(characters);
+    if (!measurer_) return;
+    measurer_->prepareGlyphs(font_, size_, glyphCharacters_);
+    measured_ = measurer_->measureGlyphs(font_, size_, text_);
 }
 
 void Animation::play() {

@@ -188,6 +188,14 @@ class TextMeasurer {
     virtual ~TextMeasurer() = default;
     /// Size in content pixels of `text` in `font` at `size` content pixels.
     virtual Point measure(const std::string& font, float size, const std::string& text) = 0;
+    /// Size of `text` set glyph by glyph (each character's own width, no shaping or kerning), as a
+    /// text drawn from glyphs is drawn.
+    virtual Point measureGlyphs(const std::string& font, float size, const std::string& text) {
+        return measure(font, size, text);
+    }
+    /// Measures the glyphs of `characters` ahead, so that no later measureGlyphs of them does.
+    virtual void prepareGlyphs(const std::string& /*font*/, float /*size*/,
+                               const std::string& /*characters*/) {}
 };
 
 /// One line of text in a named font. Its size is measured with the real font.
@@ -199,6 +207,13 @@ class Text : public DisplayObject {
     float size() const { return size_; }
     /// Changes the text and measures it again; the anchor stays where it was.
     void setText(std::string text);
+    /// From now on the text is measured and drawn glyph by glyph, each character rendered once and
+    /// kept: for a text that changes often and is made of a few characters (a clock's digits and
+    /// colon), which then costs no shaping, no rendering and no heap block when it changes.
+    /// `characters`: all it will show, measured now and rendered when the text is first drawn.
+    void drawFromGlyphs(std::string characters);
+    bool drawnFromGlyphs() const { return fromGlyphs_; }
+    const std::string& glyphCharacters() const { return glyphCharacters_; }
     Color color{255, 255, 255, 255};
     float width() const override { return measured_.x; }
     float height() const override { return measured_.y; }
@@ -209,6 +224,8 @@ class Text : public DisplayObject {
     std::string font_;
     float size_;
     Point measured_;
+    bool fromGlyphs_ = false;
+    std::string glyphCharacters_;
 };
 
 /// A frame-by-frame animation over an ordered list of image files, all of one size.

@@ -146,7 +146,9 @@ Engine::Engine(EngineConfig config)
     }
     SDL_SetWindowMinimumSize(window_, 240, 160);
 
-    renderer_ = std::make_unique<Renderer>(window_, assets_, config_.headless, config_.fontPathsMemo);
+    renderer_ = std::make_unique<Renderer>(window_, assets_,
+                                           config_.headless ? RendererChoice::software : config_.renderer,
+                                           config_.fontPathsMemo);
     // The sound device opens once the first frame is out (finishStarting): opening a real one takes
     // milliseconds the first picture need not wait for. What the start asks to play sounds then.
     audio_ = std::make_unique<Audio>(assets_, true);
@@ -297,10 +299,14 @@ void Engine::step(bool render) {
 void Engine::finishStarting() {
     // Looking for pads takes milliseconds. Pads plugged in before the start are announced by SDL
     // when it starts looking, so the next frame's events open them. Without pads the game still
-    // runs: keyboard, mouse and touch need no controller subsystem.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    // runs: keyboard, mouse and touch need no controller subsystem. A headless run has no window
+    // for pads to play into (a script's pad lines are queued as input), and an open subsystem would
+    // poll the system's devices every frame.
+    if (!config_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "WARNING: Game pads cannot be used: %s\n", SDL_GetError());
     audio_->open();
+    // The effects are loaded whole at the start, not in the first frame that sounds each.
+    audio_->decodeEffects();
 }
 
 void Engine::endFrame() {

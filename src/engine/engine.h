@@ -43,6 +43,8 @@ struct EngineConfig {
     /// Where the font lookups are remembered between runs, so a returning player's start skips
     /// fontconfig's configuration; empty: nothing is remembered.
     std::string fontPathsMemo;
+    /// Which renderer draws a window (a headless run always draws in software).
+    RendererChoice renderer = RendererChoice::automatic;
 };
 
 struct FrameEvent {

@@ -220,12 +220,15 @@ struct PhysicsWorld::Impl : b2ContactListener {
         b->CreateFixture(&fd);
     }
 
-    // Code moved or turned the object since the last sync: teleport the body there.
+    // Code moved or turned the object since the last sync: teleport the body there. The game runs on
+    // one thread, so an owner not yet expired is alive through the loop: most bodies have not moved,
+    // and need neither a strong handle nor a write.
     void syncIn() {
         for (b2Body* b = world.GetBodyList(); b;) {
             b2Body* next = b->GetNext();
             Body& body = *reinterpret_cast<Body*>(b->GetUserData().pointer);
-            auto object = body.owner_.lock();
+            body.awakeBeforeStep_ = b->IsAwake();
+            DisplayObject* object = body.owner_.expired() ? nullptr : body.object_;
             if (!object) {
                 // Dropped without removeSelf: nothing will ever read this body again.
                 const BodyPtr keep = body.shared_from_this();
@@ -242,16 +245,19 @@ struct PhysicsWorld::Impl : b2ContactListener {
                 }
                 b->SetTransform(b2Vec2(object->x / scale, object->y / scale), degToRad(object->rotation));
                 if (b->GetType() != b2_staticBody) b->SetAwake(true);
+                body.awakeBeforeStep_ = b->IsAwake();
                 record(body, *object);
             }
             b = next;
         }
     }
 
+    // Box2D moves only awake bodies, and static ones never.
     void syncOut() {
         for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
             if (b->GetType() == b2_staticBody) continue;
             Body& body = *reinterpret_cast<Body*>(b->GetUserData().pointer);
+            if (!body.awakeBeforeStep_ && !b->IsAwake()) continue;
             DisplayObject* object = body.object_;
             if (!object) continue;
             const b2Vec2 p = b->GetPosition();

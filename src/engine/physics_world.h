@@ -129,6 +129,7 @@ class Body : public std::enable_shared_from_this<Body> {
     std::weak_ptr<DisplayObject> owner_;  // notices an object dropped without being removed
     BodyType type_ = BodyType::Dynamic;
     bool gone_ = false;
+    bool awakeBeforeStep_ = false;  // a body Box2D puts to sleep in a step may still have moved in it
     // Last pose written to or read from the display object, to notice code that moved it.
     float syncedX_ = 0, syncedY_ = 0, syncedRotation_ = 0;
     ListenerList<void(const CollisionEvent&)> collision_;

@@ -8,8 +8,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <numbers>
+#include <set>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 #include "engine/private/image_files.h"
 #include "engine/private/render_draw_list.h"
@@ -54,15 +58,45 @@ bool endsWith(const std::string& s, const char* suffix) {
     return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, suffix) == 0;
 }
 
-SDL_Renderer* createRenderer(SDL_Window* window, bool software) {
+// What the current GL context's driver calls itself (GL_RENDERER), or empty when `r` draws with no
+// OpenGL context of its own.
+std::string glRendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER, without the GL headers
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(GL_RENDERER_NAME) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+bool softwareAsked(RendererChoice choice) {
+    if (choice != RendererChoice::automatic) return choice == RendererChoice::software;
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver && SDL_strcasecmp(driver, "software") == 0;
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window, RendererChoice choice) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (!window) return nullptr;
     SDL_Renderer* r = nullptr;
-    if (!software) {
+    if (!softwareAsked(choice)) {
         r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!r)
             std::fprintf(stderr, "WARNING: No accelerated renderer (%s); drawing in software\n",
                          SDL_GetError());
+    }
+    if (r && choice == RendererChoice::automatic) {
+        const std::string gl = glRendererName(r);
+        if (isSoftwareRasterizer(gl)) {
+            std::fprintf(stderr,
+                         "Drawing with the software renderer: OpenGL here is \"%s\", which rasterises "
+                         "on the CPU (--renderer gpu keeps it)\n",
+                         gl.c_str());
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
     }
     if (!r) {
         // The software renderer draws into the window's surface; left to itself SDL may back that
@@ -87,6 +121,15 @@ Uint32 outputFormat(SDL_Window* window, const SDL_RendererInfo& info, bool softw
 
 }  // namespace
 
+bool isSoftwareRasterizer(std::string_view glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"}) {
+        const std::string_view n = name;
+        for (std::size_t at = 0; at + n.size() <= glRenderer.size(); ++at)
+            if (strncasecmp(glRenderer.data() + at, name, n.size()) == 0) return true;
+    }
+    return false;
+}
+
 std::optional<std::string> AssetLocator::find(const std::string& file) const {
     if (file.empty()) return std::nullopt;
     std::error_code ec;
@@ -102,8 +145,8 @@ std::optional<std::string> AssetLocator::find(const std::string& file) const {
 }
 
 struct Renderer::Impl {
-    Impl(SDL_Window* w, const AssetLocator& a, bool software, std::string fontPathsMemo)
-        : fonts(std::move(fontPathsMemo)), window(w), sdl(createRenderer(w, software)), assets(a) {
+    Impl(SDL_Window* w, const AssetLocator& a, RendererChoice choice, std::string fontPathsMemo)
+        : fonts(std::move(fontPathsMemo)), window(w), sdl(createRenderer(w, choice)), assets(a) {
         SDL_RendererInfo info{};
         const bool isSoftware =
             !sdl || SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -134,6 +177,15 @@ struct Renderer::Impl {
         shapes.clear();
     }
     Affine contentToWindow() const { return {scale, 0, 0, scale, offsetX, offsetY}; }
+    // The pixel size of one character as SDL_ttf renders it alone, measured once.
+    SDL_Point glyphSize(TTF_Font* ttf, char c) {
+        const auto key = std::make_pair(ttf, c);
+        if (auto it = glyphSizes.find(key); it != glyphSizes.end()) return it->second;
+        const char one[2] = {c, '\0'};
+        SDL_Point size{0, 0};
+        if (TTF_SizeUTF8(ttf, one, &size.x, &size.y) != 0) size = {0, 0};
+        return glyphSizes[key] = size;
+    }
 
     // The fonts first: without a memo, fontconfig's reading begins while the renderer is made.
     FontLibrary fonts;
@@ -147,9 +199,11 @@ struct Renderer::Impl {
     std::uint64_t shownGeneration = 0;      // the texture cache's generation when `shown` was drawn
     bool mustDraw = true;                   // the window's pixels may differ from `shown`
     ShapeBuffer shapes;
-    int pixelWidth = 0, pixelHeight = 0;  // renderer output, window pixels
-    float scale = 1;                      // window pixels per content pixel
-    float offsetX = 0, offsetY = 0;       // window pixels left of / above the content area
+    std::map<std::pair<TTF_Font*, char>, SDL_Point> glyphSizes;           // of texts drawn glyph by glyph
+    std::set<std::tuple<TTF_Font*, Uint8, Uint8, Uint8>> glyphsRendered;  // their font and colour
+    int pixelWidth = 0, pixelHeight = 0;                                  // renderer output, window pixels
+    float scale = 1;                                                      // window pixels per content pixel
+    float offsetX = 0, offsetY = 0;  // window pixels left of / above the content area
     long frame = 0;
 };
 
@@ -324,8 +378,24 @@ void Renderer::Impl::drawLeaf(const DisplayObject& o, const Affine& m, float alp
             if (t.color.a == 0 || !transformedBounds(m, box).overlaps(clip)) return;
             const int px = static_cast<int>(std::lround(t.size() * scale));
             const SDL_Color rgb{t.color.r, t.color.g, t.color.b, 255};
-            if (const Sprite* s = textures->text(t.font(), px, t.text(), rgb, frame))
-                drawSprite(*s, m, box, alpha * t.color.a / 255.0f);
+            const float textAlpha = alpha * t.color.a / 255.0f;
+            if (!t.drawnFromGlyphs()) {
+                if (const Sprite* s = textures->text(t.font(), px, t.text(), rgb, frame))
+                    drawSprite(*s, m, box, textAlpha);
+                return;
+            }
+            // Side by side at the widths measureGlyphs gave them; all the text will show is rendered
+            // the first time it is drawn in this font, size and colour.
+            TTF_Font* ttf = fonts.font(t.font(), std::max(1, px));
+            if (ttf && glyphsRendered.insert({ttf, rgb.r, rgb.g, rgb.b}).second)
+                for (const char c : t.glyphCharacters()) textures->glyph(t.font(), px, c, rgb, frame);
+            float penX = box.x;
+            for (const char c : t.text()) {
+                const float w = ttf ? static_cast<float>(glyphSize(ttf, c).x) / scale : 0;
+                if (const Sprite* s = textures->glyph(t.font(), px, c, rgb, frame))
+                    drawSprite(*s, m, {penX, box.y, w, box.height}, textAlpha);
+                penX += w;
+            }
             return;
         }
         case DisplayKind::Group:
@@ -333,8 +403,9 @@ void Renderer::Impl::drawLeaf(const DisplayObject& o, const Affine& m, float alp
     }
 }
 
-Renderer::Renderer(SDL_Window* window, const AssetLocator& assets, bool software, std::string fontPathsMemo)
-    : impl_(std::make_unique<Impl>(window, assets, software, std::move(fontPathsMemo))) {}
+Renderer::Renderer(SDL_Window* window, const AssetLocator& assets, RendererChoice choice,
+                   std::string fontPathsMemo)
+    : impl_(std::make_unique<Impl>(window, assets, choice, std::move(fontPathsMemo))) {}
 
 Renderer::~Renderer() = default;
 
@@ -394,6 +465,21 @@ void Renderer::onTargetsReset() {
 
 std::size_t Renderer::snapshotCommands() const {
     return impl_->snapshot->heldCommands();
+}
+
+Point Renderer::measureGlyphs(const std::string& font, float size, const std::string& text) {
+    Impl& im = *impl_;
+    if (!(size > 0)) return {0, 0};
+    const int px = std::max(1, static_cast<int>(std::lround(size * im.scale)));
+    TTF_Font* ttf = im.fonts.font(font, px);
+    if (!ttf) return {0, size};
+    int width = 0, height = TTF_FontHeight(ttf);
+    for (const char c : text) {
+        const SDL_Point glyph = im.glyphSize(ttf, c);
+        width += glyph.x;
+        height = std::max(height, glyph.y);
+    }
+    return {width / im.scale, height / im.scale};
 }
 
 Point Renderer::measure(const std::string& font, float size, const std::string& text) {

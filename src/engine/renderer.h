@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/display_object.h"
@@ -36,11 +37,25 @@ class AssetLocator {
     std::vector<std::string> dirs_;
 };
 
+/// Which SDL renderer draws the window.
+enum class RendererChoice {
+    automatic,  ///< the GPU's, unless its GL driver rasterises on the CPU: then SDL's software one
+    software,   ///< SDL's software renderer into the window's framebuffer
+    gpu,        ///< SDL's accelerated renderer, whatever does its rasterising
+};
+
+/// Whether a GL renderer string (GL_RENDERER) names one of Mesa's CPU rasterisers (llvmpipe,
+/// softpipe, swrast), which draw the game at several times the CPU and memory of SDL's own software
+/// renderer.
+bool isSoftwareRasterizer(std::string_view glRenderer);
+
 class Renderer : public TextMeasurer {
   public:
-    /// Creates an SDL renderer for `window` (software renderer when `software` is set).
+    /// Creates an SDL renderer for `window` as `choice` says; automatic prints one console line when
+    /// it leaves a GL rasteriser on the CPU for the software renderer.
     /// `fontPathsMemo`: the file the font lookups are remembered in between runs; empty: none.
-    Renderer(SDL_Window* window, const AssetLocator& assets, bool software, std::string fontPathsMemo = {});
+    Renderer(SDL_Window* window, const AssetLocator& assets, RendererChoice choice,
+             std::string fontPathsMemo = {});
     ~Renderer() override;
 
     /// Clears the window, draws `root` and everything in it, and presents the frame; when that frame
@@ -49,6 +64,12 @@ class Renderer : public TextMeasurer {
 
     /// Size in content pixels of one line of text (TextMeasurer).
     Point measure(const std::string& font, float size, const std::string& text) override;
+    /// Size in content pixels of a line set glyph by glyph (TextMeasurer); each character is measured
+    /// once per font and size.
+    Point measureGlyphs(const std::string& font, float size, const std::string& text) override;
+    void prepareGlyphs(const std::string& font, float size, const std::string& characters) override {
+        measureGlyphs(font, size, characters);
+    }
     /// Starts decoding image `file` on the decoding thread, so that the images a screen makes decode
     /// while the start goes on, before they are first drawn. Does nothing for a file already drawn or
     /// missing.

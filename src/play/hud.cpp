@@ -51,6 +51,10 @@ Hud newHud(app::App& app, std::function<bool(const engine::TouchEvent&)> onPause
     label.align = "center";
     hud.timeLabel = screens::newLabel(app.engine, label);
     hud.timeLabel->name = TIME_LABEL_NAME;
+    // The time changes every second: its digits and colon are drawn from glyphs rendered once.
+    for (const auto& text : {hud.timeLabel->text, hud.timeLabel->shadow, hud.timeLabel->highlight})
+        if (text) text->drawFromGlyphs("0123456789:");
+    hud.timeLabel->align();
     screen.insert(hud.timeLabel);
 
     for (int i = 1; i <= app::NUM_LIVES; ++i) {

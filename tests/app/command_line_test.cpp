@@ -13,10 +13,11 @@ std::optional<app::CommandLine> parse(std::vector<const char*> args, std::string
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    auto cl = parse(
-        {"--data-dir", "D", "--assets", "A", "--headless", "--frames", "10", "--script", "S", "--screenshot",
-         "shot.png", "--window", "960x640", "--dump-level", "1", "2", "--version", "--measure"},
-        error);
+    auto cl = parse({"--data-dir",   "D",        "--assets", "A",          "--headless",
+                     "--frames",     "10",       "--script", "S",          "--screenshot",
+                     "shot.png",     "--window", "960x640",  "--renderer", "gpu",
+                     "--dump-level", "1",        "2",        "--version",  "--measure"},
+                    error);
     ASSERT_TRUE(cl) << error;
     EXPECT_EQ(cl->dataDir, "D");
     EXPECT_EQ(cl->assetsDir, "A");
@@ -25,6 +26,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl->scriptFile, "S");
     EXPECT_EQ(cl->screenshotFile, "shot.png");
     EXPECT_EQ(cl->windowWidth, 960);
+    EXPECT_EQ(cl->renderer, "gpu");
     EXPECT_EQ(cl->dumpPack, 1);
     EXPECT_EQ(cl->dumpLevel, 2);
     EXPECT_TRUE(cl->version);
@@ -82,6 +84,9 @@ TEST(CommandLine, RejectsBadOptionsWithOneLine) {
                                          {"--window", "+960x640"},
                                          {"--window", "960x99999999999"},
                                          {"--dump-level", " 1", "1"},
+                                         {"--renderer", "opengl"},
+                                         {"--renderer", "Software"},
+                                         {"--renderer"},
 
                                          {"--autoplay"},
                                          {"--autoplay", "1"},

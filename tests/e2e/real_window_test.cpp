@@ -280,4 +280,49 @@ TEST(WindowedSound, EveryEffectAskedForAsTheWindowedGameStartsDecodes) {
     }
 }
 
+// Xvfb's OpenGL is Mesa's, drawn on the CPU (llvmpipe, softpipe or swrast): the game leaves it for
+// SDL's software renderer and says so, unless --renderer gpu keeps it.
+TEST(WindowedRenderer, AGlRasteriserOnTheCpuGivesWayToTheSoftwareRenderer) {
+    if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    std::unique_ptr<VirtualDisplay> display;
+    for (int attempt = 0; attempt < 10 && !(display && display->x()); ++attempt)
+        display =
+            std::make_unique<VirtualDisplay>(200 + (static_cast<int>(::getpid()) * 13 + attempt * 139) % 700);
+    ASSERT_TRUE(display->x()) << "Xvfb did not start";
+    auto run = [&](std::vector<std::string> options) {
+        TempDir docs;
+        const std::string output = (docs / "output.txt").string();
+        std::vector<std::string> argv{std::string(DUNEBOLT_BINARY_DIR) + "/dunebolt",
+                                      "--data-dir",
+                                      docs.str(),
+                                      "--frames",
+                                      "5",
+                                      "--window",
+                                      "480x320"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        const pid_t pid =
+            spawn(argv,
+                  {"DISPLAY=" + display->name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                   "XDG_CACHE_HOME=" + (docs / "cache").string(), "ASAN_OPTIONS=detect_leaks=0"},
+                  output);
+        EXPECT_EQ(waitForExit(pid), 0) << readFile(output);
+        return readFile(output);
+    };
+    const std::string kept = run({"--renderer", "gpu"});
+    if (kept.find("No accelerated renderer") != std::string::npos)
+        GTEST_SKIP() << "this X server offers no OpenGL (Debian packages libgl1-mesa-dri, libglx-mesa0)";
+    EXPECT_EQ(kept.find("Drawing with the software renderer"), std::string::npos) << kept;
+
+    const std::string chosen = run({});
+    const std::size_t line = chosen.find("Drawing with the software renderer: OpenGL here is \"");
+    ASSERT_NE(line, std::string::npos) << chosen;
+    const std::string named = chosen.substr(line, chosen.find('\n', line) - line);
+    EXPECT_TRUE(named.find("llvmpipe") != std::string::npos || named.find("softpipe") != std::string::npos ||
+                named.find("swrast") != std::string::npos)
+        << named;
+
+    EXPECT_EQ(run({"--renderer", "software"}).find("Drawing with"), std::string::npos)
+        << "asked for, the software renderer needs no word";
+}
+
 }  // namespace

@@ -462,7 +462,9 @@ TEST_F(AudioTest, PlaysHeldUntilOpenSoundThenWithTheirRecordsCompleted) {
 
 // The game's engine holds the start's sounds and the search for pads until its first frame is out,
 // then opens the device and sounds what was asked for.
-TEST_F(AudioTest, TheEngineOpensPadsAndSoundAtTheEndOfItsFirstFrame) {
+// Headless, no pads are looked for at all: the controller subsystem would poll the system's devices
+// every frame of a run that has no window for them.
+TEST_F(AudioTest, TheHeadlessEngineOpensSoundAtTheEndOfItsFirstFrameAndNoPads) {
     TempDir docs;
     engine::EngineConfig config = testing_support::headlessConfig(docs.str());
     config.assetDirs = {dir.str()};
@@ -471,11 +473,33 @@ TEST_F(AudioTest, TheEngineOpensPadsAndSoundAtTheEndOfItsFirstFrame) {
     EXPECT_EQ(audio.play(audio.loadStreamOnFirstPlay("loop.wav"), -1), Audio::MUSIC_CHANNEL);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER), 0u);
     engine.step(false);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER),
-              SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER), SDL_INIT_AUDIO);
     ASSERT_EQ(audio.played().size(), 1u);
     EXPECT_EQ(audio.played()[0].channel, Audio::MUSIC_CHANNEL);
     EXPECT_TRUE(audio.isPlaying(Audio::MUSIC_CHANNEL));
+}
+
+// The effects a start asks for are decoded once its first frame is out, not by the frame of play that
+// first sounds each: a broken one is reported then. Streams wait for their first play.
+TEST_F(AudioTest, TheEngineDecodesTheEffectsOnceItsFirstFrameIsOut) {
+    { std::ofstream(dir / "broken.mp3") << "this is not sound at all, just some words in a file"; }
+    TempDir docs;
+    engine::EngineConfig config = testing_support::headlessConfig(docs.str());
+    config.assetDirs = {dir.str()};
+    engine::Engine engine(config);
+    Audio& audio = engine.audio();
+    const auto effect = audio.loadSoundOnFirstPlay("broken.mp3");
+    const auto stream = audio.loadStreamOnFirstPlay("broken.mp3");
+    testing::internal::CaptureStderr();
+    engine.step(false);
+    const std::string started = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gameLines(started), 1) << started;
+    EXPECT_NE(started.find("broken.mp3"), std::string::npos) << started;
+    testing::internal::CaptureStderr();
+    audio.play(effect);
+    audio.play(stream);
+    const std::string played = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gameLines(played), 1) << "only the stream, on its first play: " << played;
 }
 
 // A held audio that is never opened opens no device; a call that needs the device opens it there.

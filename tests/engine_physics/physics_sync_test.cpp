@@ -46,6 +46,23 @@ TEST(PhysicsSync, BodyFollowsAnObjectMovedOrTurnedByCode) {
     EXPECT_NEAR(body->linearVelocity().x, 30, 1e-3);
 }
 
+// Box2D puts a body to sleep at the end of a step it still moved in; only sleeping bodies are left
+// unread, so the object shows where the body came to rest.
+TEST(PhysicsSync, ABodyFallingAsleepLeavesItsObjectWhereItStopped) {
+    PhysicsRig rig;
+    auto tank = rig.object("tank", 100.5f, 100);
+    auto body = rig.addBody(tank, BodyType::Dynamic, {PhysicsRig::box(10, 10)});
+    body->setLinearVelocity(0.05f, 0);  // under Box2D's sleep tolerance: asleep after half a second
+    rig.frames(60);
+    const auto outlines = rig.physics.debugOutlines();
+    ASSERT_EQ(outlines.size(), 1u);
+    float cx = 0;
+    for (Point p : outlines[0]) cx += p.x / 4;
+    EXPECT_GT(tank->x, 100.5f) << "it moved";
+    EXPECT_NEAR(tank->x, cx, 1e-5);
+    EXPECT_EQ(body->linearVelocity().x, 0) << "and sleeps";
+}
+
 TEST(PhysicsSync, TeleportingASleepingBodyOntoASensorIsNoticed) {
     PhysicsRig rig;
     auto kit = rig.object("healthKit", 400, 100);

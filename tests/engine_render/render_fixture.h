@@ -89,7 +89,8 @@ class RenderTest : public ::testing::Test {
         if (window_) SDL_DestroyWindow(window_);
         window_ = SDL_CreateWindow("render test", 0, 0, width, height, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
-        renderer = std::make_unique<Renderer>(window_, AssetLocator({dir_.string()}), true, fontPathsMemo);
+        renderer = std::make_unique<Renderer>(window_, AssetLocator({dir_.string()}),
+                                              RendererChoice::software, fontPathsMemo);
     }
 
     /// Writes a solid-colour PNG of `w` × `h` pixels into the asset folder.

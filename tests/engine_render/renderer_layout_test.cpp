@@ -62,3 +62,15 @@ TEST_F(RenderTest, ContentAreaSitsBetweenTheMargins) {
 
 }  // namespace
 }  // namespace engine::test
+
+// The GL renderer strings of Mesa's CPU rasterisers, as glGetString(GL_RENDERER) gives them, and of
+// drivers that draw on a graphics card.
+TEST(RendererChoice, KnowsTheGlRasterisersThatDrawOnTheCpu) {
+    for (const char* cpu : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer (swrast)",
+                            "LLVMPIPE", "Mesa DRI swrast"})
+        EXPECT_TRUE(engine::isSoftwareRasterizer(cpu)) << cpu;
+    for (const char* gpu : {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)",
+                            "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1060/PCIe/SSE2",
+                            "virgl", "", "llvm", "soft pipe"})
+        EXPECT_FALSE(engine::isSoftwareRasterizer(gpu)) << gpu;
+}

@@ -60,6 +60,49 @@ TEST_F(RenderTest, MeasureIsInContentPixelsAtAnyScale) {
 }
 
 // Drawn text lies within its measured box, anchored like any other object, in its colour.
+// A clock's text drawn glyph by glyph takes about the room and ink of the same text shaped whole,
+// and keeps its look when it changes to other digits.
+TEST_F(RenderTest, ATextDrawnFromGlyphsLooksLikeItsShapedSelf) {
+    open(960, 640);
+    const float s = renderer->contentScale();
+    auto place = [&](float y, bool glyphs) {
+        auto text = std::make_shared<Text>(renderer.get(), "10:48", "Helvetica-Bold", 14);
+        if (glyphs) text->drawFromGlyphs("0123456789:");
+        stage->insert(text);
+        text->anchorX = text->anchorY = 0;
+        text->x = 100;
+        text->y = y;
+        return text;
+    };
+    const auto shaped = place(50, false);
+    const auto glyphs = place(150, true);
+    EXPECT_NEAR(glyphs->width(), shaped->width(), 2);
+    EXPECT_FLOAT_EQ(glyphs->height(), shaped->height());
+    auto ink = [&](const Shot& shot, const Text& t) {
+        int lit = 0, outside = 0;
+        for (int y = static_cast<int>(t.y * s) - 20; y < (t.y + t.height()) * s + 20; ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (shot.at(x, y).r < 128) continue;
+                const bool in = x >= t.x * s - 1 && x < (t.x + t.width()) * s + 1 && y >= t.y * s &&
+                                y < (t.y + t.height()) * s + 1;
+                (in ? lit : outside)++;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        return lit;
+    };
+    auto shot = frame();
+    const int shapedInk = ink(*shot, *shaped);
+    EXPECT_GT(shapedInk, 100);
+    EXPECT_NEAR(ink(*shot, *glyphs), shapedInk, shapedInk / 20);
+
+    // The same characters in another order, drawn from the glyphs kept.
+    shaped->removeSelf();
+    glyphs->setText("84:01");
+    shot = frame();
+    EXPECT_NEAR(ink(*shot, *glyphs), shapedInk, shapedInk / 10);
+}
+
 TEST_F(RenderTest, TextDrawsInsideItsBox) {
     for (int width : {480, 960}) {
         SCOPED_TRACE(width);

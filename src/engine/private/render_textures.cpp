@@ -121,6 +121,19 @@ std::optional<Point> TextureCache::imageSize(const std::string& file) {
 
 const Sprite* TextureCache::text(const std::string& font, int pixelSize, const std::string& text,
                                  SDL_Color color, long frame) {
+    return textSprite(font, pixelSize, text, color, frame);
+}
+
+const Sprite* TextureCache::glyph(const std::string& font, int pixelSize, char glyph, SDL_Color color,
+                                  long frame) {
+    glyphText_.assign(1, glyph);
+    Sprite* sprite = textSprite(font, pixelSize, glyphText_, color, frame);
+    if (sprite) sprite->kept = true;
+    return sprite;
+}
+
+Sprite* TextureCache::textSprite(const std::string& font, int pixelSize, const std::string& text,
+                                 SDL_Color color, long frame) {
     if (!renderer_ || text.empty() || pixelSize <= 0) return nullptr;
     // Built in a buffer kept between calls: a drawn frame looks up every text it shows.
     std::string& key = textKey_;
@@ -161,7 +174,7 @@ const Sprite* TextureCache::text(const std::string& font, int pixelSize, const s
 
 void TextureCache::dropStaleTexts(long frame, long maxAge) {
     std::erase_if(texts_, [&](auto& entry) {
-        if (frame - entry.second.lastUsedFrame <= maxAge) return false;
+        if (entry.second.kept || frame - entry.second.lastUsedFrame <= maxAge) return false;
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
         ++generation_;
         return true;

@@ -25,6 +25,7 @@ struct Sprite {
     /// The image has no alpha channel (a JPEG, for one): drawn at full alpha it needs no blending.
     bool opaque = false;
     long lastUsedFrame = 0;
+    bool kept = false;  ///< a glyph: never dropped as stale
 };
 
 class TextureCache {
@@ -49,7 +50,11 @@ class TextureCache {
     /// null for empty text or when no font can be opened. Marks it used in frame `frame`.
     const Sprite* text(const std::string& font, int pixelSize, const std::string& text, SDL_Color color,
                        long frame);
-    /// Drops text textures unused since `frame` - `maxAge`.
+    /// The texture of the single character `glyph`, as `text` would draw it, kept for the cache's
+    /// life: texts drawn glyph by glyph (a clock) never render anything again once each of their
+    /// characters has been shown.
+    const Sprite* glyph(const std::string& font, int pixelSize, char glyph, SDL_Color color, long frame);
+    /// Drops text textures unused since `frame` - `maxAge` (glyphs stay).
     void dropStaleTexts(long frame, long maxAge);
 
     /// Counts every texture made or destroyed: a recorded frame that names the same texture pointers
@@ -57,6 +62,10 @@ class TextureCache {
     std::uint64_t generation() const { return generation_; }
 
   private:
+    Sprite* textSprite(const std::string& font, int pixelSize, const std::string& text, SDL_Color color,
+                       long frame);
+    std::string glyphText_;  // the one character a glyph is rendered from, kept between calls
+
     /// The file drawn for `file`: its resolved path and the name it is reported by.
     struct Located {
         std::string path;
