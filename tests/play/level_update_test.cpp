@@ -1,7 +1,6 @@
 // The level's frame runs its steps in order: the back key's step comes before the pause keys' step,
 // and once the back key has left the level, no later step of that frame acts on it.
 
-
 #include <gtest/gtest.h>
 
 #include "level_rig.h"
