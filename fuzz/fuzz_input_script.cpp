@@ -28,6 +28,8 @@ bool same(const app::ScriptEvent& a, const app::ScriptEvent& b) {
     switch (a.kind) {
         case Kind::Touch:
             return a.touchId == b.touchId && a.touchPhase == b.touchPhase && a.x == b.x && a.y == b.y;
+        case Kind::Mouse:
+            return a.touchPhase == b.touchPhase && a.x == b.x && a.y == b.y;
         case Kind::Key:
         case Kind::PadButton:
             return a.keyName == b.keyName && a.keyPhase == b.keyPhase;
