@@ -1,8 +1,10 @@
 #include "bot/nav_grid.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
-#include <queue>
+#include <cstring>
 
 namespace bot {
 
@@ -39,6 +41,39 @@ float boxDistance(const Box& b, Vec p) {
     const float dy = std::max({b.top - p.y, 0.0f, p.y - b.bottom});
     return std::sqrt(dx * dx + dy * dy);
 }
+
+/// Smallest-first queue of keys that never fall below the last one taken (a radix heap): Dijkstra only
+/// ever adds keys beyond the one it is expanding, and this spares the binary heap's sifting.
+class MonotoneQueue {
+  public:
+    bool empty() const { return size_ == 0; }
+    void push(std::uint64_t key) {
+        buckets_[bucketOf(key)].push_back(key);
+        ++size_;
+    }
+    std::uint64_t pop() {
+        if (buckets_[0].empty()) {
+            std::size_t i = 1;
+            while (buckets_[i].empty()) ++i;
+            last_ = *std::min_element(buckets_[i].begin(), buckets_[i].end());
+            for (const std::uint64_t key : buckets_[i]) buckets_[bucketOf(key)].push_back(key);
+            buckets_[i].clear();
+        }
+        const std::uint64_t key = buckets_[0].back();
+        buckets_[0].pop_back();
+        --size_;
+        return key;
+    }
+
+  private:
+    /// Keys equal to the last one taken sit in bucket 0, the others by their highest bit that differs.
+    std::size_t bucketOf(std::uint64_t key) const {
+        return key == last_ ? 0 : static_cast<std::size_t>(std::bit_width(key ^ last_));
+    }
+    std::array<std::vector<std::uint64_t>, 65> buckets_;
+    std::uint64_t last_ = 0;
+    std::size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -92,34 +127,64 @@ DriveField::DriveField(const NavGrid& grid, Vec start)
             }
         if (!grid.isFree(source)) return;
     }
-    using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    dist_[static_cast<std::size_t>(source)] = 0;
-    open.push({0.0f, source});
-    static constexpr int DC[8] = {1, -1, 0, 0, 1, 1, -1, -1};
-    static constexpr int DR[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+    // The search runs on a copy of the costs with a blocked border, so that no step needs a bounds check,
+    // and keys each open point by its distance's bits above its index: distances are never negative, so
+    // the keys order exactly as (distance, point) pairs would, and ties go to the lower point as before.
+    const int width = cols + 2;
+    const auto padded = [width, cols](int node) { return (node / cols + 1) * width + node % cols + 1; };
+    std::vector<float> cost(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows + 2), 0.0f);
+    for (int r = 0; r < rows; ++r)
+        std::copy_n(grid.cost_.begin() + static_cast<std::ptrdiff_t>(r) * cols, cols,
+                    cost.begin() + static_cast<std::ptrdiff_t>(r + 1) * width + 1);
+    std::vector<float> dist(cost.size(), -1.0f);
+    std::vector<std::int32_t> parent(cost.size(), -1);
+    const auto key = [](float d, int p) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        return static_cast<std::uint64_t>(bits) << 32 | static_cast<std::uint32_t>(p);
+    };
+    MonotoneQueue open;
+    const int first = padded(source);
+    dist[static_cast<std::size_t>(first)] = 0;
+    open.push(key(0.0f, first));
+    // Straight steps first, then diagonals; a diagonal also needs both points beside it free.
+    const int offset[8] = {1, -1, width, -width, width + 1, -width + 1, width - 1, -width - 1};
+    const int besideA[8] = {0, 0, 0, 0, 1, 1, -1, -1};
+    const int besideB[8] = {0, 0, 0, 0, width, -width, width, -width};
+    static constexpr float HALF_STEP[8] = {1.0f * NAV_STEP * 0.5f,        1.0f * NAV_STEP * 0.5f,
+                                           1.0f * NAV_STEP * 0.5f,        1.0f * NAV_STEP * 0.5f,
+                                           1.41421356f * NAV_STEP * 0.5f, 1.41421356f * NAV_STEP * 0.5f,
+                                           1.41421356f * NAV_STEP * 0.5f, 1.41421356f * NAV_STEP * 0.5f};
     while (!open.empty()) {
-        const auto [d, n] = open.top();
-        open.pop();
-        if (d > dist_[static_cast<std::size_t>(n)]) continue;
-        const int c = n % cols, r = n / cols;
+        const std::uint64_t top = open.pop();
+        const int n = static_cast<int>(top & 0xffffffffu);
+        const std::uint32_t bits = static_cast<std::uint32_t>(top >> 32);
+        float d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (d > dist[static_cast<std::size_t>(n)]) continue;
+        const float here = cost[static_cast<std::size_t>(n)];
         for (int k = 0; k < 8; ++k) {
-            const int nc = c + DC[k], nr = r + DR[k];
-            if (nc < 0 || nr < 0 || nc >= cols || nr >= rows) continue;
-            const int m = nr * cols + nc;
-            if (!grid.isFree(m)) continue;
-            if (k >= 4 && (!grid.isFree(r * cols + nc) || !grid.isFree(nr * cols + c))) continue;
-            const float stepLen = (k >= 4 ? 1.41421356f : 1.0f) * NAV_STEP;
-            const float nd =
-                d + stepLen * 0.5f *
-                        (grid.cost_[static_cast<std::size_t>(n)] + grid.cost_[static_cast<std::size_t>(m)]);
-            float& old = dist_[static_cast<std::size_t>(m)];
+            const int m = n + offset[k];
+            const float there = cost[static_cast<std::size_t>(m)];
+            if (!(there > 0)) continue;
+            if (k >= 4 && (!(cost[static_cast<std::size_t>(n + besideA[k])] > 0) ||
+                           !(cost[static_cast<std::size_t>(n + besideB[k])] > 0)))
+                continue;
+            const float nd = d + HALF_STEP[k] * (here + there);
+            float& old = dist[static_cast<std::size_t>(m)];
             if (old < 0 || nd < old) {
                 old = nd;
-                parent_[static_cast<std::size_t>(m)] = n;
-                open.push({nd, m});
+                parent[static_cast<std::size_t>(m)] = n;
+                open.push(key(nd, m));
             }
         }
+    }
+    const auto unpadded = [width, cols](int p) { return (p / width - 1) * cols + p % width - 1; };
+    for (int node = 0; node < cols * rows; ++node) {
+        const int p = padded(node);
+        dist_[static_cast<std::size_t>(node)] = dist[static_cast<std::size_t>(p)];
+        const int from = parent[static_cast<std::size_t>(p)];
+        parent_[static_cast<std::size_t>(node)] = from < 0 ? -1 : unpadded(from);
     }
 }
 

@@ -26,6 +26,8 @@ class NavGrid {
     int nodeAt(Vec p) const;
     Vec pointOf(int node) const;
     bool isFree(int node) const { return cost_[static_cast<std::size_t>(node)] > 0; }
+    /// Step cost multiplier at `node`; 0 when blocked.
+    float stepCost(int node) const { return cost_[static_cast<std::size_t>(node)]; }
 
     /// Marks every point where the tank's square would overlap `box` grown by `margin` as blocked.
     void blockBox(const Box& box, float margin = TANK_CLEARANCE);

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <queue>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using bot::Vec;
@@ -47,6 +52,84 @@ TEST(DriveField, AStartInsideAMarginDrivesFromTheNearestFreePoint) {
     const auto route = field.routeTo(grid.nodeAt({300, 100}));
     ASSERT_FALSE(route.empty());
     EXPECT_GE(route.front().y, 10 + bot::TANK_CLEARANCE);
+}
+
+/// The cheapest drives as a plain Dijkstra over (distance, point) pairs finds them: what the field's own
+/// search must give to the bit, ties and rounding included, so that the bot drives as it always did.
+struct Reference {
+    std::vector<float> dist;
+    std::vector<std::int32_t> parent;
+};
+
+Reference referenceField(const bot::NavGrid& g, int source) {
+    const int cols = g.columns(), rows = g.rows();
+    Reference ref{std::vector<float>(static_cast<std::size_t>(cols * rows), -1.0f),
+                  std::vector<std::int32_t>(static_cast<std::size_t>(cols * rows), -1)};
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    ref.dist[static_cast<std::size_t>(source)] = 0;
+    open.push({0.0f, source});
+    const int dc[8] = {1, -1, 0, 0, 1, 1, -1, -1}, dr[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+    while (!open.empty()) {
+        const auto [d, n] = open.top();
+        open.pop();
+        if (d > ref.dist[static_cast<std::size_t>(n)]) continue;
+        const int c = n % cols, r = n / cols;
+        for (int k = 0; k < 8; ++k) {
+            const int nc = c + dc[k], nr = r + dr[k];
+            if (nc < 0 || nr < 0 || nc >= cols || nr >= rows) continue;
+            const int m = nr * cols + nc;
+            if (!g.isFree(m)) continue;
+            if (k >= 4 && (!g.isFree(r * cols + nc) || !g.isFree(nr * cols + c))) continue;
+            const float stepLen = (k >= 4 ? 1.41421356f : 1.0f) * bot::NAV_STEP;
+            const float nd = d + stepLen * 0.5f * (g.stepCost(n) + g.stepCost(m));
+            float& old = ref.dist[static_cast<std::size_t>(m)];
+            if (old < 0 || nd < old) {
+                old = nd;
+                ref.parent[static_cast<std::size_t>(m)] = n;
+                open.push({nd, m});
+            }
+        }
+    }
+    return ref;
+}
+
+TEST(DriveField, EqualsAPlainDijkstraToTheBitAsThingsMoveAboutTheArena) {
+    bot::NavGrid walls(300, 200);
+    walls.blockBox({0, 0, 300, 8});
+    walls.blockBox({140, 40, 150, 200});  // a wall with a way round at the top
+    walls.surchargeBox({140, 40, 150, 200}, 20, 1);
+    // The tank and a crate, a barrel and an enemy drive about over a few frames; from a free start and
+    // from one inside a margin, with the enemy shutting the way round in some of them.
+    for (int frame = 0; frame < 6; ++frame) {
+        bot::NavGrid grid = walls;
+        const float t = static_cast<float>(frame);
+        grid.blockDisc({60 + 20 * t, 120}, 11.5f);
+        grid.surchargeDisc({60 + 20 * t, 120}, 30, 2);
+        grid.surchargeDisc({220, 50 + 25 * t}, 50, 4);
+        grid.blockDisc({230 - 15 * t, 150}, 12);
+        grid.blockDisc({145, 10 + 4 * t}, 12);
+        const Vec start = frame % 2 ? Vec{40 + 7 * t, 20} : Vec{30 + 9 * t, 90 + 3 * t};
+        const bot::DriveField field(grid, start);
+        // The point the field drives from is the one at no cost (all steps cost something).
+        int source = -1;
+        for (int n = 0; n < grid.columns() * grid.rows(); ++n)
+            if (field.costTo(n) == 0) source = n;
+        ASSERT_GE(source, 0) << "frame " << frame;
+        const Reference ref = referenceField(grid, source);
+        int reached = 0;
+        for (int n = 0; n < grid.columns() * grid.rows(); ++n) {
+            ASSERT_EQ(field.costTo(n), ref.dist[static_cast<std::size_t>(n)])
+                << "frame " << frame << " node " << n;
+            if (ref.dist[static_cast<std::size_t>(n)] < 0) continue;
+            ++reached;
+            const auto route = field.routeTo(n);
+            ASSERT_EQ(grid.nodeAt(route.back()), n);
+            const int before = route.size() > 1 ? grid.nodeAt(route[route.size() - 2]) : -1;
+            ASSERT_EQ(before, ref.parent[static_cast<std::size_t>(n)]) << "frame " << frame << " node " << n;
+        }
+        EXPECT_GT(reached, grid.columns() * grid.rows() / 3) << "frame " << frame;
+    }
 }
 
 }  // namespace
