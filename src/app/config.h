@@ -53,6 +53,9 @@ inline constexpr const char* DB_FILE_NAME = "data.db";
 #ifndef DUNEBOLT_FLAG_ENEMIES_DONT_SHOOT
 #define DUNEBOLT_FLAG_ENEMIES_DONT_SHOOT 0
 #endif
+#ifndef DUNEBOLT_FLAG_ENEMY_SHELL_SPEED_PERCENT
+#define DUNEBOLT_FLAG_ENEMY_SHELL_SPEED_PERCENT 100
+#endif
 #ifndef DUNEBOLT_FLAG_UNLOCK_ALL_LEVELS
 #define DUNEBOLT_FLAG_UNLOCK_ALL_LEVELS 0
 #endif
@@ -75,6 +78,9 @@ struct DevFlags {
     bool FLAG_DONT_END_LEVEL = DUNEBOLT_FLAG_DONT_END_LEVEL;
     /// Enemies aim but never fire.
     bool FLAG_ENEMIES_DONT_SHOOT = DUNEBOLT_FLAG_ENEMIES_DONT_SHOOT;
+    /// Enemy shells fly at this percentage of their speed (trying the automatic player against
+    /// faster fire).
+    int FLAG_ENEMY_SHELL_SPEED_PERCENT = DUNEBOLT_FLAG_ENEMY_SHELL_SPEED_PERCENT;
     /// Every level of every pack open, current level the last one; in memory only.
     bool FLAG_UNLOCK_ALL_LEVELS = DUNEBOLT_FLAG_UNLOCK_ALL_LEVELS;
     /// The store's table is dropped at start-up, so every value starts from its default.

@@ -9,15 +9,18 @@
 #include "bot/human_sight.h"
 #include "bot/patrol_forecast.h"
 #include "combat/tank.h"
+#include "engine/clock.h"
 #include "play/level_session.h"
 
 namespace bot {
 
 namespace {
 
-constexpr double FRAME_MS = 1000.0 / 30.0;
-// The player's shots need 400 ms between them; a frame more keeps taps from being wasted.
-constexpr double FIRE_INTERVAL_MS = 400 + FRAME_MS;
+constexpr double FRAME_MS = engine::FRAME_MS;
+// A frame more than the player's shortest interval between shots keeps taps from being wasted.
+constexpr double FIRE_INTERVAL_MS = combat::PLAYER_FIRE_INTERVAL_MS + FRAME_MS;
+// The hull's turning rate, degrees per second.
+constexpr double HULL_TURN_RATE = combat::PLAYER_TURN_STEP * engine::FRAMES_PER_SECOND;
 // A shell keeps flying only while it is on screen: targets must be inside the view around the tank.
 constexpr float VIEW_W = 480, VIEW_H = 320;
 constexpr float ENEMY_RADIUS = 14, HEAVY_RADIUS = 16;
@@ -178,15 +181,17 @@ bool shellIsThreat(const SeenShell& shell, Vec at, const Blockers& walls) {
 
 float dodgeClearance(const NavGrid& grid, const std::vector<SeenShell>& shells, Vec at, Vec dir,
                      double heading) {
-    // The hull turns 300 degrees a second and drives at half speed until it faces the way; it stops
-    // where the ground ends (a wall, a prop).
-    const double turnS =
-        dir.x == 0 && dir.y == 0 ? 0 : std::fabs(std::remainder(headingOf(dir) - heading, 360.0)) / 300.0;
+    // The hull turns at its rate and drives at half speed until it faces the way; it stops where the
+    // ground ends (a wall, a prop).
+    const double turnS = dir.x == 0 && dir.y == 0
+                             ? 0
+                             : std::fabs(std::remainder(headingOf(dir) - heading, 360.0)) / HULL_TURN_RATE;
     float clearance = 1e9f;
     Vec tank = at;
     bool stopped = false;
     for (double t = 0; t <= DODGE_HORIZON_S; t += 0.1) {
-        const double moved = t < turnS ? 40 * t : 40 * turnS + 80 * (t - turnS);
+        constexpr double full = combat::PLAYER_SPEED, half = full / 2;
+        const double moved = t < turnS ? half * t : half * turnS + full * (t - turnS);
         const Vec next = at + dir * static_cast<float>(moved);
         stopped = stopped || (t > 0 && !grid.isFree(grid.nodeAt(next)));
         if (!stopped) tank = next;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "bot/world_view.h"
+#include "combat/bullet.h"
+#include "combat/tank.h"
 
 namespace bot {
 
@@ -24,11 +26,11 @@ struct Blockers {
 };
 
 /// Radius of a sight probe; shells (radius 3) are checked with it too, which keeps a margin.
-inline constexpr float PROBE_RADIUS = 5;
+inline constexpr float PROBE_RADIUS = combat::PROBE_RADIUS;
 /// Shells start this far ahead of the firing tank's centre.
-inline constexpr float SHELL_START = 20;
+inline constexpr float SHELL_START = combat::SHELL_START_AHEAD;
 /// Speed of the player's shells, content pixels per second.
-inline constexpr float PLAYER_SHELL_SPEED = 100;
+inline constexpr float PLAYER_SHELL_SPEED = combat::PLAYER_SHELL_SPEED;
 
 /// Whether a circle of `radius` moving from `a` to `b` touches none of `blockers`.
 bool flightClear(const Blockers& blockers, Vec a, Vec b, float radius);

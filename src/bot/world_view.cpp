@@ -42,15 +42,15 @@ float propRadius(PropSeen kind, const engine::DisplayObject& object) {
 
 void readShells(const engine::Group& layer, WorldView& view) {
     for (const auto& child : layer.children()) {
-        if (child->isRemoved() || child->name != "bullet") continue;
+        if (child->isRemoved() || combat::objectKind(*child) != combat::ObjectKind::shell) continue;
         const auto* shell = dynamic_cast<const combat::Bullet*>(child.get());
         if (!shell) continue;
         SeenShell seen;
         seen.pos = {shell->x, shell->y};
-        seen.mine = shell->parentTankName == "tank";
-        seen.heavy = shell->w > 5.5f;
+        seen.mine = shell->firedByPlayer();
+        seen.heavy = combat::isHeavy(shell->spec);
         seen.bounced = shell->collided > 0;
-        seen.velocity = headingVector(shell->rotation) * (seen.heavy ? 140.0f : 100.0f);
+        seen.velocity = headingVector(shell->rotation) * shell->spec.speed;
         view.shells.push_back(seen);
     }
 }

@@ -133,6 +133,13 @@ void probeCollision(app::App& app, const std::shared_ptr<TestBullet>& probe,
 
 }  // namespace
 
+ObjectKind objectKind(const engine::DisplayObject& object) {
+    if (object.name == "tank") return ObjectKind::playerTank;
+    if (object.name == "tankAI") return ObjectKind::enemyTank;
+    if (object.name == "bullet") return ObjectKind::shell;
+    return ObjectKind::other;
+}
+
 std::shared_ptr<Bullet> newBullet(app::App& app, engine::Group& group, float x, float y, float angle,
                                   const std::string& firerName, std::optional<int> firerNum,
                                   const BulletSpec& spec) {

@@ -33,9 +33,19 @@ struct BulletSpec {
     int damage = 0;        ///< lives taken from the tank it hits
 };
 
+/// A heavy shell: the one that takes more than one life (and never ricochets).
+inline bool isHeavy(const BulletSpec& spec) {
+    return spec.damage > 1;
+}
+
+/// What a display object of the arena is, told by the name the collision handlers match.
+enum class ObjectKind { other, playerTank, enemyTank, shell };
+ObjectKind objectKind(const engine::DisplayObject& object);
+
 /// A flying shell: an image with a body, in its firer's display group.
 struct Bullet : engine::Image {
-    Bullet(const BulletSpec& spec) : engine::Image(spec.location, spec.width, spec.height) {}
+    Bullet(const BulletSpec& spec) : engine::Image(spec.location, spec.width, spec.height), spec(spec) {}
+    BulletSpec spec;                   ///< as fired (the speed it flies at)
     std::string parentTankName;        ///< "tank" or "tankAI"
     std::optional<int> parentTankNum;  ///< the firer's tankNum
     int collided = 0;                  ///< ricochets counted, 0 or 1
@@ -44,6 +54,8 @@ struct Bullet : engine::Image {
     engine::Point lastVelocity;          ///< at launch or after the counted ricochet, px/s
     engine::ListenerId frameRule = 0;    ///< the per-frame rule, removed by destroyBullet
     engine::WeakHandles::Ticket handle;  ///< how the per-frame rule finds the shell (app.handles)
+    /// Whether the player's tank fired it.
+    bool firedByPlayer() const { return parentTankName == "tank"; }
 };
 
 /// A sight probe's radius, content pixels.

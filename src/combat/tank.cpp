@@ -84,7 +84,7 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const Pla
     tank->turret->anchorY = (33.0f / 2 + 8) / 33.0f;
     tank->turret->x = -1;
     tank->turret->y = 0;
-    tank->bullet = {"bulletG.png", 5, 13, true, 100, 1};
+    tank->bullet = {"bulletG.png", 5, 13, true, PLAYER_SHELL_SPEED, 1};
 
     tank->insert(tank->hull);
     tank->insert(tank->turret);

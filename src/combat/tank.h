@@ -25,6 +25,8 @@ struct LevelCombat;
 inline constexpr double PLAYER_FIRE_INTERVAL_MS = 400;
 /// Driving speed at full joystick deflection, content pixels per second.
 inline constexpr double PLAYER_SPEED = 80;
+/// Speed of the player's shells, content pixels per second.
+inline constexpr float PLAYER_SHELL_SPEED = 100;
 /// The hull turns at most this many degrees per frame; a smaller difference is closed in one step.
 inline constexpr double PLAYER_TURN_STEP = 10;
 /// Linear damping of the player's body at rest (while driving it is 0).

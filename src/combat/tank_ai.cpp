@@ -193,8 +193,10 @@ void fire(app::App& app, EnemyTank& tank) {
     auto group = tank.dispGroup.lock();
     if (!group) return;
     app::playSfx(app, app.audio.enemyFireSfx);
+    BulletSpec shell = tank.bullet;
+    shell.speed = shell.speed * app.flags.FLAG_ENEMY_SHELL_SPEED_PERCENT / 100;
     newBullet(app, *group, tank.x, tank.y, tank.rotation + tank.turret->rotation, "tankAI", tank.tankNum,
-              tank.bullet);
+              shell);
 }
 
 std::shared_ptr<engine::Image> tankImage(const char* file, float w, float h, float x, float y) {

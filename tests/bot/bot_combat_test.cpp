@@ -371,6 +371,42 @@ TEST(BotFootwork, SteppingAsideFromAShellFiredAtTheTankKeepsItsLives) {
     }
 }
 
+// An enemy's shell as the automatic player reads it: the speed and weight it really flies with,
+// also when a developer build makes enemy shells faster.
+TEST(BotSight, AnEnemyShellIsSeenAtTheSpeedItFlies) {
+    struct Case {
+        int type;
+        int speedPercent;
+        float speed;
+        bool heavy;
+    };
+    for (const Case c : {Case{1, 100, 100, false}, Case{3, 100, 140, true}, Case{1, 115, 115, false},
+                         Case{3, 115, 161, true}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " at " << c.speedPercent << " %");
+        app::DevFlags flags;
+        flags.FLAG_ENEMY_SHELL_SPEED_PERCENT = c.speedPercent;
+        BotArena a(flags);
+        a.player(400, 160);
+        auto enemy = a.enemy({{100, 160}}, c.type);
+        enemy->stopMoving = true;
+        a.framesUntil([&] { return !bot::readWorld(a.app, &a.combat).shells.empty(); }, 200);
+        a.frames(1);
+        const bot::WorldView before = bot::readWorld(a.app, &a.combat);
+        ASSERT_EQ(before.shells.size(), 1u);
+        const bot::SeenShell& seen = before.shells.front();
+        EXPECT_FALSE(seen.mine);
+        EXPECT_EQ(seen.heavy, c.heavy);
+        EXPECT_NEAR(bot::length(seen.velocity), c.speed, 0.01f);
+        a.frames(3);
+        const bot::WorldView after = bot::readWorld(a.app, &a.combat);
+        ASSERT_EQ(after.shells.size(), 1u);
+        const double seconds = 3 * engine::FRAME_MS / 1000;
+        const bot::Vec flown = after.shells.front().pos - seen.pos;
+        EXPECT_NEAR(flown.x, seen.velocity.x * seconds, 0.5);
+        EXPECT_NEAR(flown.y, seen.velocity.y * seconds, 0.5);
+    }
+}
+
 TEST(BotFootwork, AShellPassingWideOrFlyingAwayIsNoThreat) {
     struct Case {
         const char* what;
