@@ -1,16 +1,12 @@
 #include "levels/grid_text.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 
 namespace levels {
 
 namespace {
-
-// Counts readings only; nothing in the game reads it.
-std::atomic<long> gridReads{0};
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -61,7 +57,6 @@ std::size_t nextWaypointDigit(std::string_view line, std::size_t from) {
 }  // namespace
 
 GridCells readLevelGrid(std::string_view text, int width, int height) {
-    gridReads.fetch_add(1, std::memory_order_relaxed);
     GridCells cells;
     cells.width = width < 0 ? 0 : width;
     cells.height = height < 0 ? 0 : height;
@@ -79,10 +74,6 @@ GridCells readLevelGrid(std::string_view text, int width, int height) {
         row.resize(rowWidth, ' ');
     }
     return cells;
-}
-
-long levelGridReads() {
-    return gridReads.load(std::memory_order_relaxed);
 }
 
 int countGridRows(std::string_view text) {

@@ -41,10 +41,6 @@ struct GridCells {
 /// missing cells blank, and only rows 1 to `height` are read. Missing rows read as blank rows.
 GridCells readLevelGrid(std::string_view text, int width, int height);
 
-/// How many level grids `readLevelGrid` has read since the process started. Only for tests that check
-/// a level's grid is read once on its way from the file to a built arena (they compare two readings).
-long levelGridReads();
-
 /// Number of rows a grid text holds: its line-feed-terminated rows, plus a final row without a line feed if
 /// there is one. The empty remainder after the last line feed is no row.
 int countGridRows(std::string_view text);

@@ -80,19 +80,7 @@ std::vector<std::string> setAsideFiles(const TempDir& docs) {
 }
 
 std::string quickCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string verdict = "<cannot open>";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        else
-            verdict = sqlite3_errmsg(db);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return verdict;
+    return testing_support::checkStore(path, testing_support::OpenAs::reader);
 }
 
 // ---------------------------------------------------------------------------------------------------

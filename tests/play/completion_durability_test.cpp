@@ -224,19 +224,7 @@ ChildRun runOnce(Saves saves, const std::string& docs, long stopBefore, long kil
 // integrity_check on a connection that may write, as the game's next start would open the store: a
 // journal left by the kill is rolled back first.
 std::string integrityCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string verdict = "<cannot open>";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check;", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        else
-            verdict = sqlite3_errmsg(db);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return verdict;
+    return testing_support::checkStore(path, testing_support::OpenAs::nextStart, true);
 }
 
 std::string describe(const std::vector<StoredRow>& rows) {

@@ -7,6 +7,7 @@
 #include "levels/grid_text.h"
 #include "levels/level_catalogue.h"
 #include "world/level_plan.h"
+#include "world/level_plan_json.h"
 
 namespace world {
 namespace {
@@ -84,6 +85,27 @@ TEST(ShippedLevels, FirstLevelIsTheOneInnerWallArena) {
     EXPECT_EQ(plan.numEnemiesTotal, 1);
     EXPECT_EQ(plan.numHitsRequired, 1);
     EXPECT_EQ(plan.floorTiles.size(), 1u);
+}
+
+// A level's grid is read once, with its file: the builder works from the cells that reading kept, so
+// the same plan comes out when the stored grid text has been blanked (only the text itself differs).
+TEST(ShippedLevels, EveryLevelIsPlannedFromTheCellsReadWithItsFile) {
+    levels::LevelCatalogue catalogue = shippedLevels();
+    for (int pack = 1; pack <= 2; ++pack) {
+        for (int level = 1; level <= catalogue.numLevels(pack); ++level) {
+            SCOPED_TRACE("pack " + std::to_string(pack) + " level " + std::to_string(level));
+            std::optional<levels::LevelDesc> desc = catalogue.load(pack, level);
+            ASSERT_TRUE(desc);
+            levels::LevelDesc blanked = *desc;
+            blanked.diagram.assign(desc->diagram.size(), ' ');
+            std::ostringstream console;
+            LevelPlan fromFile = planLevel(*desc, pack, level, console);
+            LevelPlan fromCells = planLevel(blanked, pack, level, console);
+            ASSERT_FALSE(fromFile.buildOrder.empty());
+            fromCells.diagram = fromFile.diagram;
+            EXPECT_EQ(levelPlanToJson(fromCells), levelPlanToJson(fromFile));
+        }
+    }
 }
 
 }  // namespace
