@@ -1,5 +1,6 @@
 #include "combat/tank_marks.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -8,31 +9,24 @@
 
 namespace combat {
 
-namespace {
-
-std::shared_ptr<engine::Image> overlay(EnemyTank& tank, const MarkImage& mark) {
-    auto image = std::make_shared<engine::Image>(mark.file, mark.w, mark.h);
-    // Where the hull lies: its centre at (−1, −1).
-    image->x = tank.hull ? tank.hull->x : -1;
-    image->y = tank.hull ? tank.hull->y : -1;
-    tank.insert(image);
-    return image;
-}
-
-}  // namespace
-
 void addEnemyMarks(EnemyTank& tank) {
-    const EnemyMarks& marks = enemyMarksOf(tank.settings.type);
-    overlay(tank, marks.tracks);
-    tank.plates.clear();
-    for (const MarkImage& plate : marks.plates)
-        if (!std::string_view(plate.file).empty()) tank.plates.push_back(overlay(tank, plate));
+    tank.marks.clear();
+    for (const MarkImage& mark : enemyMarksOf(tank.settings.type).byLives) {
+        if (std::string_view(mark.file).empty()) continue;
+        auto image = std::make_shared<engine::Image>(mark.file, mark.w, mark.h);
+        // Where the hull lies: its centre at (−1, −1).
+        image->x = tank.hull ? tank.hull->x : -1;
+        image->y = tank.hull ? tank.hull->y : -1;
+        tank.insert(image);
+        tank.marks.push_back(image);
+    }
     showLivesLeft(tank);
 }
 
 void showLivesLeft(EnemyTank& tank) {
-    for (std::size_t i = 0; i < tank.plates.size(); ++i)
-        tank.plates[i]->isVisible = static_cast<int>(i) < tank.lives;
+    const int shown = std::clamp(tank.lives, 1, static_cast<int>(tank.marks.size()));
+    for (std::size_t i = 0; i < tank.marks.size(); ++i)
+        tank.marks[i]->isVisible = static_cast<int>(i) + 1 == shown;
 }
 
 }  // namespace combat

@@ -1,16 +1,16 @@
 #pragma once
-// Puts an enemy's marks (combat/enemy_marks.h) on its tank and keeps its armour plates in step with
-// its lives.
+// Puts an enemy's marks (combat/enemy_marks.h) on its tank and shows the one for its lives left.
 
 namespace combat {
 
 struct EnemyTank;
 
-/// Inserts the tank's track mark and its plates into the tank's group, after whatever it holds (the
-/// hull) and before the turret is inserted; the plates go into `tank.plates`, showing its lives.
+/// Inserts the tank's overlays into the tank's group, after whatever it holds (the hull) and before
+/// the turret is inserted, into `tank.marks`, and shows the one for its lives.
 void addEnemyMarks(EnemyTank& tank);
 
-/// Shows plates 1 … lives and hides the rest (a heavy tank's second plate goes at its first hit).
+/// Shows the overlay for the tank's lives left (a heavy tank's second plate goes at its first hit);
+/// with none left, the one-life look stays until the tank goes.
 void showLivesLeft(EnemyTank& tank);
 
 }  // namespace combat

@@ -1,5 +1,5 @@
-// What tells the enemies apart by shape: each type's track mark and its plates over the hull, under
-// the turret; a plate for each life left; and the player's shell that looks spent after its ricochet.
+// What tells the enemies apart by shape: each type's overlay over the hull, under the turret, the one
+// for its lives left; and the player's shell that looks spent after its ricochet.
 
 #include "combat/tank_marks.h"
 
@@ -21,58 +21,59 @@ std::vector<std::string> shownImages(const combat::EnemyTank& tank) {
     return out;
 }
 
-TEST(EnemyMarks, EachTypeWearsItsTrackMarkAndAPlatePerLifeBetweenHullAndTurret) {
+TEST(EnemyMarks, EachTypeWearsItsOverlayBetweenHullAndTurret) {
     struct Case {
         int type;
         std::vector<std::string> images;
     };
-    for (const Case& c :
-         {Case{1, {"tankE1.png", "markSentryE1.png", "markPlateE1.png", "turretE1.png"}},
-          Case{2, {"tankE1.png", "markPatrolE1.png", "markPlateE1.png", "turretE1.png"}},
-          Case{3, {"tankE2.png", "markSentryE2.png", "markPlateE2a.png", "markPlateE2b.png", "turretE2.png"}},
-          Case{4, {"tankE2.png", "markPatrolE2.png", "markPlateE2a.png", "markPlateE2b.png", "turretE2.png"}},
-          Case{9, {"tankE1.png", "markSentryE1.png", "markPlateE1.png", "turretE1.png"}}}) {
+    for (const Case& c : {Case{1, {"tankE1.png", "markSentryE1.png", "turretE1.png"}},
+                          Case{2, {"tankE1.png", "markPatrolE1.png", "turretE1.png"}},
+                          Case{3, {"tankE2.png", "markSentryE2.png", "turretE2.png"}},
+                          Case{4, {"tankE2.png", "markPatrolE2.png", "turretE2.png"}},
+                          Case{9, {"tankE1.png", "markSentryE1.png", "turretE1.png"}}}) {
         SCOPED_TRACE(c.type);
         CombatArena a;
         auto e = a.enemy({{100, 100}, {300, 100}}, c.type, 1);
         EXPECT_EQ(shownImages(*e), c.images);
         // Every overlay lies exactly on the hull, at the hull's size.
-        for (const auto& child : e->children()) {
-            auto image = std::dynamic_pointer_cast<engine::Image>(child);
-            if (!image || image == e->hull || image == e->turret) continue;
-            EXPECT_EQ(image->x, e->hull->x);
-            EXPECT_EQ(image->y, e->hull->y);
-            EXPECT_EQ(image->w, e->hull->w);
-            EXPECT_EQ(image->h, e->hull->h);
+        ASSERT_EQ(e->marks.size(), static_cast<std::size_t>(e->lives));
+        for (const auto& mark : e->marks) {
+            EXPECT_EQ(mark->parent(), e.get());
+            EXPECT_EQ(mark->x, e->hull->x);
+            EXPECT_EQ(mark->y, e->hull->y);
+            EXPECT_EQ(mark->w, e->hull->w);
+            EXPECT_EQ(mark->h, e->hull->h);
         }
     }
 }
 
-TEST(EnemyMarks, AHeavyTankLosesItsSecondPlateAtItsFirstHit) {
-    CombatArena a;
-    a.player(240, 270);
-    auto e = a.enemy({{100, 100}}, 3);
-    ASSERT_EQ(e->plates.size(), 2u);
-    combat::BulletSpec playerShell{"bulletG.png", 5, 13, true, 100, 1};
-    auto fireAt = [&] {
+TEST(EnemyMarks, AHeavyTankLosesAPlateAtItsFirstHit) {
+    for (int type : {3, 4}) {
+        SCOPED_TRACE(type);
+        CombatArena a;
+        a.player(240, 270);
+        auto e = a.enemy({{100, 100}, {100, 200}}, type, 1);
+        combat::BulletSpec playerShell{"bulletG.png", 5, 13, true, 100, 1};
         combat::newBullet(a.app, *a.playerGroup, e->x + 130, e->y, 270, "tank", std::nullopt, playerShell);
-    };
-    fireAt();
-    ASSERT_TRUE(a.framesUntil([&] { return e->lives < 2; }, 60));
-    EXPECT_TRUE(e->plates[0]->isVisible);
-    EXPECT_FALSE(e->plates[1]->isVisible);
-    EXPECT_EQ(shownImages(*e), (std::vector<std::string>{"tankE2.png", "markSentryE2.png", "markPlateE2a.png",
-                                                         "turretE2.png"}));
+        ASSERT_TRUE(a.framesUntil([&] { return e->lives < 2; }, 60));
+        const std::string hit = type == 3 ? "markSentryE2a.png" : "markPatrolE2a.png";
+        EXPECT_EQ(shownImages(*e), (std::vector<std::string>{"tankE2.png", hit, "turretE2.png"}));
+    }
 }
 
-TEST(EnemyMarks, PlatesFollowTheLivesLeft) {
+TEST(EnemyMarks, TheOverlayFollowsTheLivesLeft) {
     CombatArena a;
-    auto e = a.enemy({{100, 100}}, 4, 1);
-    for (int lives : {2, 1, 0, 2}) {
-        e->lives = lives;
+    auto e = a.enemy({{100, 100}}, 3);
+    struct Case {
+        int lives;
+        const char* shown;
+    };
+    for (const Case& c : {Case{2, "markSentryE2.png"}, Case{1, "markSentryE2a.png"},
+                          Case{0, "markSentryE2a.png"}, Case{2, "markSentryE2.png"}}) {
+        e->lives = c.lives;
         combat::showLivesLeft(*e);
-        EXPECT_EQ(e->plates[0]->isVisible, lives >= 1) << lives;
-        EXPECT_EQ(e->plates[1]->isVisible, lives >= 2) << lives;
+        EXPECT_EQ(shownImages(*e)[1], c.shown) << c.lives;
+        EXPECT_EQ(shownImages(*e).size(), 3u) << c.lives;
     }
 }
 

@@ -1,5 +1,6 @@
-// Marks that tell the enemy kinds apart by shape, not only by colour, each drawn as an overlay the
-// size of its hull image (the game lays it over the hull, under the turret):
+// Marks that tell the enemy kinds apart by shape, not only by colour, drawn as one overlay the size
+// of the hull image for each kind and number of lives left (the game lays it over the hull, under
+// the turret):
 // - a sentry's tracks lie under sandbags (it never drives);
 // - a patroller's tracks show bright chevron treads pointing the way it drives;
 // - every life left is a pale armour plate on the engine deck: one on a light tank, two side by
@@ -138,16 +139,30 @@ void enemyCountPiece(Canvas& c) {
     drawTankIcon(cr, TankKind::Light, 9.5, h / 2, 12, 0);
 }
 
+// A kind's overlay: its track mark, and its plates for the lives left.
+void markPiece(Canvas& c, TankKind kind, bool patrols, int lives) {
+    if (patrols) {
+        patrolMark(c, kind);
+    } else {
+        sentryMark(c, kind);
+    }
+    if (kind == TankKind::Light) {
+        platePiece(c, kind, 0);
+        return;
+    }
+    platePiece(c, kind, -1);
+    if (lives >= 2) platePiece(c, kind, 1);
+}
+
 }  // namespace
 
 void addMarkArt(Catalogue& out) {
-    out.push_back({"markSentryE1.png", [](Canvas& c) { sentryMark(c, TankKind::Light); }});
-    out.push_back({"markSentryE2.png", [](Canvas& c) { sentryMark(c, TankKind::Heavy); }});
-    out.push_back({"markPatrolE1.png", [](Canvas& c) { patrolMark(c, TankKind::Light); }});
-    out.push_back({"markPatrolE2.png", [](Canvas& c) { patrolMark(c, TankKind::Heavy); }});
-    out.push_back({"markPlateE1.png", [](Canvas& c) { platePiece(c, TankKind::Light, 0); }});
-    out.push_back({"markPlateE2a.png", [](Canvas& c) { platePiece(c, TankKind::Heavy, -1); }});
-    out.push_back({"markPlateE2b.png", [](Canvas& c) { platePiece(c, TankKind::Heavy, 1); }});
+    out.push_back({"markSentryE1.png", [](Canvas& c) { markPiece(c, TankKind::Light, false, 1); }});
+    out.push_back({"markPatrolE1.png", [](Canvas& c) { markPiece(c, TankKind::Light, true, 1); }});
+    out.push_back({"markSentryE2.png", [](Canvas& c) { markPiece(c, TankKind::Heavy, false, 2); }});
+    out.push_back({"markSentryE2a.png", [](Canvas& c) { markPiece(c, TankKind::Heavy, false, 1); }});
+    out.push_back({"markPatrolE2.png", [](Canvas& c) { markPiece(c, TankKind::Heavy, true, 2); }});
+    out.push_back({"markPatrolE2a.png", [](Canvas& c) { markPiece(c, TankKind::Heavy, true, 1); }});
     out.push_back({"bulletGUsed.png", spentShellPiece});
     out.push_back({"EnemyCount.png", enemyCountPiece});
 }

@@ -64,17 +64,15 @@ bool over(Rgb& canvas, const std::string& assetDir, const Layer& layer, int scal
 }
 
 /// What the game lays for the look, bottom to top (combat/tank_ai.cpp): the hull centred at (−1, −1),
-/// the marks on it, the turret pointing ahead with its pivot, 8 px below its centre, at (−1, 0).
+/// the overlay for the lives left on it, the turret pointing ahead with its pivot, 8 px below its centre, at
+/// (−1, 0).
 std::vector<Layer> layersOf(const Look& look) {
     if (look.tankType == 0) return {{look.shellFile, 5, 13, 0, 0}};
     const bool heavy = look.tankType >= 3;
     const float hullW = heavy ? 31 : 30, hullH = heavy ? 33 : 30, turretH = heavy ? 35 : 30;
     std::vector<Layer> layers{{heavy ? "tankE2.png" : "tankE1.png", hullW, hullH, -1, -1}};
-    const combat::EnemyMarks& marks = combat::enemyMarksOf(look.tankType);
-    layers.push_back({marks.tracks.file, marks.tracks.w, marks.tracks.h, -1, -1});
-    for (int i = 0; i < combat::MAX_PLATES && i < look.lives; ++i)
-        if (*marks.plates[i].file)
-            layers.push_back({marks.plates[i].file, marks.plates[i].w, marks.plates[i].h, -1, -1});
+    const combat::MarkImage& mark = combat::enemyMarksOf(look.tankType).byLives[look.lives - 1];
+    layers.push_back({mark.file, mark.w, mark.h, -1, -1});
     layers.push_back({heavy ? "turretE2.png" : "turretE1.png", 19, turretH, -1, -8});
     return layers;
 }
