@@ -24,6 +24,7 @@ void addEnemyMarks(EnemyTank& tank) {
 }
 
 void showLivesLeft(EnemyTank& tank) {
+    if (tank.marks.empty()) return;
     const int shown = std::clamp(tank.lives, 1, static_cast<int>(tank.marks.size()));
     for (std::size_t i = 0; i < tank.marks.size(); ++i)
         tank.marks[i]->isVisible = static_cast<int>(i) + 1 == shown;

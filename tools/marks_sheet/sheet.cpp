@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -71,7 +72,11 @@ std::vector<Layer> layersOf(const Look& look) {
     const bool heavy = look.tankType >= 3;
     const float hullW = heavy ? 31 : 30, hullH = heavy ? 33 : 30, turretH = heavy ? 35 : 30;
     std::vector<Layer> layers{{heavy ? "tankE2.png" : "tankE1.png", hullW, hullH, -1, -1}};
-    const combat::MarkImage& mark = combat::enemyMarksOf(look.tankType).byLives[look.lives - 1];
+    // As the tank shows it: the one-life look with none left, the fullest it has with more.
+    const auto& byLives = combat::enemyMarksOf(look.tankType).byLives;
+    int index = std::clamp(look.lives, 1, combat::MAX_ENEMY_LIVES) - 1;
+    while (index > 0 && !*byLives[index].file) --index;
+    const combat::MarkImage& mark = byLives[index];
     layers.push_back({mark.file, mark.w, mark.h, -1, -1});
     layers.push_back({heavy ? "turretE2.png" : "turretE1.png", 19, turretH, -1, -8});
     return layers;
