@@ -39,7 +39,7 @@ TrackBands tracksOf(TankKind kind, double w, double h) {
     return {TRACK_MARGIN, w - TRACK_MARGIN - track, track, TRACK_MARGIN, h - 2 * TRACK_MARGIN};
 }
 
-// A column of sandbags over each track, a little wider than the track, lit from the top left.
+// A column of sandbags over each track, a little wider than the track, lit from above.
 void sentryMark(Canvas& c, TankKind kind) {
     cairo_t* cr = c.cr();
     const TrackBands t = tracksOf(kind, c.width(), c.height());
