@@ -108,6 +108,9 @@ void shellPostCollision(app::App& app, const std::shared_ptr<Bullet>& shell,
     if (sameStrictSign(v.x, shell->lastVelocity.x) && sameStrictSign(v.y, shell->lastVelocity.y)) return;
     shell->lastVelocity = v;
     ++shell->collided;
+    // The player sees which of their shells has no bounce left (the name fits the string's own
+    // buffer, so the swap allocates nothing).
+    if (shell->firedByPlayer()) shell->file = SPENT_PLAYER_SHELL_IMAGE;
 }
 
 void shellFrame(app::App& app, const std::shared_ptr<Bullet>& shell) {

@@ -23,6 +23,9 @@ namespace combat {
 inline constexpr float SHELL_START_AHEAD = 20;
 inline constexpr float SHELL_RADIUS = 3;
 
+/// The player's shell once its one ricochet is spent: it looks cold and dark from then on.
+inline constexpr const char* SPENT_PLAYER_SHELL_IMAGE = "bulletGUsed.png";
+
 /// What a tank fires.
 struct BulletSpec {
     std::string location;  ///< image file

@@ -23,6 +23,8 @@ struct LevelHooks {
     std::function<void()> flashRed;
     /// level.lives changed: the HUD shows the lives left.
     std::function<void()> livesChanged;
+    /// An enemy was destroyed (level.numEnemiesAlive fell): the HUD shows the enemies left.
+    std::function<void()> enemyDestroyed;
 };
 
 /// Calls `hook` when it is set.

@@ -12,6 +12,7 @@
 #include "combat/explosion.h"
 #include "combat/level_combat.h"
 #include "combat/tank.h"
+#include "combat/tank_marks.h"
 #include "engine/geometry.h"
 #include "world/camera.h"
 #include "world/door.h"
@@ -153,6 +154,7 @@ void takeHit(app::App& app, LevelCombat& level, EnemyTank& tank, const std::shar
     brake(app, tank);
     tank.stopMoving = true;
     tank.lives = std::max(0, tank.lives - shell->damage);
+    showLivesLeft(tank);
 
     const float sx = shell->x, sy = shell->y;
     engine::Group* shellGroup = shell->parent();
@@ -229,6 +231,7 @@ std::shared_ptr<EnemyTank> newTank(app::App& app, LevelCombat& level, const Enem
     tank->turret->anchorY = (type.turretH / 2 + 8) / type.turretH;
     if (type.type == 1) tank->turret->rotation = static_cast<float>(app.engine.random(-179, 180));
     tank->insert(tank->hull);
+    addEnemyMarks(*tank);
     tank->insert(tank->turret);
     tank->x = tank->locs.front().x;
     tank->y = tank->locs.front().y;
@@ -319,6 +322,7 @@ void destroyTank(app::App& app, LevelCombat& level, EnemyTank& tank, engine::Gro
     newExplosion(app, dispGroup, tank.x, tank.y, 1);
     app::playSfx(app, app.audio.enemyExplosionSfx);
     app.level.numEnemiesAlive -= 1;
+    callHook(level.hooks.enemyDestroyed);
     if (app.level.numEnemiesAlive == 0) {
         app.level.allEnemiesKilled = true;
         world::openDoor(app, level.world, level.player);

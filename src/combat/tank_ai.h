@@ -72,6 +72,9 @@ struct EnemyTank : TankObject {
     engine::TimerId sightTimerId = 0;  ///< the sight test's timer
     std::shared_ptr<engine::Image> hull;
     std::shared_ptr<engine::Image> turret;
+    /// The overlays over the hull for 1, 2 … lives left; only the one for its lives shows
+    /// (combat/tank_marks.h).
+    std::vector<std::shared_ptr<engine::Image>> marks;
     std::weak_ptr<engine::Group> dispGroup;
     std::vector<engine::Point> locs;          ///< the route, waypoint 1 first
     int targetIndex = 1;                      ///< current target waypoint, 1 … locs.size()

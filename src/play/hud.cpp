@@ -41,21 +41,9 @@ Hud newHud(app::App& app, std::function<bool(const engine::TouchEvent&)> onPause
     hud.scoreboard->x = 49;
     hud.scoreboard->y = 16.5f;
 
-    screens::LabelOptions label;
-    label.bounds = engine::Rect{46, 0, 40, 24};
-    label.text = screens::LabelText("00:00");
-    label.font = "Helvetica-Bold";
-    label.textColor = GOLD;
-    label.size = 14;
-    label.emboss = true;
-    label.align = "center";
-    hud.timeLabel = screens::newLabel(app.engine, label);
-    hud.timeLabel->name = TIME_LABEL_NAME;
     // The time changes every second: its digits and colon are drawn from glyphs rendered once.
-    for (const auto& text : {hud.timeLabel->text, hud.timeLabel->shadow, hud.timeLabel->highlight})
-        if (text) text->drawFromGlyphs("0123456789:");
-    hud.timeLabel->align();
-    screen.insert(hud.timeLabel);
+    hud.timeLabel = newHudLabel(app, engine::Rect{46, 0, 40, 24}, "00:00", "0123456789:");
+    hud.timeLabel->name = TIME_LABEL_NAME;
 
     for (int i = 1; i <= app::NUM_LIVES; ++i) {
         auto life = engine.newImage(&screen, "Life.png", 8, 15);
@@ -68,6 +56,24 @@ Hud newHud(app::App& app, std::function<bool(const engine::TouchEvent&)> onPause
     }
     updateLifeLabels(hud, app.level.lives);
     return hud;
+}
+
+std::shared_ptr<screens::Label> newHudLabel(app::App& app, const engine::Rect& bounds, const char* text,
+                                            const char* glyphs) {
+    screens::LabelOptions label;
+    label.bounds = bounds;
+    label.text = screens::LabelText(text);
+    label.font = "Helvetica-Bold";
+    label.textColor = GOLD;
+    label.size = 14;
+    label.emboss = true;
+    label.align = "center";
+    auto made = screens::newLabel(app.engine, label);
+    for (const auto& t : {made->text, made->shadow, made->highlight})
+        if (t) t->drawFromGlyphs(glyphs);
+    made->align();
+    app.engine.screen().insert(made);
+    return made;
 }
 
 void updateLifeLabels(Hud& hud, int lives) {

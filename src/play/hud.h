@@ -51,6 +51,11 @@ struct Hud {
 /// area's listener; it decides itself whether a touch takes the event.
 Hud newHud(app::App& app, std::function<bool(const engine::TouchEvent&)> onPauseTouch);
 
+/// A gold, embossed "Helvetica-Bold" 14 label centred in `bounds` on the screen layer, as the HUD's
+/// numbers are set, drawn from the `glyphs` rendered once (its text changes often).
+std::shared_ptr<screens::Label> newHudLabel(app::App& app, const engine::Rect& bounds, const char* text,
+                                            const char* glyphs);
+
 /// Shows life icons 1 … `lives` and hides the rest.
 void updateLifeLabels(Hud& hud, int lives);
 

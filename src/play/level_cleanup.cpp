@@ -23,6 +23,7 @@ void removeShown(engine::DisplayPtr& shown) {
 /// the level art, but its banner does).
 void removeHudAndBanner(LevelSession& session) {
     removeHud(session.hud);
+    removeEnemyCount(session.enemyCount);
     if (session.levelIntroGroup) session.levelIntroGroup->removeSelf();
     if (session.desktopControls) removeDesktopControls(session.app, *session.desktopControls);
 }

@@ -70,7 +70,8 @@ void noteLevelStart(app::App& app) {
         app, "Level " + std::to_string(level) + " in level pack " + std::to_string(pack) + " started");
 }
 
-/// The pause button, scoreboard, time label and life icons; none when drawing the level art.
+/// The pause button, scoreboard, time label, life icons and the enemies left; none when drawing the
+/// level art.
 void addHud(LevelSession& session) {
     if (session.app.flags.FLAG_DRAW_LEVEL) return;
     std::weak_ptr<LevelSession> weak = session.weak_from_this();
@@ -78,6 +79,7 @@ void addHud(LevelSession& session) {
         if (auto live = weak.lock()) return pauseGame(*live, e);
         return true;
     });
+    session.enemyCount = newEnemyCount(session.app);
 }
 
 /// Explosion frames, walls, door, props, the player and the enemies, with the level's counters (the
@@ -87,6 +89,7 @@ void fillArena(LevelSession& session) {
     world::buildArena(app, session.world, combat::combatFactories(app, session.combat));
     app.level.numEnemiesAlive = app.level.numEnemiesTotal;
     updateLifeLabels(session.hud, app.level.lives);
+    updateEnemyCount(session.enemyCount, app.level.numEnemiesAlive);
 }
 
 /// Keys, with the keyboard's and pads' controls seeing them first.
@@ -148,6 +151,10 @@ void connectHooks(LevelSession& session) {
     };
     hooks.livesChanged = [weak] {
         if (auto s = weak.lock(); s && !s->cleanedUp) updateLifeLabels(s->hud, s->app.level.lives);
+    };
+    hooks.enemyDestroyed = [weak] {
+        if (auto s = weak.lock(); s && !s->cleanedUp)
+            updateEnemyCount(s->enemyCount, s->app.level.numEnemiesAlive);
     };
 }
 

@@ -9,6 +9,7 @@
 #include "combat/level_combat.h"
 #include "engine/display_object.h"
 #include "engine/listener_list.h"
+#include "play/enemy_count.h"
 #include "play/hud.h"
 #include "play/level_phase.h"
 #include "screens/letterbox_bars.h"
@@ -40,6 +41,8 @@ struct LevelSession : std::enable_shared_from_this<LevelSession> {
     combat::LevelCombat combat{world};
     /// Pause button, scoreboard, time label and life icons; empty in level-art capture mode.
     Hud hud;
+    /// The enemies left, beside the time; empty in level-art capture mode.
+    EnemyCount enemyCount;
     /// The intro banner `levelIntroGroup`: pack name and level number, faded out after a second.
     engine::GroupPtr levelIntroGroup;
     /// The tutorial tips, when this level set them up.

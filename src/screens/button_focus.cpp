@@ -95,6 +95,35 @@ std::shared_ptr<Button> focusedButton(const FocusState& state) {
     return button && !button->isRemoved() ? button : nullptr;
 }
 
+/// Sets the outline round its button, pulled in where it would cross an edge of the content area
+/// (outside it lie the letterbox bars or the window's edge), so that it always shows whole: the tips
+/// icon reaches past the bottom-right corner on purpose. Both share a parent group.
+void fitOutline(FocusOutline& outline, const Button& button) {
+    const float halfW = button.normalImage->w / 2 + OUTLINE_MARGIN;
+    const float halfH = button.normalImage->h / 2 + OUTLINE_MARGIN;
+    outline.x = button.x;
+    outline.y = button.y;
+    outline.w = 2 * halfW;
+    outline.h = 2 * halfH;
+    const engine::Group* parent = outline.parent();
+    if (!parent) return;
+    const engine::Point a = parent->localToContent({button.x - halfW, button.y - halfH});
+    const engine::Point b = parent->localToContent({button.x + halfW, button.y + halfH});
+    const float scale = (b.x - a.x) / (2 * halfW);
+    if (!(scale > 0) || b.y <= a.y) return;  // a popup still growing from nothing
+    // The stroke is centred on the rectangle's edge.
+    const float stroke = OUTLINE_WIDTH / 2 * scale;
+    const float left = std::max(a.x, stroke), right = std::min(b.x, engine::CONTENT_WIDTH - stroke);
+    const float top = std::max(a.y, stroke), bottom = std::min(b.y, engine::CONTENT_HEIGHT - stroke);
+    if (right <= left || bottom <= top) return;
+    const engine::Point topLeft = parent->contentToLocal({left, top});
+    const engine::Point bottomRight = parent->contentToLocal({right, bottom});
+    outline.x = (topLeft.x + bottomRight.x) / 2;
+    outline.y = (topLeft.y + bottomRight.y) / 2;
+    outline.w = bottomRight.x - topLeft.x;
+    outline.h = bottomRight.y - topLeft.y;
+}
+
 void placeOutline(FocusState& state, const std::shared_ptr<Button>& button) {
     if (auto old = shownOutline(state)) old->removeSelf();
     state.outline.reset();
@@ -107,9 +136,8 @@ void placeOutline(FocusState& state, const std::shared_ptr<Button>& button) {
     outline->stroke = OUTLINE_GOLD;
     outline->strokeWidth = OUTLINE_WIDTH;
     outline->button = button;
-    outline->x = button->x;
-    outline->y = button->y;
     parent->insert(outline);
+    fitOutline(*outline, *button);
     state.outline = outline;
 }
 
@@ -293,10 +321,8 @@ void onFrame(app::App& app, FocusState& state) {
     if (!state.frameButtons.empty()) currentOrInitial(state, state.frameButtons);
     state.frameButtons.clear();  // holds no button past the frame
     if (auto outline = shownOutline(state))
-        if (auto button = outline->button.lock()) {
-            outline->x = button->x;
-            outline->y = button->y;
-        }
+        if (auto button = outline->button.lock(); button && button->normalImage)
+            fitOutline(*outline, *button);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ Catalogue fullCatalogue() {
     addHudArt(all);
     addButtonArt(all);
     addBackgroundArt(all);
+    addMarkArt(all);
     return all;
 }
 

@@ -27,6 +27,7 @@ void addTerrainArt(Catalogue& out);     ///< floors, wall faces and wall shading
 void addHudArt(Catalogue& out);         ///< joystick, touch marker, HUD plates, tips panel and pictures
 void addButtonArt(Catalogue& out);      ///< every button with its pressed look, star bars, load bar
 void addBackgroundArt(Catalogue& out);  ///< menu, chooser and loading-screen backgrounds
+void addMarkArt(Catalogue& out);        ///< enemies' marks by kind and lives, spent shell, enemies-left plate
 
 /// All of the above.
 Catalogue fullCatalogue();

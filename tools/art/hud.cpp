@@ -127,20 +127,35 @@ void pausePiece(Canvas& c) {
     });
 }
 
-void scoreboardPiece(Canvas& c) {
-    cairo_t* cr = c.cr();
-    const double w = c.width(), h = c.height();
-    // Plate, square on the screen edges and rounded on the inner corner.
+}  // namespace
+
+void hudPlate(cairo_t* cr, double w, double h, double corner) {
     cairo_move_to(cr, 0.5, 0.5);
     cairo_line_to(cr, w - 0.5, 0.5);
-    cairo_line_to(cr, w - 0.5, h - 10);
-    cairo_arc(cr, w - 10, h - 10, 9.5, 0, M_PI / 2);
+    cairo_line_to(cr, w - 0.5, h - corner);
+    cairo_arc(cr, w - corner, h - corner, corner - 0.5, 0, M_PI / 2);
     cairo_line_to(cr, 0.5, h - 0.5);
     cairo_close_path(cr);
     fillVertical(cr, 0, shade(palette::kLeather, 1.35), h, palette::kLeatherDark, true);
     setColor(cr, palette::kInk);
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
+}
+
+void hudWell(cairo_t* cr, double x, double y, double w, double h) {
+    roundedRect(cr, x, y, w, h, 2.5);
+    fillVertical(cr, y, rgb(16, 10, 4), y + h, rgb(44, 30, 16), true);
+    setColor(cr, rgb(255, 220, 160, 0.35));
+    cairo_set_line_width(cr, 0.6);
+    cairo_stroke(cr);
+}
+
+namespace {
+
+void scoreboardPiece(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    hudPlate(cr, w, h, 10);
     // Gold trim.
     cairo_move_to(cr, 0, h - 3);
     cairo_line_to(cr, w - 13, h - 3);
@@ -150,15 +165,8 @@ void scoreboardPiece(Canvas& c) {
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
     // Recessed wells: the three life slots and the time field.
-    auto well = [&](double x, double y, double ww, double hh) {
-        roundedRect(cr, x, y, ww, hh, 2.5);
-        fillVertical(cr, y, rgb(16, 10, 4), y + hh, rgb(44, 30, 16), true);
-        setColor(cr, rgb(255, 220, 160, 0.35));
-        cairo_set_line_width(cr, 0.6);
-        cairo_stroke(cr);
-    };
-    well(16, 3, 27, 18);
-    well(45, 2.5, 42, 20);
+    hudWell(cr, 16, 3, 27, 18);
+    hudWell(cr, 45, 2.5, 42, 20);
     // Tank badge on the left: the player's mark.
     drawTankIcon(cr, TankKind::Player, 8.5, 12, 11, 0);
     // Rivets.

@@ -12,10 +12,27 @@ namespace art {
 /// The three tank kinds; each has its own livery and silhouette.
 enum class TankKind { Player, Light, Heavy };
 
+/// The proportions of a kind's hull, in content pixels; the tracks run down both sides from 0.6 px
+/// inside the box's edges.
+struct HullShape {
+    double track;    ///< track width
+    double chamfer;  ///< front corner cut of the body
+    double inset;    ///< body top and bottom inset
+};
+HullShape hullShapeOf(TankKind kind);
+
 /// Draws a hull facing up into the box (0, 0, w, h) of `cr`'s current coordinates.
 void drawHull(cairo_t* cr, TankKind kind, double w, double h);
 /// Draws a turret pointing up into (0, 0, w, h); it turns about (w / 2, h / 2 + 8).
 void drawTurret(cairo_t* cr, TankKind kind, double w, double h);
+/// Adds a shell's body, pointing up with an ogive nose, to the path, in the box (0, 0, w, h); it
+/// ends 0.62 h down, where the tracer tail begins. Returns the body's width.
+double shellBodyPath(cairo_t* cr, double w, double h);
+/// The HUD's leather plate in the box (0, 0, w, h): square on the screen's edges, its lower inner
+/// corner rounded by `corner`.
+void hudPlate(cairo_t* cr, double w, double h, double corner);
+/// A recessed dark well of the HUD plates, for a number or icons.
+void hudWell(cairo_t* cr, double x, double y, double w, double h);
 /// Hull plus turret as one small icon of width w centred on (cx, cy), turned by `turn` radians.
 void drawTankIcon(cairo_t* cr, TankKind kind, double cx, double cy, double w, double turn);
 

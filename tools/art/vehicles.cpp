@@ -27,11 +27,7 @@ const palette::Livery& liveryOf(TankKind kind) {
     return palette::kHeavyEnemy;
 }
 
-struct HullShape {
-    double track;    // track width
-    double chamfer;  // front corner cut of the body
-    double inset;    // body top and bottom inset
-};
+}  // namespace
 
 HullShape hullShapeOf(TankKind kind) {
     switch (kind) {
@@ -44,6 +40,8 @@ HullShape hullShapeOf(TankKind kind) {
     }
     return {8.0, 2.0, 1.0};
 }
+
+namespace {
 
 void drawTrack(cairo_t* cr, double x, double y, double w, double h) {
     roundedRect(cr, x, y, w, h, std::min(w, h) * 0.35);
@@ -272,6 +270,21 @@ void turretPiece(Canvas& c, TankKind kind) {
     drawTurret(c.cr(), kind, c.width(), c.height());
 }
 
+}  // namespace
+
+double shellBodyPath(cairo_t* cr, double w, double h) {
+    const double cx = w / 2, bw = w * 0.62, bodyBottom = h * 0.62;
+    cairo_move_to(cr, cx - bw / 2, bodyBottom);
+    cairo_line_to(cr, cx - bw / 2, h * 0.3);
+    cairo_curve_to(cr, cx - bw / 2, h * 0.12, cx - 0.2, 0.4, cx, 0.4);
+    cairo_curve_to(cr, cx + 0.2, 0.4, cx + bw / 2, h * 0.12, cx + bw / 2, h * 0.3);
+    cairo_line_to(cr, cx + bw / 2, bodyBottom);
+    cairo_close_path(cr);
+    return bw;
+}
+
+namespace {
+
 // A shell pointing up with a glowing tracer tail; the ink rim keeps it visible on sand.
 void shellPiece(Canvas& c, const Color& hot, const Color& core) {
     cairo_t* cr = c.cr();
@@ -300,14 +313,7 @@ void shellPiece(Canvas& c, const Color& hot, const Color& core) {
     cairo_set_source(cr, tail);
     cairo_fill(cr);
     cairo_pattern_destroy(tail);
-    // Body with an ogive nose.
-    const double bw = w * 0.62;
-    cairo_move_to(cr, cx - bw / 2, bodyBottom);
-    cairo_line_to(cr, cx - bw / 2, h * 0.3);
-    cairo_curve_to(cr, cx - bw / 2, h * 0.12, cx - 0.2, 0.4, cx, 0.4);
-    cairo_curve_to(cr, cx + 0.2, 0.4, cx + bw / 2, h * 0.12, cx + bw / 2, h * 0.3);
-    cairo_line_to(cr, cx + bw / 2, bodyBottom);
-    cairo_close_path(cr);
+    const double bw = shellBodyPath(cr, w, h);
     cairo_pattern_t* body = cairo_pattern_create_linear(cx - bw / 2, 0, cx + bw / 2, 0);
     addStop(body, 0, core);
     addStop(body, 0.45, mix(core, hot, 0.3));
