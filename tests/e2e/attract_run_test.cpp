@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -136,6 +137,13 @@ TEST(AttractRun, TheBannerAtBothSizes) {
         ASSERT_TRUE(shot.surface);
         EXPECT_EQ(shot.surface->w, 480 * scale);
         EXPECT_GT(bannerGold(shot, scale), 40 * scale * scale) << size;
+        // Kept for looking at, as the screens' screenshots are.
+        if (const char* dir = std::getenv("DUNEBOLT_SCREENSHOT_DIR"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            std::filesystem::copy_file(docs / "demo.png",
+                                       std::filesystem::path(dir) / ("attract_demo_" + size + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
     }
 }
 
@@ -164,6 +172,31 @@ TEST(AttractRun, TheOptionsSwitchAndTheFlagKeepTheMenuStill) {
                 writeScript(fresh, "idle.txt", "1200 screenshot @/flag.png\n1201 quit\n"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(bannerGold(Shot((fresh / "flag.png").string()), 1), 0);
+}
+
+// A recording keeps the person's input only: its replay plays the same demo again by itself, frame
+// for frame, and the key still ends it.
+TEST(AttractRun, ARecordingLeavesTheDemosTouchesOutAndItsReplayPlaysTheSameDemo) {
+    TempDir played, replayed;
+    const std::string rec = (played / "rec.txt").string();
+    auto r = runGame("--data-dir " + played.str() + " --record " + rec + " --script " +
+                     writeScript(played, "s.txt",
+                                 "1000 pointer 100 100\n2400 screenshot @/mid.png\n"
+                                 "2500 key Space down\n2501 key Space up\n2600 screenshot @/end.png\n"
+                                 "2601 quit\n"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string recording = readFile(rec);
+    EXPECT_EQ(recording.find(" touch "), std::string::npos) << recording;
+    EXPECT_NE(recording.find("2500 key Space down"), std::string::npos) << recording;
+    r = runGame("--data-dir " + replayed.str() + " --script " +
+                writeScript(replayed, "again.txt",
+                            recording + "2400 screenshot @/mid.png\n2600 screenshot @/end.png\n"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    Shot mid((played / "mid.png").string()), midAgain((replayed / "mid.png").string());
+    EXPECT_GT(bannerGold(mid, 1), 40);
+    EXPECT_TRUE(samePicture(mid, midAgain));
+    EXPECT_TRUE(samePicture(Shot((played / "end.png").string()), Shot((replayed / "end.png").string())));
+    EXPECT_EQ(bannerGold(Shot((replayed / "end.png").string()), 1), 0);
 }
 
 // A store that cannot be kept (a folder where data.db should be): the run keeps its progress in
