@@ -10,6 +10,7 @@
 
 #include "app/options.h"
 #include "app/progress.h"
+#include "bot/touch_driver.h"
 #include "play/level_session.h"
 #include "screens/menu.h"
 #include "screens/popup_menu.h"
@@ -84,13 +85,10 @@ TEST_F(Attract, ThirtySecondsIdleStartsADemoUnderItsBannerAtHalfVolume) {
     EXPECT_EQ(banner->name, attract::DEMO_BANNER_NAME);
     EXPECT_EQ(rig.engine().audio().mixerMusicVolume(), 64);  // half of SDL_mixer's 128
     EXPECT_EQ(rig.engine().audio().mixerEffectsVolume(), 64);
-    // The automatic player plays it: the tank moves.
+    // The automatic player plays it with its touches: its drive finger holds the joystick.
     ASSERT_NE(rig.session(), nullptr);
     rig.frames(90);
-    EXPECT_GT(rig.app().levelScore.bulletsShot +
-                  static_cast<int>(rig.app().game.x != 0 || rig.app().game.y != 0) +
-                  static_cast<int>(input().isTouchDown(1)),
-              0);
+    EXPECT_TRUE(input().isTouchDown(bot::DRIVE_FINGER));
 
     input().queueKey("Space", engine::KeyPhase::Down);
     rig.frames(1);
@@ -147,6 +145,25 @@ TEST_F(Attract, AnyInputEndsTheDemo) {
     input().queuePadAxis("leftx", 0.1f);
     rig.frames(1);
     EXPECT_TRUE(attract->demoRunning());
+}
+
+// A key while the demo is still fading in ends it as well: the menu comes back whole, with nothing
+// of the level left on the screen.
+TEST_F(Attract, AKeyDuringTheFadeIntoTheDemo) {
+    rig.frames(IDLE_FRAMES + 2);
+    ASSERT_TRUE(attract->demoRunning());
+    ASSERT_TRUE(rig.engine().scenes().isChanging());
+    input().queueKey("Return", engine::KeyPhase::Down);
+    rig.frames(1);
+    EXPECT_FALSE(attract->demoRunning());
+    rig.frames(30);
+    EXPECT_EQ(rig.engine().scenes().currentScene(), screens::SCENE_MENU);
+    EXPECT_FALSE(rig.engine().scenes().isChanging());
+    ASSERT_NE(rig.session(), nullptr);
+    EXPECT_TRUE(rig.session()->cleanedUp);
+    for (const auto& shown : rig.engine().screen().children())
+        EXPECT_NE(shown->name, attract::DEMO_BANNER_NAME);
+    EXPECT_EQ(rig.app().engine.physics().bodyCount(), 0u);
 }
 
 // The rest of the press that woke the menu reaches nothing either: Escape's release on the menu
