@@ -228,6 +228,38 @@ TEST_F(Attract, AWonDemoLeavesRecordsStoreAndLogsAsTheyWere) {
     EXPECT_NE(attract->lastDemo(), (DemoLevel{1, 1}));
 }
 
+// The demo's other two ends: its level lost (the failure popup stays two seconds), or its time up
+// (four times the level's target time, here cut to one second). Each brings the menu back with the
+// records as they were and nothing logged.
+TEST_F(Attract, ALostOrTimedOutDemoBringsTheMenuBack) {
+    const std::string analytics = rig.docs() + "/analytics.log";
+    const std::vector<std::pair<const char*, std::function<void(play::LevelSession&)>>> ends = {
+        {"lost", [](play::LevelSession& s) { s.combat.hooks.levelFailed(); }},
+        {"time", [](play::LevelSession& s) { s.world.desc.targetTime = 1; }},
+    };
+    for (const auto& [how, end] : ends) {
+        SCOPED_TRACE(how);
+        const std::string before = records();
+        startDemo();
+        ASSERT_NE(rig.session(), nullptr);
+        end(*rig.session());
+        rig.frames(2);
+        EXPECT_TRUE(attract->demoRunning());  // the popup stays, the clock runs on
+        int frames = 0;
+        while (attract->demoRunning() && frames < 300) {
+            rig.frames(1);
+            ++frames;
+        }
+        EXPECT_FALSE(attract->demoRunning());
+        EXPECT_GE(frames, 30);
+        EXPECT_LT(frames, 150);
+        rig.frames(30);
+        EXPECT_EQ(rig.engine().scenes().currentScene(), screens::SCENE_MENU);
+        EXPECT_EQ(records(), before);
+        EXPECT_FALSE(std::filesystem::exists(analytics));
+    }
+}
+
 // The menu waits only while a person could be watching it: not behind a popup, not while the window
 // is without focus or minimised, not with the switch off; and any input starts the wait again.
 TEST_F(Attract, TheIdleClockRunsOnlyOnTheBareWatchedMenu) {
