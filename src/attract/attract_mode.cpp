@@ -14,6 +14,7 @@
 #include "play/level_phase.h"
 #include "play/level_scene.h"
 #include "play/level_session.h"
+#include "screens/button_focus.h"
 #include "screens/menu.h"
 #include "screens/popup_menu.h"
 #include "screens/scenes.h"
@@ -35,6 +36,19 @@ bool finishes(engine::TouchPhase phase) {
 bool showsAPerson(const Queued& q) {
     if (q.kind == Queued::PadAxis) return std::abs(q.x) >= ATTRACT_STICK_WAKE;
     return true;
+}
+
+/// Marks the button of `group` centred at `at` (content pixels) as the one the key focus starts on.
+void startKeyFocusAt(const engine::Group& group, engine::Point at) {
+    for (const auto& child : group.children()) {
+        if (auto button = std::dynamic_pointer_cast<screens::Button>(child)) {
+            const engine::Point centre = button->localToContent({0, 0});
+            if (std::abs(centre.x - at.x) < 0.5f && std::abs(centre.y - at.y) < 0.5f)
+                button->startsKeyFocus = true;
+        } else if (auto inner = std::dynamic_pointer_cast<engine::Group>(child)) {
+            startKeyFocusAt(*inner, at);
+        }
+    }
 }
 
 }  // namespace
@@ -185,6 +199,9 @@ void AttractMode::startDemo() {
     app_.game.curlevel = choice->level;
     app::applyVolumes(app_, DEMO_VOLUME_SHARE);
 
+    // A key player's outline goes back on the same button of the menu built anew.
+    keyFocusAt_.reset();
+    if (auto focused = screens::keyFocusedButton(app_)) keyFocusAt_ = focused->localToContent({0, 0});
     screens::clearMenuScreen(app_);
     player_ = std::make_unique<bot::Autoplayer>(app_, level_, static_cast<unsigned>(demosStarted_));
     // The scene is built inside the change, so its session is there at once.
@@ -221,7 +238,9 @@ void AttractMode::endDemo(engine::SceneEffect effect) {
     }
     app::applyVolumes(app_);
     app::util::showAd(app_);
-    app_.engine.scenes().gotoScene(screens::SCENE_MENU, effect);
+    engine::SceneManager& scenes = app_.engine.scenes();
+    scenes.gotoScene(screens::SCENE_MENU, effect);
+    if (auto menu = scenes.sceneGroup(); menu && keyFocusAt_) startKeyFocusAt(*menu, *keyFocusAt_);
     idleSinceMs_ = app_.engine.now();
 }
 

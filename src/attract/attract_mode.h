@@ -3,7 +3,8 @@
 // plays one of the player's unlocked levels (another one each time) under a small "Demo" banner,
 // with the music and effects at half volume. Any key, pad button, click, touch, pointer move, stick
 // push, pad plugged in or window event ends it at once: the menu comes back as it was, and the
-// input that woke it reaches nothing (nor does the rest of its press). The demo's own end (won,
+// input that woke it reaches nothing (nor does the rest of its press), and a key player's outline is
+// on the button it was on. The demo's own end (won,
 // lost, or its time up) comes back to the menu too, whose idle wait then starts again.
 //
 // Nothing of a demo lasts: while it plays nothing is saved, logged or submitted (app.playingDemo),
@@ -112,6 +113,7 @@ class AttractMode {
     std::unique_ptr<bot::Autoplayer> player_;
     std::weak_ptr<play::LevelSession> session_;
     engine::DisplayPtr banner_;
+    std::optional<engine::Point> keyFocusAt_;  // the centre of the menu's outlined button
     long demoFrames_ = 0;
     double endAtMs_ = -1;  // the demo's popup is up: the menu comes back then
     // The presses that woke a demo, whose rest (key up, touch moves and end) reaches nothing.

@@ -12,6 +12,7 @@
 #include "app/progress.h"
 #include "bot/touch_driver.h"
 #include "play/level_session.h"
+#include "screens/button_focus.h"
 #include "screens/menu.h"
 #include "screens/popup_menu.h"
 #include "screens/scenes.h"
@@ -145,6 +146,26 @@ TEST_F(Attract, AnyInputEndsTheDemo) {
     input().queuePadAxis("leftx", 0.1f);
     rig.frames(1);
     EXPECT_TRUE(attract->demoRunning());
+}
+
+// A player of keys finds the menu's outline where it was.
+TEST_F(Attract, TheMenuComesBackWithTheOutlineWhereItWas) {
+    for (int press = 0; press < 2; ++press) {  // the first shows the outline, the second moves it
+        input().queueKey("Down", engine::KeyPhase::Down);
+        input().queueKey("Down", engine::KeyPhase::Up);
+        rig.frames(1);
+    }
+    ASSERT_NE(screens::keyFocusedButton(rig.app()), nullptr);
+    const engine::Point before = screens::keyFocusedButton(rig.app())->localToContent({0, 0});
+    EXPECT_EQ(before.y, screens::MENU_LAYOUT_NO_ADS.levelSelect.y);
+    startDemo();
+    input().queueKey("Space", engine::KeyPhase::Down);
+    rig.frames(2);
+    ASSERT_TRUE(onMenu());
+    const auto after = screens::keyFocusedButton(rig.app());
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->localToContent({0, 0}).x, before.x);
+    EXPECT_EQ(after->localToContent({0, 0}).y, before.y);
 }
 
 // A key while the demo is still fading in ends it as well: the menu comes back whole, with nothing
