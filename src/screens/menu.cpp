@@ -35,6 +35,7 @@ struct MenuGroup : engine::Group {
     std::shared_ptr<MenuState> state;
 };
 
+/// A switch's "off" image shows exactly while its setting is off.
 /// The "off" image covers the switch while it is off.
 float switchAlpha(bool on) {
     return on ? 0.0f : 1.0f;
