@@ -55,7 +55,7 @@ Given given(const std::vector<std::string>& words) {
             }
         };
         if (w == "--help" || w == "-h" || w == "--version" || w == "--headless" || w == "--measure" ||
-            w == "--human") {
+            w == "--human" || w == "--no-attract") {
             g.flags[w == "-h" ? "--help" : w] = true;
         } else if (w == "--data-dir" || w == "--assets" || w == "--script" || w == "--screenshot" ||
                    w == "--record" || w == "--frames" || w == "--window" || w == "--seed" ||
@@ -104,7 +104,8 @@ void checkParsed(const std::vector<std::string>& words, const app::CommandLine& 
     const Given g = given(words);
     auto flag = [&](const char* name) { return g.flags.count(name) > 0; };
     if (cl.help != flag("--help") || cl.version != flag("--version") || cl.headless != flag("--headless") ||
-        cl.measure != flag("--measure") || cl.human != flag("--human"))
+        cl.measure != flag("--measure") || cl.human != flag("--human") ||
+        cl.noAttract != flag("--no-attract"))
         fail("a flag differs from the words");
     checkText(g, "--data-dir", cl.dataDir);
     checkText(g, "--assets", cl.assetsDir);

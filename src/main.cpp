@@ -18,6 +18,7 @@
 #include "app/measure_lines.h"
 #include "app/output_files.h"
 #include "app/startup.h"
+#include "attract/attract_mode.h"
 #include "bot/autoplay_run.h"
 #include "levels/level_catalogue.h"
 #include "play/level_scene.h"
@@ -129,14 +130,21 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
     app::ScriptPlayer player(engine, std::move(script));
     std::unique_ptr<bot::AutoplayRun> autoplay;
     if (autoplayed) autoplay = std::make_unique<bot::AutoplayRun>(game, *currentLevel, cl.seed, cl.human);
+    // The idle menu's demo, in every run a person or a script plays (an automatic player's run
+    // never comes back to the menu).
+    std::unique_ptr<attract::AttractMode> attractMode;
+    if (!autoplayed && !cl.noAttract)
+        attractMode = std::make_unique<attract::AttractMode>(game, *currentLevel);
     long lastFrame = -1;
     engine.setBeforeFrame([&](long frame) {
         player.beforeFrame(frame);
         if (autoplay) autoplay->beforeFrame(frame);
+        if (attractMode) attractMode->beforeFrame(frame);
     });
     engine.setAfterFrame([&](long frame) {
         player.afterFrame(frame);
         if (autoplay) autoplay->afterFrame(frame);
+        if (attractMode) attractMode->afterFrame(frame);
         lastFrame = frame;
     });
     bool presented = false;

@@ -46,6 +46,9 @@ struct App {
 
     std::shared_ptr<ProgressStore> store;  // null until opened at start-up
     Services services;
+    /// While the title screen's demonstration plays: nothing is saved, no analytics event is logged
+    /// and no score is submitted.
+    bool playingDemo = false;
     /// The banner's stand-in in the simulator, when ads are shown; null otherwise.
     engine::DisplayPtr adRect;
     /// The memory shells, sight probes and impact flashes are made in and go back to, so that a

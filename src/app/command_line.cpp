@@ -43,6 +43,7 @@ std::string usageText() {
            "                        FRAME pad BUTTON down|up    (a, b, back, start, dpup, dpdown, ...)\n"
            "                        FRAME pad AXIS VALUE        (leftx, lefty, rightx, righty, triggerright; "
            "-1 to 1)\n"
+           "                        FRAME pad connected         (a game pad was plugged in)\n"
            "                        FRAME pointer X Y           (the mouse moved, no button held)\n"
            "                        FRAME window focus-lost|focus-gained|minimized|restored|resize W H\n"
            "                        FRAME screenshot FILE\n"
@@ -63,6 +64,7 @@ std::string usageText() {
            "                        seen less than 300 ms before it would hit\n"
            "  --seed N            seed of the automatic player (default 1)\n"
            "  --record FILE       write every input event of the run to FILE as a script for --script\n"
+           "  --no-attract        the main menu never plays a demo by itself when left idle\n"
            "  --version           print the name and version\n"
            "  --measure           print 'measure first-present NS' once the first frame is shown, then\n"
            "                      at the end 'measure peak-rss-kb KB' and 'measure shutdown NS'\n"
@@ -192,6 +194,8 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             cl.seed = static_cast<unsigned>(seed);
         } else if (arg == "--record") {
             if (!value(cl.recordFile)) return std::nullopt;
+        } else if (arg == "--no-attract") {
+            cl.noAttract = true;
         } else {
             error = "Unknown option \"" + printable(arg) + "\" (see --help)";
             return std::nullopt;

@@ -161,6 +161,8 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
                 return fail("expected FRAME key NAME down|up, NAME back, menu or a key name SDL knows");
             e.kind = ScriptEvent::Kind::Key;
             e.keyPhase = *phase;
+        } else if (kind == verb::PAD && w.size() == 3 && w[2] == verb::PAD_CONNECTED) {
+            e.kind = ScriptEvent::Kind::PadAdded;
         } else if (kind == verb::PAD) {
             if (w.size() != 4) return fail("expected FRAME pad BUTTON down|up or FRAME pad AXIS VALUE");
             if (std::string button = padButtonName(w[2]); !button.empty()) {
@@ -235,6 +237,9 @@ std::string scriptLine(const ScriptEvent& e) {
         case ScriptEvent::Kind::PadAxis:
             line << verb::PAD << ' ' << e.keyName << ' ' << number(e.x);
             break;
+        case ScriptEvent::Kind::PadAdded:
+            line << verb::PAD << ' ' << verb::PAD_CONNECTED;
+            break;
         case ScriptEvent::Kind::Pointer:
             line << verb::POINTER << ' ' << number(e.x) << ' ' << number(e.y);
             break;
@@ -281,6 +286,9 @@ void ScriptPlayer::beforeFrame(long frame) {
                 break;
             case ScriptEvent::Kind::Window:
                 input.queueWindow(e.window);
+                break;
+            case ScriptEvent::Kind::PadAdded:
+                input.queuePadAdded();
                 break;
             default:
                 break;
@@ -334,6 +342,9 @@ ScriptEvent scriptEventOf(const engine::Input::Queued& q) {
         case Queued::Window:
             e.kind = ScriptEvent::Kind::Window;
             break;
+        case Queued::PadAdded:
+            e.kind = ScriptEvent::Kind::PadAdded;
+            break;
     }
     return e;
 }
@@ -352,6 +363,8 @@ InputRecorder::InputRecorder(engine::Engine& engine, const std::string& file,
     }
     for (const std::string& line : header) writeLine("# " + line);
     engine_.input().setQueuedObserver([this](const engine::Input::Queued& q) {
+        // The game's own input (the title screen's demonstration) comes again with the replay.
+        if (q.synthetic) return;
         // The clock has already moved on to the frame whose input phase dispatches the event.
         ScriptEvent e = scriptEventOf(q);
         e.frame = engine_.frame() - 1;

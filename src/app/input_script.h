@@ -21,11 +21,13 @@ inline constexpr const char* POINTER = "pointer";        ///< FRAME pointer X Y 
 inline constexpr const char* WINDOW = "window";          ///< FRAME window focus-lost|…|resize W H
 inline constexpr const char* SCREENSHOT = "screenshot";  ///< FRAME screenshot FILE
 inline constexpr const char* QUIT = "quit";              ///< FRAME quit
+/// FRAME pad connected: a game pad was plugged in (the word after PAD).
+inline constexpr const char* PAD_CONNECTED = "connected";
 }  // namespace script_verb
 
 struct ScriptEvent {
     /// Mouse: the left button went down, moved held or came up (touch 0, as the mouse's own).
-    enum class Kind { Touch, Mouse, Key, PadButton, PadAxis, Pointer, Window, Screenshot, Quit };
+    enum class Kind { Touch, Mouse, Key, PadButton, PadAxis, Pointer, Window, Screenshot, Quit, PadAdded };
     long frame = 0;  ///< 0 is the first frame after start-up
     Kind kind = Kind::Touch;
     int touchId = 0;

@@ -31,17 +31,17 @@ bool readSwitch(App& app, const char* key, bool fallback) {
     return fallback;
 }
 
-void applyVolumes(App& app) {
-    app.engine.audio().setMusicVolume(static_cast<float>(app.options.musicVolume) / 100.0f);
-    app.engine.audio().setEffectsVolume(static_cast<float>(app.options.effectsVolume) / 100.0f);
-}
-
 int steppedVolume(int percent) {
     const int clamped = std::clamp(percent, 0, 100);
     return clamped / VOLUME_STEP * VOLUME_STEP;
 }
 
 }  // namespace
+
+void applyVolumes(App& app, float share) {
+    app.engine.audio().setMusicVolume(share * static_cast<float>(app.options.musicVolume) / 100.0f);
+    app.engine.audio().setEffectsVolume(share * static_cast<float>(app.options.effectsVolume) / 100.0f);
+}
 
 std::string bindingsDbKey(int player) {
     return "bindings_player_" + std::to_string(player);
@@ -53,6 +53,7 @@ void readOptions(App& app) {
     app.options.effectsVolume = readVolume(app, DB_EFFECTS_VOLUME_KEY, defaults.effectsVolume);
     app.options.fullScreen = readSwitch(app, DB_FULL_SCREEN_KEY, defaults.fullScreen);
     app.options.aimLine = readSwitch(app, DB_AIM_LINE_KEY, defaults.aimLine);
+    app.options.attractMode = readSwitch(app, DB_ATTRACT_MODE_KEY, defaults.attractMode);
     for (Player& player : app.players) {
         const std::string key = bindingsDbKey(player.number);
         const DbValue stored = readDbField(app, key, DbValue(""));
@@ -96,6 +97,11 @@ void setFullScreen(App& app, bool on) {
 void setAimLine(App& app, bool on) {
     app.options.aimLine = on;
     saveDbFlag(app, DB_AIM_LINE_KEY, on);
+}
+
+void setAttractMode(App& app, bool on) {
+    app.options.attractMode = on;
+    saveDbFlag(app, DB_ATTRACT_MODE_KEY, on);
 }
 
 void saveBindings(App& app, std::size_t index) {

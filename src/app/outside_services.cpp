@@ -10,6 +10,7 @@
 namespace app::util {
 
 void updateOpenFeintScore(App& app, double score) {
+    if (app.playingDemo) return;
     const double rounded = app::round(score);
     app.services.leaderboard.submitHighScore(app.engine.now(), app.settings.OF_LEADERBOARD_ID,
                                              static_cast<long long>(rounded), app::commas(rounded));
@@ -90,6 +91,7 @@ void hideAd(App& app) {
 }
 
 void logAnalyticsEvent(App& app, const std::string& text) {
+    if (app.playingDemo) return;
     app.services.analytics.logEvent(app.engine.now(), text);
 }
 

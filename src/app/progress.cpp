@@ -108,11 +108,11 @@ std::string getNumLevelsPreviouslyAvailableDbKey(int pack) {
 }
 
 void saveDbField(App& app, const std::string& key, const DbValue& value) {
-    if (app.store) app.store->saveDbField(key, value);
+    if (app.store && !app.playingDemo) app.store->saveDbField(key, value);
 }
 
 DbRaised raiseDbField(App& app, const DbRaise& raise) {
-    return app.store ? app.store->raiseDbField(raise) : raiseHeld(raise);
+    return app.store && !app.playingDemo ? app.store->raiseDbField(raise) : raiseHeld(raise);
 }
 
 // DbRaise's fields in order: key, value, held value, total key, held total, per rise, bonus, saves.
@@ -155,7 +155,7 @@ void closeProgressStore(App& app) {
     if (app.store) app.store->close();
 }
 
-SaveBatch::SaveBatch(App& app) : store_(app.store) {
+SaveBatch::SaveBatch(App& app) : store_(app.playingDemo ? nullptr : app.store) {
     if (store_) store_->beginBatch();
 }
 

@@ -28,11 +28,11 @@ std::string getNumLevelsUnlockedDbKey(int pack);
 std::string getNumLevelsPreviouslyAvailableDbKey(int pack);
 
 /// Upserts one key. A number is stored as its %.14g text, a text as it stands. Does nothing while
-/// no store is open.
+/// no store is open or the title screen's demonstration plays.
 void saveDbField(App& app, const std::string& key, const DbValue& value);
 /// Raises a number that only grows (a level's best, an unlocked count) and the global score that
 /// counts it, against what the store holds inside the save's transaction (see DbRaise); without a
-/// store, against the held numbers.
+/// store, or while the demonstration plays, against the held numbers and saving nothing.
 DbRaised raiseDbField(App& app, const DbRaise& raise);
 /// The raise of a level's best score to `total`, whose gain goes to the global score.
 DbRaise bestScoreRaise(int pack, int level, double total, double heldBest, double heldGlobalScore);

@@ -377,7 +377,11 @@ void Engine::pumpPlatformEvents() {
                 }
                 break;
             case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    pads_.push_back(pad);
+                    input_->queuePadAdded(
+                        static_cast<int>(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))));
+                }
                 break;
             case SDL_CONTROLLERDEVICEREMOVED: {
                 SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which);

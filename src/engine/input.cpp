@@ -183,6 +183,7 @@ void Input::dispatchQueued(double nowMs) {
         Queued q = std::move(queue_.front());
         queue_.pop_front();
         if (observer_) observer_(q);
+        if (gate_ && gate_(q)) continue;
         switch (q.kind) {
             case Queued::Touch:
                 dispatchTouch(q.id, q.phase, q.x, q.y, nowMs);
@@ -213,6 +214,8 @@ void Input::dispatchQueued(double nowMs) {
                 // The releases of keys held now go to whichever window has the focus next.
                 if (q.window.change == WindowChange::FocusLost) releaseHeld();
                 windowListeners_.dispatch(q.window);
+                break;
+            case Queued::PadAdded:
                 break;
         }
     }

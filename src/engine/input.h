@@ -131,39 +131,51 @@ class Input {
 
     /// An event waiting for the next frame's input phase.
     struct Queued {
-        enum Kind { Touch, Mouse, Key, PadButton, PadAxis, Pointer, Window } kind;
+        enum Kind { Touch, Mouse, Key, PadButton, PadAxis, Pointer, Window, PadAdded } kind;
         int id;
         TouchPhase phase;
         float x, y;
         std::string name;
         KeyPhase keyPhase;
         WindowEvent window;
+        /// Queued by the game itself (the title screen's demonstration), not by a person or a script.
+        bool synthetic = false;
     };
 
     /// Events queued for the next frame's input phase (scripted runs, platform events).
     void queueTouch(int id, TouchPhase phase, float x, float y) {
-        queue_.push_back({Queued::Touch, id, phase, x, y, {}, {}, {}});
+        push({Queued::Touch, id, phase, x, y, {}, {}, {}});
     }
     /// The mouse's left button went down, moved held or came up: touch 0, marked as the mouse's.
-    void queueMouse(TouchPhase phase, float x, float y) {
-        queue_.push_back({Queued::Mouse, 0, phase, x, y, {}, {}, {}});
-    }
+    void queueMouse(TouchPhase phase, float x, float y) { push({Queued::Mouse, 0, phase, x, y, {}, {}, {}}); }
     void queueKey(std::string keyName, KeyPhase phase) {
-        queue_.push_back({Queued::Key, 0, {}, 0, 0, std::move(keyName), phase, {}});
+        push({Queued::Key, 0, {}, 0, 0, std::move(keyName), phase, {}});
     }
     /// A pad's button or axis; `pad` is the controller's instance number (its `id` in the queue).
     void queuePadButton(std::string button, KeyPhase phase, int pad = 0) {
-        queue_.push_back({Queued::PadButton, pad, {}, 0, 0, std::move(button), phase, {}});
+        push({Queued::PadButton, pad, {}, 0, 0, std::move(button), phase, {}});
     }
     void queuePadAxis(std::string axis, float value, int pad = 0) {
-        queue_.push_back({Queued::PadAxis, pad, {}, value, 0, std::move(axis), {}, {}});
+        push({Queued::PadAxis, pad, {}, value, 0, std::move(axis), {}, {}});
     }
     /// The mouse pointer moved with no button held (content coordinates).
-    void queuePointer(float x, float y) { queue_.push_back({Queued::Pointer, 0, {}, x, y, {}, {}, {}}); }
-    void queueWindow(WindowEvent event) { queue_.push_back({Queued::Window, 0, {}, 0, 0, {}, {}, event}); }
+    void queuePointer(float x, float y) { push({Queued::Pointer, 0, {}, x, y, {}, {}, {}}); }
+    void queueWindow(WindowEvent event) { push({Queued::Window, 0, {}, 0, 0, {}, {}, event}); }
+    /// A game pad was plugged in (`pad`: its instance number). Only the gate and observer see it.
+    void queuePadAdded(int pad = 0) { push({Queued::PadAdded, pad, {}, 0, 0, {}, {}, {}}); }
+    /// While on, every event queued is marked `synthetic`: the game's own input, not a person's.
+    void setQueueingSynthetic(bool on) { queueingSynthetic_ = on; }
     /// Called with every queued event just before it is dispatched, whatever device it came from
     /// (recording a run); empty for none.
     void setQueuedObserver(std::function<void(const Queued&)> observer) { observer_ = std::move(observer); }
+    /// Called with every queued event after the observer; an event it returns true for is dropped,
+    /// reaching no listener (a key that only wakes the title screen). Empty: every event goes on.
+    void setQueuedGate(std::function<bool(const Queued&)> gate) { gate_ = std::move(gate); }
+    /// Forgets touch `id` without telling anyone: its focus and start (its owner has gone).
+    void forgetTouch(int id) {
+        focus_.erase(id);
+        starts_.erase(id);
+    }
     /// Dispatches the queued events in order. Unhandled back-key releases are counted in
     /// unhandledBackCount() (the platform's own action for back is leaving the app).
     void dispatchQueued(double nowMs);
@@ -197,6 +209,10 @@ class Input {
 
   private:
     bool dispatchToTree(DisplayObject& node, TouchEvent& event);
+    void push(Queued q) {
+        q.synthetic = queueingSynthetic_;
+        queue_.push_back(std::move(q));
+    }
 
     Group& root_;
     ListenerList<bool(const TouchEvent&)> screenListeners_;
@@ -218,6 +234,8 @@ class Input {
     std::vector<DisplayPtr> walk_;
     std::function<void(const Queued&)> observer_;
     std::function<bool(const KeyEvent&)> capture_;
+    std::function<bool(const Queued&)> gate_;
+    bool queueingSynthetic_ = false;
     int unhandledBack_ = 0;
     bool mouseSeen_ = false;
     bool nonFiniteReported_ = false;

@@ -98,10 +98,11 @@ void addControls(LevelSession& session) {
     installKeyHandling(session);
 }
 
-/// The tutorial tips, for pack 1 level 1 and a first game.
+/// The tutorial tips, for pack 1 level 1 and a first game; none in the title screen's demo, which
+/// nobody reads.
 void addTips(LevelSession& session) {
     app::App& app = session.app;
-    if (app.game.showTutorial || app.game.userFirstGame) session.tips = setUpTips(app);
+    if ((app.game.showTutorial || app.game.userFirstGame) && !app.playingDemo) session.tips = setUpTips(app);
     // Always there, so that every level holds the same listeners; hidden without tips.
     if (session.desktopControls) session.devicePrompt = installDevicePrompt(app);
     app.game.showTutorial = false;

@@ -29,6 +29,12 @@ struct MenuState {
     std::weak_ptr<Button> musicSwitch;
 };
 
+/// The menu's group, which keeps what the menu shares, so that a change the menu does not ask for
+/// itself can still clear what it put on the screen.
+struct MenuGroup : engine::Group {
+    std::shared_ptr<MenuState> state;
+};
+
 /// A switch's "off" image shows exactly while its setting is off.
 /// The "off" image covers the switch while it is off.
 float switchAlpha(bool on) {
@@ -130,13 +136,19 @@ void askToQuit(app::App& app) {
     newPopupMenu(app, options);
 }
 
+void clearMenuScreen(app::App& app) {
+    if (auto menu = std::dynamic_pointer_cast<MenuGroup>(app.engine.scenes().sceneGroup()))
+        removeLetterboxBars(menu->state->bars);
+}
+
 engine::GroupPtr newMenu(app::App& app) {
     engine::Engine& engine = app.engine;
     app::playGameMusic(app);
 
     const MenuLayout& at = app.SHOW_ADS ? MENU_LAYOUT_ADS : MENU_LAYOUT_NO_ADS;
     auto state = std::make_shared<MenuState>();
-    auto group = engine.newGroup();
+    auto group = std::make_shared<MenuGroup>();
+    group->state = state;
 
     auto background = engine.newImage(group.get(), MENU_BACKGROUND, 480, 320);
     background->x = 240;

@@ -58,6 +58,11 @@ inline constexpr const char* MENU_DECORATION = "UpgradeButton.png";
 inline constexpr const char* MENU_FIRST_IMAGES[] = {
     MENU_BACKGROUND, MENU_START_BUTTON, MENU_LEVEL_SELECT_BUTTON, MENU_HIGH_SCORES_BUTTON, MENU_DECORATION};
 
+/// Removes what the menu shown now put outside its group (its letterbox bars), as its own exits do
+/// before they ask for the next scene: for a change it does not ask for itself (the title screen's
+/// demonstration). Nothing when the menu is not shown; safe twice.
+void clearMenuScreen(app::App& app);
+
 /// Starts the game music (unless it is off or already playing), builds the menu for app.SHOW_ADS and
 /// puts the letterbox bars on the screen; returns the menu's group.
 engine::GroupPtr newMenu(app::App& app);

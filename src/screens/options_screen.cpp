@@ -22,6 +22,8 @@ constexpr float CONTROLS_ROW = 12;
 constexpr float CELL_WIDTH = 50;
 constexpr float CELL_STEP = 53;
 constexpr float FIRST_CELL_X = W / 2 - 45;
+/// The demo switch's centre below the frame's top edge, content pixels.
+constexpr float DEMO_SWITCH_Y = 24;
 
 void addLabel(app::App& app, engine::Group& group, const std::string& text, engine::Rect box, float size,
               const char* align) {
@@ -101,16 +103,23 @@ float addVolumeRow(app::App& app, engine::Group& group, float cursor, const char
     return cursor + OPTIONS_ROW;
 }
 
+/// A switch named `title` whose label fills `labelBox` and whose On/Off button is centred at `at`.
+void addSwitch(app::App& app, engine::Group& group, const char* title, const char* name,
+               engine::Rect labelBox, engine::Point at, bool (*get)(const app::App&),
+               void (*set)(app::App&, bool)) {
+    addLabel(app, group, title, labelBox, 12, "left");
+    auto holder = std::make_shared<std::weak_ptr<Button>>();
+    auto button = addSmallButton(app, group, name, onOff(get(app)), 60, 20, at, 12, [&app, holder, get, set] {
+        set(app, !get(app));
+        if (auto b = holder->lock()) b->setText(onOff(get(app)));
+    });
+    *holder = button;
+}
+
 float addSwitchRow(app::App& app, engine::Group& group, float cursor, const char* title, const char* name,
                    bool (*get)(const app::App&), void (*set)(app::App&, bool)) {
-    addLabel(app, group, title, {W / 2 - 135, cursor, 110, OPTIONS_ROW}, 12, "left");
-    auto holder = std::make_shared<std::weak_ptr<Button>>();
-    auto button = addSmallButton(app, group, name, onOff(get(app)), 60, 20,
-                                 {W / 2 + 55, cursor + OPTIONS_ROW / 2}, 12, [&app, holder, get, set] {
-                                     set(app, !get(app));
-                                     if (auto b = holder->lock()) b->setText(onOff(get(app)));
-                                 });
-    *holder = button;
+    addSwitch(app, group, title, name, {W / 2 - 135, cursor, 110, OPTIONS_ROW},
+              {W / 2 + 55, cursor + OPTIONS_ROW / 2}, get, set);
     return cursor + OPTIONS_ROW;
 }
 
@@ -128,6 +137,11 @@ float addOptionsRows(app::App& app, engine::Group& group, float cursor) {
     cursor = addSwitchRow(
         app, group, cursor, "Aim line", OPTIONS_AIM_LINE, [](const app::App& a) { return a.options.aimLine; },
         app::setAimLine);
+    // In the frame's top-left corner, beside the medal, so that every row above keeps its place.
+    addSwitch(
+        app, group, "Demo", OPTIONS_ATTRACT_MODE,
+        {W / 2 - 138, DEMO_SWITCH_Y - OPTIONS_ROW / 2, 40, OPTIONS_ROW}, {W / 2 - 65, DEMO_SWITCH_Y},
+        [](const app::App& a) { return a.options.attractMode; }, app::setAttractMode);
     return cursor;
 }
 

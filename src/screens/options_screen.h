@@ -1,10 +1,10 @@
 #pragma once
 // The Options screen, in the popups' look, reached from the menu's and the pause popup's options
 // icons: the music and effects volumes (0 to 100 % in steps of 10, heard at once), full screen (as
-// F11), the aim line, and the Controls screen, where each of the level's actions shows its two keys
-// and its two pad buttons; a binding is chosen and the next key or button pressed takes its place
-// (a key bound elsewhere moves here). Escape cancels a choice and always stays "back". Every
-// change is saved at once.
+// F11), the aim line, the idle menu's demo (a switch in the frame's top corner), and the Controls
+// screen, where each of the level's actions shows its two keys and its two pad buttons; a binding
+// is chosen and the next key or button pressed takes its place (a key bound elsewhere moves here).
+// Escape cancels a choice and always stays "back". Every change is saved at once.
 //
 // Both are popups (shownPopup finds them, cleanup removes them), so touch, mouse, keys and pads
 // reach their buttons.
@@ -33,6 +33,8 @@ inline constexpr const char* OPTIONS_EFFECTS_DOWN = "optionsEffectsDown";
 inline constexpr const char* OPTIONS_EFFECTS_UP = "optionsEffectsUp";
 inline constexpr const char* OPTIONS_FULL_SCREEN = "optionsFullScreen";
 inline constexpr const char* OPTIONS_AIM_LINE = "optionsAimLine";
+/// The switch of the idle main menu's demonstration (the game playing itself).
+inline constexpr const char* OPTIONS_ATTRACT_MODE = "optionsAttractMode";
 /// The caption of a binding waiting for its key or button, and of an empty one.
 inline constexpr const char* BINDING_WAITING = "press...";
 inline constexpr const char* BINDING_EMPTY = "-";

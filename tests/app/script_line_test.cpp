@@ -86,6 +86,7 @@ TEST(ScriptLine, PadButtonsReadInSdlSpelling) {
     for (const Case& c :
          {Case{"2 pad A down", "2 pad a down"}, Case{"2 pad DpUp up", "2 pad dpup up"},
           Case{"2 pad start down", "2 pad start down"}, Case{"2 pad LeftX 0.5", "2 pad leftx 0.5"},
+          Case{"3 pad connected", "3 pad connected"}, Case{"3 pad connected 1", ""},
           Case{std::string(withNul, sizeof withNul - 1), ""}}) {
         std::string error;
         const auto events = app::parseInputScript(c.line, "pad.txt", error);
