@@ -140,7 +140,7 @@ float addOptionsRows(app::App& app, engine::Group& group, float cursor) {
     // In the frame's top-left corner, beside the medal, so that every row above keeps its place.
     addSwitch(
         app, group, "Demo", OPTIONS_ATTRACT_MODE,
-        {W / 2 - 138, DEMO_SWITCH_Y - OPTIONS_ROW / 2, 40, OPTIONS_ROW}, {W / 2 - 65, DEMO_SWITCH_Y},
+        {W / 2 - 141, DEMO_SWITCH_Y - OPTIONS_ROW / 2, 36, OPTIONS_ROW}, {W / 2 - 72, DEMO_SWITCH_Y},
         [](const app::App& a) { return a.options.attractMode; }, app::setAttractMode);
     return cursor;
 }
