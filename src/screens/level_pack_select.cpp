@@ -73,6 +73,28 @@ engine::GroupPtr newLevelPackSelect(app::App& app) {
         button->startsKeyFocus = &p == &packs[0];
         group->insert(button);
     }
+    // The player's own levels are the chooser's next page, reached by the arrow the level chooser
+    // turns its pages with, in the corner the two packs leave free; only where that page exists.
+    if (engine.scenes().has(SCENE_CUSTOM_LEVELS)) {
+        ButtonOptions next;
+        next.defaultImage = "LevelsRightButton.png";
+        next.over = "LevelsRightButtonOver.png";
+        next.width = 60;
+        next.height = 40;
+        next.x = CUSTOM_PAGE_BUTTON.x;
+        next.y = CUSTOM_PAGE_BUTTON.y;
+        next.onEvent = [&app, exit](const ButtonEvent& e) {
+            if (e.phase == ButtonPhase::Press) {
+                app::playSfx(app, app.audio.buttonClickSfx);
+            } else if (leaveChooser(app.engine, *exit)) {
+                app.engine.scenes().gotoScene(SCENE_CUSTOM_LEVELS, engine::SceneEffect::SlideFromRight);
+            }
+            return true;
+        };
+        auto button = newButton(app.engine, next);
+        button->name = CUSTOM_PAGE_BUTTON_NAME;
+        group->insert(button);
+    }
     return group;
 }
 
