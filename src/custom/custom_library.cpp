@@ -122,7 +122,10 @@ void CustomLibrary::startChecks() {
     while (running_.size() < MAX_RUNNING_CHECKS && !queued_.empty()) {
         const std::string hash = queued_.front();
         queued_.erase(queued_.begin());
-        RunningCheck check{hash, scratchWithLevel("dunebolt_check", "level.level", queuedText_[hash]), {}};
+        RunningCheck check{hash,
+                           scratchWithLevel("dunebolt_check", "level.level", queuedText_[hash]),
+                           {},
+                           std::chrono::steady_clock::now()};
         if (check.scratch.empty()) {
             checked_[hash] = "the level's check cannot run: no scratch folder";
             queuedText_.erase(hash);
@@ -140,11 +143,15 @@ bool CustomLibrary::takeChecks() {
     bool changed = false;
     for (auto it = running_.begin(); it != running_.end();) {
         const std::optional<int> status = it->child->started() ? it->child->poll() : std::optional<int>(127);
-        if (!status) {
+        const bool tooLong = !status && std::chrono::steady_clock::now() - it->begun > CHECK_TIME_LIMIT;
+        if (!status && !tooLong) {
             ++it;
             continue;
         }
-        checked_[it->contentHash] = checkAnswer(*status, readSmallFile(it->scratch + "/output.txt"));
+        it->child->stop();
+        checked_[it->contentHash] =
+            tooLong ? "the level's checks took longer than " + std::to_string(CHECK_TIME_LIMIT.count()) + " s"
+                    : checkAnswer(*status, readSmallFile(it->scratch + "/output.txt"));
         queuedText_.erase(it->contentHash);
         std::error_code ec;
         fs::remove_all(it->scratch, ec);
@@ -190,7 +197,8 @@ bool CustomLibrary::poll() {
     // depend on how fast they came.
     if (options_.headless)
         for (RunningCheck& check : running_)
-            while (check.child->started() && !check.child->poll())
+            while (check.child->started() && !check.child->poll() &&
+                   std::chrono::steady_clock::now() - check.begun <= CHECK_TIME_LIMIT)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const bool checks = takeChecks();
     const bool proofs = takeProofs();

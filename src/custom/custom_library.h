@@ -5,6 +5,7 @@
 // (New Level, a copy of a shipped level). Lives for the whole run; the list's scene polls it each
 // frame while it is shown.
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,8 +32,10 @@ struct CustomLibraryOptions {
 /// Size of the arena New Level makes, cells: the smallest the rules allow (one screen).
 inline constexpr int NEW_LEVEL_WIDTH = 48;
 inline constexpr int NEW_LEVEL_HEIGHT = 32;
-/// Checks that run at once.
+/// Checks that run at once, and the wall time after which a check is stopped and its level refused
+/// (a huge arena's checks can take that long; a sound level's take a fraction of a second).
 inline constexpr std::size_t MAX_RUNNING_CHECKS = 2;
+inline constexpr std::chrono::seconds CHECK_TIME_LIMIT{60};
 
 /// One entry of the list.
 struct CustomEntry {
@@ -86,6 +89,7 @@ class CustomLibrary {
         std::string contentHash;
         std::string scratch;
         std::unique_ptr<ChildRun> child;
+        std::chrono::steady_clock::time_point begun;
     };
     struct Watcher {
         std::string scratch;

@@ -13,7 +13,7 @@ namespace {
 
 /// The intro of a custom level: the list's name above the level's, cut to fit the banner.
 constexpr const char* CUSTOM_PACK_TITLE = "Custom";
-constexpr std::size_t CUSTOM_TITLE_BYTES = 16;
+constexpr std::size_t CUSTOM_TITLE_BYTES = 12;
 
 /// One banner line: drawn at twice its size and shown at half scale, so it stays sharp.
 void bannerLine(app::App& app, engine::Group& group, const std::string& text, float y) {
