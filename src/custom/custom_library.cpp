@@ -248,6 +248,12 @@ void CustomLibrary::prove(std::size_t index) {
         proof = std::make_unique<LevelProof>(entry.choice.file.path, options_.childArgs, options_.executable);
 }
 
+void CustomLibrary::cancelProof(std::size_t index) {
+    if (index >= entries_.size()) return;
+    if (const auto it = proofs_.find(entries_[index].choice.file.fileName); it != proofs_.end())
+        it->second->cancel();
+}
+
 const LevelProof* CustomLibrary::proofOf(std::size_t index) const {
     if (index >= entries_.size()) return nullptr;
     const auto it = proofs_.find(entries_[index].choice.file.fileName);

@@ -74,6 +74,8 @@ class CustomLibrary {
 
     /// Proves entry `index`; a proof already running for it goes on.
     void prove(std::size_t index);
+    /// Stops the running proof of entry `index`, if any (its end is taken by the next poll).
+    void cancelProof(std::size_t index);
     /// The running proof of entry `index`, if any.
     const LevelProof* proofOf(std::size_t index) const;
     /// The last proof of `fileName` that ended without a proof, and why; empty otherwise.

@@ -176,9 +176,15 @@ void addRow(app::App& app, const std::shared_ptr<CustomState>& s, engine::Group&
         row->alpha = broken ? BROKEN_ALPHA : 1;
         return;
     }
-    textButton(app, *row, "Prove", 50, 26, {386, y}, [&app, weak, index] {
+    // While a proof runs its button stops it.
+    const bool proving = library.proofOf(index) != nullptr;
+    textButton(app, *row, proving ? "Stop" : "Prove", 50, 26, {386, y}, [&app, weak, index, proving] {
         if (auto state = weak.lock()) {
-            state->library->prove(index);
+            if (proving) {
+                state->library->cancelProof(index);
+            } else {
+                state->library->prove(index);
+            }
             buildRows(app, state);
         }
     });

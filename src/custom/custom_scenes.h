@@ -1,8 +1,9 @@
 #pragma once
 // The Custom list "customLevels", the pack chooser's next page: the player's own levels in name order,
 // each with its check's answer (a broken one greyed with its first reason, not startable), its proof
-// mark ("proven" / "not proven") and its buttons (Play, Edit, Prove, Watch), with New Level and Copy
-// Level above them. Back and the hardware back key lead to the pack chooser.
+// mark ("proven" / "not proven") and its buttons (Play, Edit, Prove or Stop while a proof runs,
+// Watch once proven), with New Level and Copy Level in the bottom bar. Back and the hardware back key
+// lead to the pack chooser.
 //
 // Outside its group it puts the letterbox bars, a key listener and two per-frame listeners (the back
 // key's and the one that follows the checks and proofs), all removed when it is left.

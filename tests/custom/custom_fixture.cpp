@@ -47,6 +47,7 @@ void findRows(const engine::Group& group, std::vector<ShownRow>& rows) {
             std::vector<std::string> texts;
             textsUnder(*part, texts);
             if (auto* button = dynamic_cast<screens::Button*>(part.get())) {
+                if (!texts.empty()) row.buttons.push_back(texts.front());
                 if (!texts.empty() && texts.front() == "Play") {
                     row.play = button;
                     row.playDisabled = button->disable;

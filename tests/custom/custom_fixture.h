@@ -21,6 +21,8 @@ struct ShownRow {
     float alpha = 1;
     engine::DisplayObject* play = nullptr;
     bool playDisabled = false;
+    /// The captions of its buttons, left to right.
+    std::vector<std::string> buttons;
 };
 /// The rows under `root`, top to bottom.
 std::vector<ShownRow> shownRows(const engine::Group& root);

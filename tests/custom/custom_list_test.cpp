@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/app.h"
 #include "app/custom_scores.h"
@@ -125,6 +127,29 @@ TEST_F(CustomList, NewLevelAndCopyLevelMakeFilesThatPassEveryCheck) {
     EXPECT_EQ(shown[1].texts, (std::vector<std::string>{"pack_1_level_5_001", "not proven"}));
     EXPECT_FALSE(shown[0].playDisabled);
     EXPECT_FALSE(shown[1].playDisabled);
+}
+
+TEST_F(CustomList, ProveMarksTheLevelProvenWhileTheListGoesOnAndStopCancels) {
+    writeText(levels / "a_one.level", custom_testing::shippedText("pack_1_level_1.level"));
+    writeText(levels / "b_two.level", custom_testing::shippedText("pack_1_level_4.level"));
+    open();
+    EXPECT_EQ(rows()[0].buttons, (std::vector<std::string>{"Play", "Edit", "Prove"}));
+    const float prove = 386, firstRow = custom::CUSTOM_ROW_TOP + custom::CUSTOM_ROW_HEIGHT / 2;
+    rig.tap(prove, firstRow + custom::CUSTOM_ROW_HEIGHT);  // b_two: stopped at once
+    rig.tap(prove, firstRow + custom::CUSTOM_ROW_HEIGHT);
+    rig.tap(prove, firstRow);  // a_one: proven
+    EXPECT_EQ(rows()[0].buttons, (std::vector<std::string>{"Play", "Edit", "Stop"}));
+    for (int i = 0; i < 3000 && rows()[0].buttons.size() < 4; ++i) {
+        rig.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto shown = rows();
+    EXPECT_EQ(shown[0].buttons, (std::vector<std::string>{"Play", "Edit", "Prove", "Watch"}));
+    ASSERT_EQ(shown[0].texts.size(), 2u);
+    EXPECT_EQ(shown[0].texts[1].rfind("proven, won in ", 0), 0u) << shown[0].texts[1];
+    EXPECT_TRUE(fs::is_regular_file(levels / "a_one.proof"));
+    EXPECT_EQ(shown[1].texts, (std::vector<std::string>{"b_two", "not proven: the proof was cancelled"}));
+    EXPECT_FALSE(fs::exists(levels / "b_two.proof"));
 }
 
 TEST_F(CustomList, AWonCustomLevelKeepsItsOwnBestAndTouchesNoPackProgress) {
