@@ -1,5 +1,6 @@
 #include "custom/custom_library.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <system_error>
@@ -91,31 +92,37 @@ fs::path CustomLibrary::levelsDir() const {
     return customLevelsDir(options_.dataDir);
 }
 
+CustomEntry CustomLibrary::read(const levels::CustomLevelFile& file) {
+    CustomEntry entry{readCustomLevel(file), {}, false, {}};
+    entry.contentHash = levels::contentHash(entry.choice.text);
+    if (entry.choice.desc) entry.proof = validProof(file.path, entry.choice.text);
+    judge(entry);
+    return entry;
+}
+
+void CustomLibrary::judge(CustomEntry& entry) {
+    entry.checking = false;
+    if (!entry.choice.desc) return;
+    const auto it = checked_.find(entry.contentHash);
+    if (it == checked_.end()) {
+        entry.checking = true;
+        if (!queuedText_.contains(entry.contentHash)) {
+            queued_.push_back(entry.contentHash);
+            queuedText_[entry.contentHash] = entry.choice.text;
+        }
+    } else if (!it->second.empty()) {
+        entry.choice.reason = it->second;
+        entry.choice.desc.reset();
+        entry.proof.reset();
+    }
+}
+
 void CustomLibrary::refresh() {
     std::error_code ec;
     fs::create_directories(levelsDir(), ec);
     entries_.clear();
-    for (const levels::CustomLevelFile& file : levels::listCustomLevels(levelsDir())) {
-        CustomEntry entry{readCustomLevel(file), {}, false, {}};
-        entry.contentHash = levels::contentHash(entry.choice.text);
-        if (entry.choice.desc) {
-            entry.proof = validProof(file.path, entry.choice.text);
-            if (auto it = checked_.find(entry.contentHash); it != checked_.end()) {
-                if (!it->second.empty()) {
-                    entry.choice.reason = it->second;
-                    entry.choice.desc.reset();
-                    entry.proof.reset();
-                }
-            } else {
-                entry.checking = true;
-                if (!queuedText_.contains(entry.contentHash)) {
-                    queued_.push_back(entry.contentHash);
-                    queuedText_[entry.contentHash] = entry.choice.text;
-                }
-            }
-        }
-        entries_.push_back(std::move(entry));
-    }
+    for (const levels::CustomLevelFile& file : levels::listCustomLevels(levelsDir()))
+        entries_.push_back(read(file));
 }
 
 void CustomLibrary::startChecks() {
@@ -161,8 +168,8 @@ bool CustomLibrary::takeChecks() {
     return changed;
 }
 
-bool CustomLibrary::takeProofs() {
-    bool changed = false;
+std::vector<std::string> CustomLibrary::takeProofs() {
+    std::vector<std::string> ended;
     for (auto it = proofs_.begin(); it != proofs_.end();) {
         if (!it->second->done()) {
             ++it;
@@ -173,10 +180,10 @@ bool CustomLibrary::takeProofs() {
         } else {
             proofFailures_[it->first] = it->second->failure();
         }
+        ended.push_back(it->first);
         it = proofs_.erase(it);
-        changed = true;
     }
-    return changed;
+    return ended;
 }
 
 void CustomLibrary::reapWatchers() {
@@ -200,12 +207,18 @@ bool CustomLibrary::poll() {
             while (check.child->started() && !check.child->poll() &&
                    std::chrono::steady_clock::now() - check.begun <= CHECK_TIME_LIMIT)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Only the entries an answer concerns change: the folder is not read again.
     const bool checks = takeChecks();
-    const bool proofs = takeProofs();
+    if (checks)
+        for (CustomEntry& entry : entries_)
+            if (entry.checking) judge(entry);
+    const std::vector<std::string> proofs = takeProofs();
+    for (CustomEntry& entry : entries_)
+        if (std::find(proofs.begin(), proofs.end(), entry.choice.file.fileName) != proofs.end())
+            entry = read(entry.choice.file);
     reapWatchers();
-    if (checks || proofs) refresh();
     startChecks();
-    return checks || proofs;
+    return checks || !proofs.empty();
 }
 
 std::string CustomLibrary::freeName(const std::string& stem) const {

@@ -98,9 +98,14 @@ class CustomLibrary {
         std::unique_ptr<ChildRun> child;
     };
 
+    /// The entry for `file` as read now, judged.
+    CustomEntry read(const levels::CustomLevelFile& file);
+    /// Takes what the checks said of the entry's content, or queues it for checking.
+    void judge(CustomEntry& entry);
     void startChecks();
     bool takeChecks();
-    bool takeProofs();
+    /// The file names whose proofs ended.
+    std::vector<std::string> takeProofs();
     void reapWatchers();
     std::string freeName(const std::string& stem) const;
 
