@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "app/custom_scores.h"
 #include "app/sound.h"
 #include "custom/level_editor_hook.h"
+#include "scoring/star_scale.h"
 #include "screens/chooser_exit.h"
 #include "screens/scenes.h"
 #include "screens/ui_button.h"
@@ -29,6 +31,9 @@ constexpr std::size_t STATUS_BYTES = 64;
 /// Frames between two readings of a running proof's progress.
 constexpr long PROGRESS_FRAMES = 6;
 constexpr int COPY_COLUMNS = 8;
+/// Centre of a playable row's star bar, content pixels, and the longest name beside it, bytes.
+constexpr float STARS_X = 212;
+constexpr std::size_t PLAYABLE_NAME_BYTES = 14;
 /// The list's own buttons sit in the bottom bar, either side of the page arrows, clear of the
 /// background's title in the top-right corner.
 constexpr engine::Point NEW_LEVEL_AT{64, 300};
@@ -107,7 +112,7 @@ std::string statusText(const CustomLibrary& library, std::size_t index) {
     if (entry.proof) {
         char time[32];
         std::snprintf(time, sizeof time, "%.1f", entry.proof->seconds);
-        return std::string("proven, won in ") + time + " s (seed " + std::to_string(entry.proof->seed) + ")";
+        return std::string("proven, won in ") + time + " s";
     }
     const std::string failure = library.proofFailure(entry.choice.file.fileName);
     return failure.empty() ? "not proven" : "not proven: " + failure;
@@ -151,8 +156,9 @@ void addRow(app::App& app, const std::shared_ptr<CustomState>& s, engine::Group&
     shade->x = 240;
     shade->y = top + CUSTOM_ROW_HEIGHT / 2;
 
-    addLabel(app, *row, levels::levelTitle(entry.choice.file.fileName, 40), {18, top + 4, 230, 18}, 15,
-             broken ? GREY : GOLD);
+    // A playable row's name leaves room for its star bar.
+    addLabel(app, *row, levels::levelTitle(entry.choice.file.fileName, playable ? PLAYABLE_NAME_BYTES : 40),
+             {18, top + 4, 230, 18}, 15, broken ? GREY : GOLD);
     auto status = addLabel(app, *row, cutLine(statusText(library, index), STATUS_BYTES),
                            {18, top + 24, 240, 14}, 10, broken ? GREY : WHITE);
     s->statusLabels.emplace_back(index, status);
@@ -176,6 +182,12 @@ void addRow(app::App& app, const std::shared_ptr<CustomState>& s, engine::Group&
         row->alpha = broken ? BROKEN_ALPHA : 1;
         return;
     }
+    // Its best score as the level chooser shows one, beside the mark.
+    auto stars = scoring::newStarScale(
+        app, app::readCustomLevelBest(app, entry.choice.file.fileName) / app::MAX_LEVEL_SCORE);
+    stars->x = STARS_X;
+    stars->y = top + 12;
+    row->insert(stars);
     // While a proof runs its button stops it.
     const bool proving = library.proofOf(index) != nullptr;
     textButton(app, *row, proving ? "Stop" : "Prove", 50, 26, {386, y}, [&app, weak, index, proving] {

@@ -124,7 +124,8 @@ TEST_F(CustomList, NewLevelAndCopyLevelMakeFilesThatPassEveryCheck) {
     const auto shown = rows();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].texts, (std::vector<std::string>{"level_001", "not proven"}));
-    EXPECT_EQ(shown[1].texts, (std::vector<std::string>{"pack_1_level_5_001", "not proven"}));
+    EXPECT_EQ(shown[1].texts,
+              (std::vector<std::string>{"pack_1_level_5...", "not proven"}));  // cut for its stars
     EXPECT_FALSE(shown[0].playDisabled);
     EXPECT_FALSE(shown[1].playDisabled);
 }
