@@ -5,10 +5,10 @@
 
 #include "app/app.h"
 #include "app/custom_scores.h"
-#include "app/sound.h"
 #include "custom/level_editor_hook.h"
 #include "scoring/star_scale.h"
 #include "screens/chooser_exit.h"
+#include "screens/click_action.h"
 #include "screens/scenes.h"
 #include "screens/ui_button.h"
 #include "screens/ui_label.h"
@@ -18,8 +18,7 @@ namespace custom {
 namespace {
 
 namespace fs = std::filesystem;
-using screens::ButtonEvent;
-using screens::ButtonPhase;
+using screens::clickThen;
 
 constexpr engine::Color GOLD{255, 217, 0, 255};
 constexpr engine::Color WHITE{255, 255, 255, 255};
@@ -57,17 +56,6 @@ std::string cutLine(const std::string& text, std::size_t maxBytes) {
     std::size_t cut = maxBytes;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     return text.substr(0, cut) + "...";
-}
-
-screens::ButtonEventCallback clickThen(app::App& app, std::function<void()> action) {
-    return [&app, action = std::move(action)](const ButtonEvent& e) {
-        if (e.phase == ButtonPhase::Press) {
-            app::playSfx(app, app.audio.buttonClickSfx);
-        } else {
-            action();
-        }
-        return true;
-    };
 }
 
 std::shared_ptr<screens::Button> textButton(app::App& app, engine::Group& group, const std::string& text,

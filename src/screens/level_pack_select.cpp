@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/sound.h"
 #include "screens/chooser_exit.h"
+#include "screens/click_action.h"
 #include "screens/scenes.h"
 #include "screens/ui_button.h"
 
@@ -83,14 +84,10 @@ engine::GroupPtr newLevelPackSelect(app::App& app) {
         next.height = 40;
         next.x = CUSTOM_PAGE_BUTTON.x;
         next.y = CUSTOM_PAGE_BUTTON.y;
-        next.onEvent = [&app, exit](const ButtonEvent& e) {
-            if (e.phase == ButtonPhase::Press) {
-                app::playSfx(app, app.audio.buttonClickSfx);
-            } else if (leaveChooser(app.engine, *exit)) {
+        next.onEvent = clickThen(app, [&app, exit] {
+            if (leaveChooser(app.engine, *exit))
                 app.engine.scenes().gotoScene(SCENE_CUSTOM_LEVELS, engine::SceneEffect::SlideFromRight);
-            }
-            return true;
-        };
+        });
         auto button = newButton(app.engine, next);
         button->name = CUSTOM_PAGE_BUTTON_NAME;
         group->insert(button);
