@@ -38,7 +38,8 @@ constexpr std::size_t PLAYABLE_NAME_BYTES = 14;
 constexpr engine::Point NEW_LEVEL_AT{64, 300};
 constexpr engine::Point COPY_LEVEL_AT{416, 300};
 
-/// The list while it is shown. Buttons are held weakly: the group owns them.
+/// The list while it is shown; what it shows is held weakly (the group owns it), and its buttons
+/// hold the state.
 struct CustomState {
     std::shared_ptr<CustomLibrary> library;
     std::shared_ptr<screens::ChooserExit> exit;
