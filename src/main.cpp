@@ -20,6 +20,9 @@
 #include "app/startup.h"
 #include "attract/attract_mode.h"
 #include "bot/autoplay_run.h"
+#include "custom/custom_level_pick.h"
+#include "custom/custom_scenes.h"
+#include "engine/platform.h"
 #include "levels/level_catalogue.h"
 #include "play/level_scene.h"
 #include "screens/level_select.h"
@@ -31,8 +34,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The custom level that --level, --autoplay or --dump-level names with pack 3, fully checked before
+// any engine starts (the patrol run has one of its own); refused, with its reason, when it is broken.
+// Nothing to do (and true) when no custom level is named.
+bool pickCustomLevel(const app::CommandLine& cl, const app::DataDirs& data,
+                     std::optional<custom::CustomLevelChoice>& choice) {
+    const int pack = cl.dumpPack > 0 ? cl.dumpPack : cl.autoplay ? cl.autoplayPack : cl.startPack;
+    const int level = cl.dumpPack > 0 ? cl.dumpLevel : cl.autoplay ? cl.autoplayLevel : cl.startLevel;
+    if (pack != custom::CUSTOM_LEVELS_PACK || (cl.autoplay && cl.autoplayAll)) return true;
+    engine::PlatformConfig where;
+    where.documentsDir = cl.dataDir;
+    const engine::Platform platform(where);
+    choice = custom::customLevelAt(custom::customLevelsDir(platform.documentsDirectory()), level,
+                                   {data.assets, data.levels});
+    if (!choice) {
+        std::fprintf(stderr, "ERROR: There is no custom level %d\n", level);
+        return false;
+    }
+    if (!choice->desc) {
+        std::fprintf(stderr, "%s\n", custom::refusalLine(*choice).c_str());
+        return false;
+    }
+    return true;
+}
+
 // --dump-level: the level as the builder reads it, as JSON; needs no window.
-int dumpLevel(const app::CommandLine& cl, const std::string& dir) {
+int dumpLevel(const app::CommandLine& cl, const std::string& dir,
+              const std::optional<custom::CustomLevelChoice>& customChoice) {
+    if (customChoice) {
+        const world::LevelPlan plan =
+            world::planLevel(*customChoice->desc, cl.dumpPack, cl.dumpLevel, std::cerr);
+        std::cout << world::levelPlanToJson(plan) << "\n";
+        return 0;
+    }
     std::vector<int> perPack(app::NUM_TOTAL_LEVELS.begin(), app::NUM_TOTAL_LEVELS.end());
     const auto catalogue = levels::LevelCatalogue::readDirectory(dir, perPack, std::cerr);
     auto desc = catalogue.load(cl.dumpPack, cl.dumpLevel);
@@ -68,7 +102,8 @@ bool outputFilesUsable(const app::CommandLine& cl, const std::vector<app::Script
 // One run of the game: a script, a person at the window, or the automatic player on one level (then
 // `autoplayed` receives how it went).
 int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<app::ScriptEvent> script,
-            std::optional<bot::LevelRun>* autoplayed) {
+            std::optional<bot::LevelRun>* autoplayed,
+            const std::optional<custom::CustomLevelChoice>& customChoice = std::nullopt) {
     engine::EngineConfig config;
     config.headless = cl.headless;
     config.windowWidth = cl.windowWidth ? cl.windowWidth : (cl.headless ? 480 : 960);
@@ -99,14 +134,22 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
     if (!outputFilesUsable(cl, script, engine.platform().documentsDirectory())) return 2;
     std::shared_ptr<const play::CurrentLevel> currentLevel;
     app::startUp(game, {data.levels,
-                        [&currentLevel](app::App& a) {
+                        [&currentLevel, &cl, &data](app::App& a) {
                             screens::defineScenes(a);
                             currentLevel = play::defineLevelScene(a);
+                            custom::CustomLibraryOptions own;
+                            own.dataDir = a.engine.platform().documentsDirectory();
+                            own.shippedLevelsDir = data.levels;
+                            if (!cl.assetsDir.empty()) own.childArgs = {"--assets", cl.assetsDir};
+                            own.headless = cl.headless;
+                            custom::defineCustomScenes(a, std::move(own));
                         },
                         progressReading});
     const int startPack = autoplayed ? cl.autoplayPack : cl.startPack;
     const int startLevel = autoplayed ? cl.autoplayLevel : cl.startLevel;
-    if (startPack > 0) {
+    if (startPack == custom::CUSTOM_LEVELS_PACK && customChoice) {
+        custom::playCustomLevel(game, *customChoice, {});
+    } else if (startPack > 0) {
         if (!game.game.levels.has(startPack) || !game.game.levels[startPack].has(startLevel)) {
             std::fprintf(stderr, "ERROR: There is no level %d in level pack %d\n", startLevel, startPack);
             return 2;
@@ -193,7 +236,9 @@ int main(int argc, char** argv) {
     // An installed game reads only its own data; a developer's build falls back on its build tree.
     const app::DataDirs data =
         app::findDataDirs(exeDir, cl->assetsDir, {DUNEBOLT_BUILD_ASSET_DIR, DUNEBOLT_SOURCE_LEVEL_DIR});
-    if (cl->dumpPack > 0) return dumpLevel(*cl, data.levels);
+    std::optional<custom::CustomLevelChoice> customChoice;
+    if (!pickCustomLevel(*cl, data, customChoice)) return 2;
+    if (cl->dumpPack > 0) return dumpLevel(*cl, data.levels, customChoice);
 
     // A malformed script stops the run before it starts.
     std::vector<app::ScriptEvent> script;
@@ -224,11 +269,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ERROR: --record keeps one level's run; use it with --autoplay P L\n");
         return 2;
     }
-    if (!cl->autoplay) return runGame(*cl, data, std::move(script), nullptr);
+    if (!cl->autoplay) return runGame(*cl, data, std::move(script), nullptr, customChoice);
     if (!cl->autoplayAll) {
         std::optional<bot::LevelRun> run;
-        const int status = runGame(*cl, data, std::move(script), &run);
+        const int status = runGame(*cl, data, std::move(script), &run, customChoice);
         if (status != 0 || !run) return status == 0 ? 3 : status;
+        // A custom level is never the current pack and level: its line names it as it was asked for.
+        if (customChoice) {
+            run->pack = cl->autoplayPack;
+            run->level = cl->autoplayLevel;
+        }
         std::printf("%s\n%s\n", bot::tableHeader().c_str(), bot::tableLine(*run).c_str());
         return bot::exitStatus(run->outcome);
     }

@@ -53,6 +53,7 @@ std::string usageText() {
            "  --renderer software|gpu  draw the window in software or on the graphics card (default: the\n"
            "                      card's, unless its OpenGL driver draws on the CPU: then in software)\n"
            "  --dump-level P L    print pack P, level L as the level builder reads it, as JSON, and exit\n"
+           "                        (pack 3: the N-th of your own levels, in levels/ of the data folder)\n"
            "  --level P L         start in pack P, level L, as if it had been picked in the level chooser\n"
            "  --autoplay P L      the automatic player plays pack P, level L and quits 2 s after its end:\n"
            "                        status 0 won, 3 lost, 4 out of time (10 x the level's target time),\n"

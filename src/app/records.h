@@ -17,6 +17,8 @@
 
 namespace app {
 
+struct App;
+
 /// What kind of app-wide listener a level registered, so its cleanup knows where to remove it.
 enum class ListenerKind { EnterFrame, ScreenTouch, Key };
 
@@ -31,6 +33,19 @@ struct LevelModule {
     std::function<std::optional<levels::LevelDesc>()> load;
 };
 
+/// One of the player's own levels while it is played (the Custom list starts it). Its file name keys
+/// its best score; it is never the current pack or level, and counts for no global score, leaderboard
+/// or unlock. Its arena has no floor art of its own, so its look is drawn as it is built.
+struct CustomLevelPlay {
+    /// Its file name in the player's levels folder, e.g. "my_arena.level".
+    std::string fileName;
+    /// The level as checked when it was started; every retry starts from a copy.
+    levels::LevelDesc desc;
+    /// Leaves for the next playable custom level in name order; empty when there is none, and then
+    /// the completion popup offers no "Next Level".
+    std::function<void(App&)> startNext;
+};
+
 struct GameRecord {
     OneBased<OneBased<LevelModule>> levels;
     int numlevelpacks = NUM_LEVEL_PACKS;
@@ -39,6 +54,8 @@ struct GameRecord {
     int curlevelpack = 1;
     int curlevel = 1;
     int tmplevelpack = 1;
+    /// The custom level being played, if one is; cleared when a shipped level is entered.
+    std::optional<CustomLevelPlay> customLevel;
     std::vector<LevelListener> levelListeners;
     std::vector<engine::TimerId> levelTimers;
     bool ended = false;

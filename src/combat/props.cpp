@@ -51,9 +51,10 @@ engine::BodyPtr place(app::App& app, const engine::DisplayPtr& prop, const PropO
 }
 
 // Trees and rocks are painted into the floor art; in play they are invisible bodies, and only the
-// capture mode, which paints that art, shows their images.
+// capture mode, which paints that art, and a custom level, which has none, show their images.
 engine::DisplayPtr standingProp(app::App& app, const char* image, float w, float h) {
-    if (app.flags.FLAG_DRAW_LEVEL) return std::make_shared<engine::Image>(image, w, h);
+    if (app.flags.FLAG_DRAW_LEVEL || app.game.customLevel)
+        return std::make_shared<engine::Image>(image, w, h);
     auto rect = std::make_shared<engine::RectShape>(w, h);
     rect->alpha = 0;
     return rect;

@@ -181,7 +181,7 @@ void levelFailed(LevelSession& session) {
     if (session.cleanedUp) return;
     if (app.game.ended && !app.game.delayingLevelFailed) return;
     failLevel(app, session.world, session.phase);
-    app::util::logAnalyticsEvent(app, levelText(app) + " failed");
+    if (!app.game.customLevel) app::util::logAnalyticsEvent(app, levelText(app) + " failed");
     auto options = inGamePopup("Level Failed", {"Back to Menu", "Retry"});
     options.buttonHandler = handlerFor(session, levelFailedMenuHandler);
     screens::newPopupMenu(app, options);
@@ -202,8 +202,16 @@ void levelCompleted(LevelSession& session) {
     completeLevel(app, session.world, session.phase);
 
     const int pack = app.game.curlevelpack;
-    const bool lastOfAll = pack == app.game.numlevelpacks && app.game.curlevel == app.game.numlevels[pack];
-    {
+    const bool custom = app.game.customLevel.has_value();
+    const bool lastOfAll =
+        custom ? !app.game.customLevel->startNext
+               : pack == app.game.numlevelpacks && app.game.curlevel == app.game.numlevels[pack];
+    if (custom) {
+        // The player's own level: its own best only; the packs' progress stays as it is.
+        const app::TimeKeeper* stopwatch = session.world.timeKeeper.get();
+        scoring::calcAndStoreCustomScore(app, {stopwatch ? stopwatch->getTimeSeconds() : 0.0,
+                                               static_cast<double>(session.world.desc.targetTime)});
+    } else {
         // The best score, the global score that counts it and the bonus, the win flag and the unlock
         // reach the store together: the global score is read back at start-up, never recomputed, so
         // a kill between these saves would lose points for good.
@@ -220,7 +228,11 @@ void levelCompleted(LevelSession& session) {
     }
 
     screens::PopupOptions options;
-    if (lastOfAll) {
+    if (custom && lastOfAll) {
+        // The end of the custom list is no mission: "Next Level" is simply not there.
+        options = inGamePopup("Level Completed!", {"Back to Menu"});
+        options.buttonHandler = handlerFor(session, missionCompletedMenuHandler);
+    } else if (lastOfAll) {
         options = inGamePopup("Mission Completed!", {"Back to Menu"});
         options.buttonHandler = handlerFor(session, missionCompletedMenuHandler);
     } else {
@@ -263,6 +275,17 @@ void goToNextLevel(LevelSession& session) {
     app::App& app = session.app;
     cleanupLevel(session);
     app::GameRecord& game = app.game;
+    if (game.customLevel) {
+        // Copied out first: starting the next one replaces the record that holds it.
+        const auto startNext = game.customLevel->startNext;
+        if (startNext) {
+            startNext(app);
+        } else {
+            game.customLevel.reset();
+            app.engine.scenes().gotoScene(screens::SCENE_MENU, engine::SceneEffect::SlideFromLeft);
+        }
+        return;
+    }
     if (game.curlevel >= game.numlevels[game.curlevelpack]) {
         if (game.curlevelpack >= game.numlevelpacks) {
             app.engine.scenes().gotoScene(screens::SCENE_MENU, engine::SceneEffect::SlideFromLeft);
@@ -288,6 +311,8 @@ void retryLevel(LevelSession& session) {
 void returnToMenu(LevelSession& session) {
     app::App& app = session.app;
     cleanupLevel(session);
+    // The menu's Start plays the stored current level, never a custom one.
+    app.game.customLevel.reset();
     app::util::showAd(app);
     app.engine.scenes().gotoScene(screens::SCENE_MENU, engine::SceneEffect::SlideFromLeft);
 }

@@ -5,10 +5,15 @@
 #include "app/app.h"
 #include "app/config.h"
 #include "app/level_listeners.h"
+#include "levels/custom_levels.h"
 
 namespace play {
 
 namespace {
+
+/// The intro of a custom level: the list's name above the level's, cut to fit the banner.
+constexpr const char* CUSTOM_PACK_TITLE = "Custom";
+constexpr std::size_t CUSTOM_TITLE_BYTES = 12;
 
 /// One banner line: drawn at twice its size and shown at half scale, so it stays sharp.
 void bannerLine(app::App& app, engine::Group& group, const std::string& text, float y) {
@@ -31,12 +36,17 @@ engine::GroupPtr newLevelIntro(app::App& app) {
     box->x = 240;
     box->y = 160;
 
-    const int pack = app.game.curlevelpack;
-    const std::string packName = pack >= 1 && pack <= app::NUM_LEVEL_PACKS
-                                     ? app::LEVEL_PACK_NAMES[static_cast<std::size_t>(pack - 1)]
-                                     : "";
-    bannerLine(app, *group, packName, 148);
-    bannerLine(app, *group, "Level " + std::to_string(app.game.curlevel), 170);
+    if (app.game.customLevel) {
+        bannerLine(app, *group, CUSTOM_PACK_TITLE, 148);
+        bannerLine(app, *group, levels::levelTitle(app.game.customLevel->fileName, CUSTOM_TITLE_BYTES), 170);
+    } else {
+        const int pack = app.game.curlevelpack;
+        const std::string packName = pack >= 1 && pack <= app::NUM_LEVEL_PACKS
+                                         ? app::LEVEL_PACK_NAMES[static_cast<std::size_t>(pack - 1)]
+                                         : "";
+        bannerLine(app, *group, packName, 148);
+        bannerLine(app, *group, "Level " + std::to_string(app.game.curlevel), 170);
+    }
 
     if (app.flags.FLAG_DRAW_LEVEL) group->alpha = 0;
     std::weak_ptr<engine::Group> weak = group;

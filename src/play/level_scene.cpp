@@ -41,6 +41,7 @@ namespace {
 
 /// A fresh descriptor of the current level; none, with its console line, when it cannot be played.
 std::optional<levels::LevelDesc> loadCurrentLevel(app::App& app) {
+    if (app.game.customLevel) return app.game.customLevel->desc;
     const int pack = app.game.curlevelpack;
     const int level = app.game.curlevel;
     std::optional<levels::LevelDesc> desc;
@@ -63,6 +64,8 @@ void backToMenu(LevelSession& session) {
 
 /// Pack 1 level 1 always teaches; every start is counted.
 void noteLevelStart(app::App& app) {
+    // A custom level is nobody's tutorial, and no event of the shipped levels.
+    if (app.game.customLevel) return;
     const int pack = app.game.curlevelpack;
     const int level = app.game.curlevel;
     if (pack == 1 && level == 1) app.game.showTutorial = true;
@@ -98,11 +101,13 @@ void addControls(LevelSession& session) {
     installKeyHandling(session);
 }
 
-/// The tutorial tips, for pack 1 level 1 and a first game; none in the title screen's demo, which
-/// nobody reads.
+/// The tutorial tips, for pack 1 level 1 and a first game; none in a custom level or the title
+/// screen's demo, which nobody reads.
 void addTips(LevelSession& session) {
     app::App& app = session.app;
-    if ((app.game.showTutorial || app.game.userFirstGame) && !app.playingDemo) session.tips = setUpTips(app);
+    // A custom level plays the same whatever the store holds, so that its proof replays exactly.
+    if (!app.game.customLevel && !app.playingDemo && (app.game.showTutorial || app.game.userFirstGame))
+        session.tips = setUpTips(app);
     // Always there, so that every level holds the same listeners; hidden without tips.
     if (session.desktopControls) session.devicePrompt = installDevicePrompt(app);
     app.game.showTutorial = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "app/custom_scores.h"
 #include "app/db_value.h"
 #include "app/number_format.h"
 #include "app/outside_services.h"
@@ -109,6 +110,29 @@ void calcAndStoreScore(app::App& app, LevelTime time) {
     ls.newLevelHighScore = result.newBest;
     ls.newLevelUnlocked = result.bonus;
     ls.bonus = result.bonusScore();
+}
+
+void calcAndStoreCustomScore(app::App& app, LevelTime time) {
+    if (!app.game.customLevel) return;
+    const std::string& fileName = app.game.customLevel->fileName;
+    auto& ls = app.levelScore;
+    // A level of its own: no next level in a pack, so no unlock bonus.
+    const LevelFinish finish{ls.bulletsShot,
+                             app.level.numHitsRequired,
+                             app.level.lives,
+                             time,
+                             1,
+                             1,
+                             1,
+                             app::readCustomLevelBest(app, fileName)};
+    const LevelResult result = scoreLevel(finish);
+    ls.accuracy = result.accuracy;
+    ls.speed = result.speed;
+    ls.health = result.health;
+    ls.total = result.total;
+    ls.newLevelHighScore = app::saveCustomLevelBest(app, fileName, result.total);
+    ls.newLevelUnlocked = false;
+    ls.bonus = 0;
 }
 
 double getAccuracy(const app::App& app) {

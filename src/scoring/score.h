@@ -72,6 +72,11 @@ LevelResult lastLevelResult(const app::App& app);
 /// below the level this finish opens. Scores keep their fractions.
 void calcAndStoreScore(app::App& app, LevelTime time);
 
+/// The same for the custom level being played (app.game.customLevel): its parts and total into
+/// app.levelScore, and a total above its best stored under its own key. No bonus, no global score,
+/// no leaderboard.
+void calcAndStoreCustomScore(app::App& app, LevelTime time);
+
 /// The parts of the level last scored, unrounded (0 … 5000 each; total 0 … 15000; bonus 0 or 10000).
 double getAccuracy(const app::App& app);
 double getSpeed(const app::App& app);

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/sound.h"
 #include "screens/chooser_exit.h"
+#include "screens/click_action.h"
 #include "screens/scenes.h"
 #include "screens/ui_button.h"
 
@@ -71,6 +72,24 @@ engine::GroupPtr newLevelPackSelect(app::App& app) {
         };
         auto button = newButton(app.engine, o);
         button->startsKeyFocus = &p == &packs[0];
+        group->insert(button);
+    }
+    // The player's own levels are the chooser's next page, reached by the arrow the level chooser
+    // turns its pages with, in the corner the two packs leave free; only where that page exists.
+    if (engine.scenes().has(SCENE_CUSTOM_LEVELS)) {
+        ButtonOptions next;
+        next.defaultImage = "LevelsRightButton.png";
+        next.over = "LevelsRightButtonOver.png";
+        next.width = 60;
+        next.height = 40;
+        next.x = CUSTOM_PAGE_BUTTON.x;
+        next.y = CUSTOM_PAGE_BUTTON.y;
+        next.onEvent = clickThen(app, [&app, exit] {
+            if (leaveChooser(app.engine, *exit))
+                app.engine.scenes().gotoScene(SCENE_CUSTOM_LEVELS, engine::SceneEffect::SlideFromRight);
+        });
+        auto button = newButton(app.engine, next);
+        button->name = CUSTOM_PAGE_BUTTON_NAME;
         group->insert(button);
     }
     return group;

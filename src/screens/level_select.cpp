@@ -60,6 +60,7 @@ void turnPage(app::App& app, const std::shared_ptr<LevelSelectState>& s, int dir
 }
 
 void saveCurrentLevel(app::App& app, int pack, int level) {
+    app.game.customLevel.reset();
     app.game.curlevelpack = pack;
     app.game.curlevel = level;
     app::saveDbField(app, app::DB_CUR_LEVEL_PACK_KEY, pack);

@@ -13,6 +13,8 @@ inline constexpr const char* SCENE_LEVEL_PACK_SELECT = "levelPackSelect";
 inline constexpr const char* SCENE_LEVEL_SELECT = "levelSelect";
 inline constexpr const char* SCENE_LOAD = "sceneLoad";
 inline constexpr const char* SCENE_LEVEL = "levelLoad";
+/// The player's own levels, the pack chooser's next page; defined by the custom levels' layer.
+inline constexpr const char* SCENE_CUSTOM_LEVELS = "customLevels";
 
 /// Defines "menu", "levelPackSelect", "levelSelect" and "sceneLoad". "levelLoad" belongs to the level
 /// scene, which registers it itself; only while nothing has, a fallback stands in that says so on

@@ -54,8 +54,36 @@ void buildDoor(app::App& app, LevelWorld& world, const ArenaFactories& factories
     world.door = factories.newDoor ? factories.newDoor(options) : newDoor(app, options);
 }
 
+/// A custom level has no floor art of its own: the plain background in every slot, and a wall face
+/// on every wall cell (the merged bodies stay as they are; these are pictures only).
+void layCustomFloor(app::App& app, LevelWorld& world) {
+    for (const FloorTile& tile : world.plan.floorTiles) {
+        auto image = app.engine.newImage(world.floorGroup.get(), "LevelCreate/GameBackground.png",
+                                         FLOOR_TILE_WIDTH, FLOOR_TILE_HEIGHT);
+        image->x = tile.x;
+        image->y = tile.y;
+        world.floorTiles.push_back(image);
+    }
+    const levels::GridCells& cells = world.desc.cells;
+    const float cell = static_cast<float>(levels::CELL_SIZE);
+    for (int r = 1; r <= cells.height; ++r) {
+        for (int c = 1; c <= cells.width; ++c) {
+            if (cells.at(r, c) != 'x') continue;
+            const std::string face = "LevelCreate/Wall_" + std::to_string((r - 1) % 5 + 1) + "_" +
+                                     std::to_string((c - 1) % 5 + 1) + ".png";
+            auto image = app.engine.newImage(world.floorGroup.get(), face, cell, cell);
+            image->x = (static_cast<float>(c) - 0.5f) * cell;
+            image->y = (static_cast<float>(r) - 0.5f) * cell;
+        }
+    }
+}
+
 /// The floor tiles, row by row; when drawing the level art, the pack's plain background in every slot.
 void layFloorTiles(app::App& app, LevelWorld& world) {
+    if (app.game.customLevel && !app.flags.FLAG_DRAW_LEVEL) {
+        layCustomFloor(app, world);
+        return;
+    }
     const int pack = app.game.curlevelpack;
     const std::string background = pack == 1 ? "LevelCreate/GameBackground.png"
                                              : "LevelCreate/GameBackground" + std::to_string(pack) + ".png";

@@ -249,7 +249,9 @@ TEST(GameRun, PipesInTheDataFolderNeitherBlockNorGetTouched) {
         EXPECT_NE(r.output.find(docs.str() + "/" + name), std::string::npos) << name << "\n" << r.output;
     for (const char* name : {"data.db", "analytics.log", "leaderboard.log", "settings.ini"})
         EXPECT_TRUE(isFifo(docs / name)) << name;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(docs.path()), {}), 4) << "nothing added";
+    // Only the folder for the player's own levels is added, empty, as on every first start.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(docs.path()), {}), 5) << "nothing else added";
+    EXPECT_TRUE(std::filesystem::is_empty(docs / "levels"));
 }
 
 TEST(GameRun, ASocketNamedLikeTheStoreKeepsTheRunInMemory) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "level_check/design_metrics.h"
 #include "levels/level_desc.h"
 #include "levels/level_file.h"
-#include "tools/level_checker/design_metrics.h"
 #include "tools/level_checker/pack_summary.h"
 #include "world/level_plan.h"
 

@@ -1,12 +1,12 @@
-#include "design_check.h"
+#include "level_check/design_check.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "arena_map.h"
+#include "level_check/arena_map.h"
+#include "level_check/reach_map.h"
 #include "levels/grid_text.h"
-#include "reach_map.h"
 
 namespace level_checker {
 

@@ -1,4 +1,4 @@
-#include "patrol_run.h"
+#include "level_check/patrol_run.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "arena_map.h"
+#include "level_check/arena_map.h"
+#include "level_check/reach_map.h"
 #include "levels/level_desc.h"
-#include "reach_map.h"
 #include "world/level_plan.h"
 
 namespace level_checker {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "design_metrics.h"
+#include "level_check/design_metrics.h"
 #include "levels/level_desc.h"
 #include "world/level_plan.h"
 

@@ -1,0 +1,44 @@
+#pragma once
+// Another run of the game's own executable: started with an argument list (no shell between), its
+// output (stdout and stderr together) in a file, watched without blocking, stopped on demand.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace custom {
+
+/// The game's own executable, as the running game reaches it.
+inline constexpr const char* OWN_EXECUTABLE = "/proc/self/exe";
+
+class ChildRun {
+  public:
+    /// Starts `executable` (the game's own: /proc/self/exe) with `args` (without the program's name),
+    /// its input from /dev/null and its output into `outputFile`. `started()` is false when it could
+    /// not be started.
+    ChildRun(const std::string& executable, const std::vector<std::string>& args,
+             const std::string& outputFile);
+    /// Stops the run if it still goes on, and reaps it.
+    ~ChildRun();
+    ChildRun(const ChildRun&) = delete;
+    ChildRun& operator=(const ChildRun&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    /// The exit status once the run has ended (128 + the signal for one killed); nothing while it
+    /// goes on. Never blocks.
+    std::optional<int> poll();
+    /// Kills the run and reaps it.
+    void stop();
+
+  private:
+    int pid_ = -1;
+    std::optional<int> status_;
+};
+
+/// The whole text of `file`, up to `maxBytes`; empty when it cannot be read.
+std::string readSmallFile(const std::string& file, std::size_t maxBytes = 1 << 20);
+
+/// A fresh folder under the system's temporary folder, e.g. /tmp/dunebolt_proof_XXXXXX; empty on failure.
+std::string makeScratchFolder(const std::string& stem);
+
+}  // namespace custom
