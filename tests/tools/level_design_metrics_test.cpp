@@ -9,8 +9,8 @@
 
 #include "levels/level_desc.h"
 #include "levels/level_file.h"
-#include "tools/level_checker/design_metrics.h"
 #include "tools/level_checker/pack_summary.h"
+#include "world/design_metrics.h"
 #include "world/level_plan.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <sstream>
 
 #include "catalogue_table.h"
-#include "design_check.h"
 #include "level_figures.h"
 #include "levels/level_catalogue.h"
 #include "pack_summary.h"
+#include "world/design_check.h"
 #include "world/level_plan.h"
 
 namespace {

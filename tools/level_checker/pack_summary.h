@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "design_metrics.h"
+#include "world/design_metrics.h"
 
 namespace level_checker {
 

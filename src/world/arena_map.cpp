@@ -1,4 +1,4 @@
-#include "arena_map.h"
+#include "world/arena_map.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "design_metrics.h"
+#include "world/design_metrics.h"
 
 #include <algorithm>
 #include <cmath>

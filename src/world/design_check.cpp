@@ -1,12 +1,12 @@
-#include "design_check.h"
+#include "world/design_check.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "arena_map.h"
 #include "levels/grid_text.h"
-#include "reach_map.h"
+#include "world/arena_map.h"
+#include "world/reach_map.h"
 
 namespace level_checker {
 

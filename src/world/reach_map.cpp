@@ -1,4 +1,4 @@
-#include "reach_map.h"
+#include "world/reach_map.h"
 
 #include <algorithm>
 #include <cmath>
