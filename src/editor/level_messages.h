@@ -1,0 +1,30 @@
+#pragma once
+// The level checker's messages about a level being edited, each with the cell it concerns.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/edit_level.h"
+
+namespace editor {
+
+/// One thing the checks found: their own text, and the cell it concerns when there is one.
+struct LevelMessage {
+    std::string text;
+    std::optional<GridSpot> cell;
+};
+
+/// Checks the level as the game checks a level file: the file's rules first (the first one broken, as
+/// the game reports it), and when those hold, every failure of the design checks. Empty when the
+/// level passes. Runs in a few milliseconds on the shipped levels' sizes.
+std::vector<LevelMessage> checkLevel(const EditLevel& level);
+
+/// Whether the game can build the level: its file's rules hold (design failures aside).
+bool isPlayable(const EditLevel& level);
+
+/// The cell a design failure's text concerns: the first "(x, y)" it names (content pixels), else
+/// the route enemy's waypoint it names, else the door or the player's start it speaks of.
+std::optional<GridSpot> designMessageCell(const EditLevel& level, const std::string& text);
+
+}  // namespace editor
