@@ -35,8 +35,13 @@ engine::GroupPtr newLevelIntro(app::App& app) {
     const std::string packName = pack >= 1 && pack <= app::NUM_LEVEL_PACKS
                                      ? app::LEVEL_PACK_NAMES[static_cast<std::size_t>(pack - 1)]
                                      : "";
-    bannerLine(app, *group, packName, 148);
-    bannerLine(app, *group, "Level " + std::to_string(app.game.curlevel), 170);
+    if (app.game.testPlay) {
+        bannerLine(app, *group, "Test Play", 148);
+        bannerLine(app, *group, app.game.testPlay->name, 170);
+    } else {
+        bannerLine(app, *group, packName, 148);
+        bannerLine(app, *group, "Level " + std::to_string(app.game.curlevel), 170);
+    }
 
     if (app.flags.FLAG_DRAW_LEVEL) group->alpha = 0;
     std::weak_ptr<engine::Group> weak = group;

@@ -44,6 +44,7 @@ std::optional<levels::LevelDesc> loadCurrentLevel(app::App& app) {
     const int pack = app.game.curlevelpack;
     const int level = app.game.curlevel;
     std::optional<levels::LevelDesc> desc;
+    if (app.game.testPlay) return app.game.testPlay->desc;
     if (app.game.levels.has(pack) && app.game.levels[pack].has(level) && app.game.levels[pack][level].load) {
         desc = app.game.levels[pack][level].load();
     }
@@ -63,6 +64,7 @@ void backToMenu(LevelSession& session) {
 
 /// Pack 1 level 1 always teaches; every start is counted.
 void noteLevelStart(app::App& app) {
+    if (app.game.testPlay) return;
     const int pack = app.game.curlevelpack;
     const int level = app.game.curlevel;
     if (pack == 1 && level == 1) app.game.showTutorial = true;
@@ -98,7 +100,8 @@ void addControls(LevelSession& session) {
 /// The tutorial tips, for pack 1 level 1 and a first game.
 void addTips(LevelSession& session) {
     app::App& app = session.app;
-    if (app.game.showTutorial || app.game.userFirstGame) session.tips = setUpTips(app);
+    if (!app.game.testPlay && (app.game.showTutorial || app.game.userFirstGame))
+        session.tips = setUpTips(app);
     // Always there, so that every level holds the same listeners; hidden without tips.
     if (session.desktopControls) session.devicePrompt = installDevicePrompt(app);
     app.game.showTutorial = false;
