@@ -19,6 +19,7 @@
 #include "app/output_files.h"
 #include "app/startup.h"
 #include "bot/autoplay_run.h"
+#include "editor/editor_scene.h"
 #include "levels/level_catalogue.h"
 #include "play/level_scene.h"
 #include "screens/level_select.h"
@@ -112,6 +113,7 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
         }
         screens::enterLevel(game, startPack, startLevel);
     }
+    if (!cl.editFile.empty() && !editor::openEditor(game, cl.editFile)) return 2;
 
     std::unique_ptr<app::InputRecorder> recorder;
     if (!cl.recordFile.empty()) {

@@ -63,6 +63,8 @@ std::string usageText() {
            "                        seen less than 300 ms before it would hit\n"
            "  --seed N            seed of the automatic player (default 1)\n"
            "  --record FILE       write every input event of the run to FILE as a script for --script\n"
+           "  --edit FILE         start in the level editor on the level file FILE (saved there, with\n"
+           "                      unsaved work kept in FILE.editing)\n"
            "  --version           print the name and version\n"
            "  --measure           print 'measure first-present NS' once the first frame is shown, then\n"
            "                      at the end 'measure peak-rss-kb KB' and 'measure shutdown NS'\n"
@@ -192,6 +194,8 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             cl.seed = static_cast<unsigned>(seed);
         } else if (arg == "--record") {
             if (!value(cl.recordFile)) return std::nullopt;
+        } else if (arg == "--edit") {
+            if (!value(cl.editFile)) return std::nullopt;
         } else {
             error = "Unknown option \"" + printable(arg) + "\" (see --help)";
             return std::nullopt;

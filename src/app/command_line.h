@@ -31,6 +31,7 @@ struct CommandLine {
     bool human = false;      ///< the automatic player plays with a person's limits
     unsigned seed = 1;       ///< the automatic player's seed
     std::string recordFile;  ///< every input event of the run is written here as a script
+    std::string editFile;    ///< start in the level editor on this level file
 };
 
 /// Parses argv; on a bad option returns nothing and sets `error` to one line saying what is wrong.
