@@ -89,6 +89,13 @@ std::vector<LevelMessage> checkLevel(const EditLevel& level) {
     if (const std::optional<levels::LevelFileError> e = levels::checkLevelRules(file)) {
         return {{e->rule, ruleCell(level, file, *e)}};
     }
+    // The design checks map the arena pixel by pixel: beyond a size far above any real arena they
+    // would take hundreds of megabytes on every change.
+    if (static_cast<long>(level.cells.width) * level.cells.height > MAX_DESIGN_CHECKED_CELLS) {
+        return {{"the design checks skip a level of more than " + std::to_string(MAX_DESIGN_CHECKED_CELLS) +
+                     " cells",
+                 std::nullopt}};
+    }
     // The plan's own console line (a door on no edge) says what the ring check says again.
     std::ostringstream planLines;
     const world::LevelPlan plan = world::planLevel(file.desc, 0, 0, planLines);

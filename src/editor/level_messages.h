@@ -15,9 +15,13 @@ struct LevelMessage {
     std::optional<GridSpot> cell;
 };
 
+/// Largest level the design checks run on, in cells: six times the largest shipped arena (83 × 77).
+inline constexpr long MAX_DESIGN_CHECKED_CELLS = 40000;
+
 /// Checks the level as the game checks a level file: the file's rules first (the first one broken, as
 /// the game reports it), and when those hold, every failure of the design checks. Empty when the
-/// level passes. Runs in a few milliseconds on the shipped levels' sizes.
+/// level passes. Runs in a few milliseconds on the shipped levels' sizes; a level larger than
+/// MAX_DESIGN_CHECKED_CELLS gets one message saying its design is not checked.
 std::vector<LevelMessage> checkLevel(const EditLevel& level);
 
 /// Whether the game can build the level: its file's rules hold (design failures aside).

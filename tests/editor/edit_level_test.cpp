@@ -334,6 +334,16 @@ TEST(LevelMessages, ARuleBrokenStopsTheDesignChecksAndKeepsTheGamesText) {
     EXPECT_FALSE(isPlayable(level));
 }
 
+TEST(LevelMessages, AHugeLevelIsCheckedByTheFilesRulesAndSaysItsDesignIsNot) {
+    EditLevel level = emptyArena(1000, 1000, 20);
+    EXPECT_TRUE(isPlayable(level));
+    const std::vector<LevelMessage> messages = checkLevel(level);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().text.find("design checks skip"), std::string::npos) << messages.front().text;
+    level.cells.set(5, 5, ' ');
+    EXPECT_EQ(checkLevel(level).front().text, "the level grid has no \"p\" (player start)");
+}
+
 TEST(LevelMessages, EveryShippedLevelOpensCleanInTheEditor) {
     for (int pack = 1; pack <= 2; ++pack) {
         for (int number = 1; number <= (pack == 1 ? 24 : 10); ++number) {
