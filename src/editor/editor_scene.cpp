@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 using engine::Color;
 
 constexpr float STATUS_Y = engine::CONTENT_HEIGHT - 8;
+/// The editor's texts, content pixels: the smallest that reads on a 480 x 320 screen.
+constexpr float TEXT_SIZE = 8;
 /// Messages written out beside their cells at once; the rest show by their markers and the count.
 constexpr std::size_t MAX_MESSAGE_LABELS = 6;
 
@@ -103,7 +105,7 @@ class EditorView {
         buildTopBar();
         buildPalette();
         buildMap();
-        status_ = label(engine_, group_.get(), "", 7, TEXT, MAP_X, STATUS_Y);
+        status_ = label(engine_, group_.get(), "", TEXT_SIZE, TEXT, 4, STATUS_Y);
         bars_ = screens::addLetterboxBars(engine_);
         keyListener_ = engine_.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
         frameListener_ = engine_.addEnterFrame([this](const engine::FrameEvent&) { onFrame(); });
@@ -136,7 +138,7 @@ class EditorView {
         b.face = box(engine_, parent, left, top, w, h, PANEL);
         b.face->cornerRadius = 3;
         b.face->isHitTestable = true;
-        b.text = label(engine_, parent, text, 7, TEXT, left + w / 2, top + h / 2, 0.5f);
+        b.text = label(engine_, parent, text, TEXT_SIZE, TEXT, left + w / 2, top + h / 2, 0.5f);
         std::weak_ptr<engine::RectShape> weakFace = b.face;
         b.face->addTouchListener([this, weakFace, action](const engine::TouchEvent& e) {
             auto face = weakFace.lock();
@@ -153,7 +155,7 @@ class EditorView {
 
     void buildTopBar() {
         box(engine_, group_.get(), 0, 0, engine::CONTENT_WIDTH, TOP_BAR_HEIGHT, {46, 50, 56, 255});
-        title_ = label(engine_, group_.get(), "", 8, GOLD, 6, TOP_BAR_HEIGHT / 2);
+        title_ = label(engine_, group_.get(), "", TEXT_SIZE + 1, GOLD, 6, TOP_BAR_HEIGHT / 2);
         float x = 118;
         auto add = [&](float w, const std::string& text, std::function<void()> action) {
             PlainButton b = button(group_.get(), x, 3, w, TOP_BAR_HEIGHT - 6, text, std::move(action));
@@ -162,7 +164,7 @@ class EditorView {
             return b;
         };
         add(16, "-", [this] { changeTargetTime(-1); });
-        timeLabel_ = label(engine_, group_.get(), "", 7, TEXT, x + 20, TOP_BAR_HEIGHT / 2, 0.5f);
+        timeLabel_ = label(engine_, group_.get(), "", TEXT_SIZE, TEXT, x + 20, TOP_BAR_HEIGHT / 2, 0.5f);
         x += 43;
         add(16, "+", [this] { changeTargetTime(1); });
         undo_ = add(34, "Undo", [this] { undo(); });
@@ -352,7 +354,7 @@ class EditorView {
                 dot->y = cellTop(spot.row);
                 dot->fill = color;
                 if (numbered)
-                    label(engine_, cellsGroup_.get(), std::to_string(number), 6, TEXT, dot->x, dot->y, 0.5f);
+                    label(engine_, cellsGroup_.get(), std::to_string(number), 7, TEXT, dot->x, dot->y, 0.5f);
             }
             const GridSpot start = points.begin()->second;
             drawTank(start.row, start.column, color, heavy, std::to_string(enemy.id));
@@ -384,7 +386,7 @@ class EditorView {
             if (labels >= MAX_MESSAGE_LABELS) continue;
             ++labels;
             // Beside the cell, on the side with room, and below any label already there.
-            auto text = label(engine_, messagesGroup_.get(), m.text, 6.5f, TEXT, 0, 0);
+            auto text = label(engine_, messagesGroup_.get(), m.text, TEXT_SIZE, TEXT, 0, 0);
             const float w = text->width() * 0.5f + 6;
             const float h = text->height() * 0.5f + 2;
             float left = x + s + 4;
