@@ -1,5 +1,7 @@
 // Dunebolt: parses the command line, starts the engine and the game, and runs until quit.
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "editor/editor_scene.h"
 #include "levels/level_catalogue.h"
 #include "play/level_scene.h"
+#include "play/patrol_run.h"
 #include "screens/level_select.h"
 #include "screens/scenes.h"
 #include "world/level_plan.h"
@@ -44,6 +47,51 @@ int dumpLevel(const app::CommandLine& cl, const std::string& dir) {
     const world::LevelPlan plan = world::planLevel(*desc, cl.dumpPack, cl.dumpLevel, std::cerr);
     std::cout << world::levelPlanToJson(plan) << "\n";
     return 0;
+}
+
+// --check-patrols: the patrol check on one level file, in a game of its own whose data folder is a
+// scratch folder (a player's progress is never touched); needs no window.
+int checkPatrols(const app::CommandLine& cl, const app::DataDirs& data) {
+    const levels::LevelReadResult read = levels::readLevelFile(cl.checkPatrolsFile);
+    if (!read.desc) {
+        std::fprintf(stderr, "%s\n", levels::levelErrorLine(cl.checkPatrolsFile, *read.error).c_str());
+        return 2;
+    }
+    std::string scratch = (fs::temp_directory_path() / "dunebolt_patrols_XXXXXX").string();
+    if (!::mkdtemp(scratch.data())) {
+        std::fprintf(stderr, "ERROR: No scratch folder for the patrol check\n");
+        return 2;
+    }
+    int status = 0;
+    {
+        engine::EngineConfig config;
+        config.headless = true;
+        config.windowWidth = 480;
+        config.windowHeight = 320;
+        config.assetDirs = data.assets;
+        config.platform.documentsDir = scratch;
+        config.platform.openLinks = false;
+        engine::Engine engine(config);
+        app::DevFlags flags;
+        flags.FLAG_ENEMIES_DONT_SHOOT = true;
+        flags.FLAG_MUTE_AUDIO = true;
+        app::App game(engine, flags);
+        app::startUp(game, {data.levels, [](app::App& a) {
+                                screens::defineScenes(a);
+                                play::defineLevelScene(a);
+                            }});
+        std::ostringstream builder;
+        const auto runs =
+            patrol_check::runPatrols(game, *read.desc, 1, 1, patrol_check::PATROL_RUN_FRAMES, builder);
+        for (const std::string& failure : patrol_check::patrolFailures(runs, builder.str())) {
+            std::printf("%s\n", failure.c_str());
+            status = 1;
+        }
+        engine.shutdown();
+    }
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+    return status;
 }
 
 // The files the run is asked to write (the recording, the screenshots) may be neither something
@@ -188,6 +236,7 @@ int main(int argc, char** argv) {
     const app::DataDirs data =
         app::findDataDirs(exeDir, cl->assetsDir, {DUNEBOLT_BUILD_ASSET_DIR, DUNEBOLT_SOURCE_LEVEL_DIR});
     if (cl->dumpPack > 0) return dumpLevel(*cl, data.levels);
+    if (!cl->checkPatrolsFile.empty()) return checkPatrols(*cl, data);
 
     // A malformed script stops the run before it starts.
     std::vector<app::ScriptEvent> script;

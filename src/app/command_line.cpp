@@ -65,6 +65,9 @@ std::string usageText() {
            "  --record FILE       write every input event of the run to FILE as a script for --script\n"
            "  --edit FILE         start in the level editor on the level file FILE (saved there, with\n"
            "                      unsaved work kept in FILE.editing)\n"
+           "  --check-patrols FILE  run the level file FILE's patrols for a minute by the game's rules and\n"
+           "                      print a line for each patroller that stops or misses a waypoint: status\n"
+           "                      0 none, 1 some, 2 the file cannot be played\n"
            "  --version           print the name and version\n"
            "  --measure           print 'measure first-present NS' once the first frame is shown, then\n"
            "                      at the end 'measure peak-rss-kb KB' and 'measure shutdown NS'\n"
@@ -196,6 +199,8 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             if (!value(cl.recordFile)) return std::nullopt;
         } else if (arg == "--edit") {
             if (!value(cl.editFile)) return std::nullopt;
+        } else if (arg == "--check-patrols") {
+            if (!value(cl.checkPatrolsFile)) return std::nullopt;
         } else {
             error = "Unknown option \"" + printable(arg) + "\" (see --help)";
             return std::nullopt;

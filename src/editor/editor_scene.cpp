@@ -11,6 +11,7 @@
 #include "editor/editor_layout.h"
 #include "editor/editor_tools.h"
 #include "editor/level_messages.h"
+#include "editor/patrol_check_run.h"
 #include "editor/prove_level.h"
 #include "editor/working_copy.h"
 #include "screens/letterbox_bars.h"
@@ -55,7 +56,10 @@ struct EditorState {
     EditHistory history;
     /// The level as its file holds it, to tell unsaved changes; none when the file does not read.
     std::optional<EditLevel> saved;
+    /// The file's rules and the design checks, after every change.
     std::vector<LevelMessage> messages;
+    /// The patrol check's, once it has run on the level as it stands; none while it runs.
+    std::optional<std::vector<LevelMessage>> patrolMessages;
     Tool tool = Tool::wall;
     GridSpot cursor{2, 2};
     /// The first point of a two-point tool given by keys or pad; a drag keeps its own.
@@ -111,10 +115,12 @@ class EditorView {
         frameListener_ = engine_.addEnterFrame([this](const engine::FrameEvent&) { onFrame(); });
         lastPointer_ = engine_.input().pointer();
         fitView(false);
+        if (!state_->patrolMessages) startPatrolCheck();
         redrawAll();
     }
 
     void detach() {
+        patrolRun_.reset();
         engine_.input().removeKeyListener(keyListener_);
         engine_.removeEnterFrame(frameListener_);
         screens::removeLetterboxBars(bars_);
@@ -369,14 +375,17 @@ class EditorView {
 
     void drawMessages() {
         messagesGroup_->removeAll();
+        auto labelsGroup = engine_.newGroup(messagesGroup_.get());
+        auto markersGroup = engine_.newGroup(messagesGroup_.get());
         std::vector<engine::Rect> placed;
         std::size_t labels = 0;
         const float s = state_->cellSize;
-        for (const LevelMessage& m : state_->messages) {
+        for (const LevelMessage& m : allMessages()) {
             if (!m.cell) continue;
             const float x = cellLeft(m.cell->column);
             const float y = cellTop(m.cell->row);
-            auto marker = engine_.newRect(messagesGroup_.get(), s + 2, s + 2);
+            // Markers stay above every label, so that no label hides another message's cell.
+            auto marker = engine_.newRect(markersGroup.get(), s + 2, s + 2);
             marker->anchorX = marker->anchorY = 0;
             marker->x = x - 1;
             marker->y = y - 1;
@@ -386,7 +395,7 @@ class EditorView {
             if (labels >= MAX_MESSAGE_LABELS) continue;
             ++labels;
             // Beside the cell, on the side with room, and below any label already there.
-            auto text = label(engine_, messagesGroup_.get(), m.text, TEXT_SIZE, TEXT, 0, 0);
+            auto text = label(engine_, labelsGroup.get(), m.text, TEXT_SIZE, TEXT, 0, 0);
             const float w = text->width() * 0.5f + 6;
             const float h = text->height() * 0.5f + 2;
             float left = x + s + 4;
@@ -400,13 +409,13 @@ class EditorView {
                 top = top + h + 1 > MAP_HEIGHT - h ? 0 : top + h + 1;
             }
             placed.push_back({left, top, w, h});
-            auto back = box(engine_, messagesGroup_.get(), left, top, w, h, {20, 10, 10, 215});
+            auto back = box(engine_, labelsGroup.get(), left, top, w, h, {20, 10, 10, 215});
             back->stroke = PROBLEM;
             back->strokeWidth = 1;
             text->toFront();
             text->x = left + 3;
             text->y = top + h / 2;
-            segment(messagesGroup_.get(), x + s / 2, y + s / 2, left < x ? left + w : left, top + h / 2, 1,
+            segment(labelsGroup.get(), x + s / 2, y + s / 2, left < x ? left + w : left, top + h / 2, 1,
                     PROBLEM);
         }
     }
@@ -466,18 +475,18 @@ class EditorView {
         tools_[toolIndex()].face->strokeWidth = paletteFocus_ ? 1.5f : 0;
         undo_.text->color = state_->history.canUndo() ? TEXT : DIM_TEXT;
         redo_.text->color = state_->history.canRedo() ? TEXT : DIM_TEXT;
+        const std::vector<LevelMessage> messages = allMessages();
         std::string line = state_->status;
         if (line.empty()) {
-            const std::size_t n = state_->messages.size();
-            line = n == 0 ? "No problems found"
+            const std::size_t n = messages.size();
+            line = n == 0 ? (patrolRun_ ? "Checking the patrols..." : "No problems found")
                           : std::to_string(n) + (n == 1 ? " problem: " : " problems; first: ") +
-                                state_->messages.front().text;
+                                messages.front().text;
         }
         const std::string where =
             " (" + std::to_string(state_->cursor.column) + ", " + std::to_string(state_->cursor.row) + ")";
         status_->setText(toolList()[toolIndex()].label + where + "  " + line);
-        status_->color =
-            state_->status.empty() && !state_->messages.empty() ? Color{255, 150, 140, 255} : TEXT;
+        status_->color = state_->status.empty() && !messages.empty() ? Color{255, 150, 140, 255} : TEXT;
     }
 
     // ------------------------------------------------------------------ the view
@@ -550,7 +559,44 @@ class EditorView {
 
     // ------------------------------------------------------------------ edits
 
+    /// Every message the checks have for the level as it stands: the file's rules and the design
+    /// checks first, then the patrol check's.
+    std::vector<LevelMessage> allMessages() const {
+        std::vector<LevelMessage> all = state_->messages;
+        if (state_->patrolMessages)
+            all.insert(all.end(), state_->patrolMessages->begin(), state_->patrolMessages->end());
+        return all;
+    }
+
+    /// Runs the patrol check on the file that holds the level as it stands (the working copy, or
+    /// the level file itself when nothing is unsaved). A headless run (a script) waits for it, so
+    /// that the same input always shows the same screen.
+    void startPatrolCheck() {
+        patrolRun_.reset();
+        state_->patrolMessages.reset();
+        if (!isPlayable(level()) || !hasPatrollers(level())) {
+            state_->patrolMessages.emplace();
+            return;
+        }
+        std::error_code ec;
+        const fs::path copy = workingCopyPath(state_->file);
+        patrolRun_ =
+            std::make_unique<PatrolCheckRun>("/proc/self/exe", fs::exists(copy, ec) ? copy : state_->file);
+        if (engine_.isHeadless()) {
+            patrolRun_->wait();
+            takePatrolResult();
+        }
+    }
+
+    void takePatrolResult() {
+        if (!patrolRun_ || !patrolRun_->done()) return;
+        state_->patrolMessages = patrolMessages(level(), patrolRun_->failures());
+        patrolRun_.reset();
+    }
+
     void afterChange() {
+        // The check running reads the working copy that is written again now.
+        patrolRun_.reset();
         state_->messages = checkLevel(level());
         // The working copy holds every change at once: a crash loses nothing.
         const std::string why = writeWhole(workingCopyPath(state_->file), toLevelFileText(level()));
@@ -559,6 +605,7 @@ class EditorView {
                          state_->file.string().c_str(), why.c_str());
             state_->status = "Cannot keep a working copy: " + why;
         }
+        startPatrolCheck();
         redrawAll();
     }
 
@@ -640,8 +687,12 @@ class EditorView {
             state_->status = "Not saved: " + why;
         } else {
             std::error_code ec;
+            const bool checking = patrolRun_ != nullptr;
+            // A check still reading the working copy goes on with the file, which now holds the same.
+            patrolRun_.reset();
             fs::remove(workingCopyPath(state_->file), ec);
             state_->saved = level();
+            if (checking) startPatrolCheck();
             state_->status = "Saved " + state_->file.filename().string();
         }
         drawChrome();
@@ -718,6 +769,11 @@ class EditorView {
     }
 
     void onFrame() {
+        if (patrolRun_ && patrolRun_->done()) {
+            takePatrolResult();
+            drawMessages();
+            drawChrome();
+        }
         // The mouse's cursor follows the pointer over the level while no button is held.
         const engine::Point p = engine_.input().pointer();
         const bool movedPointer = p.x != lastPointer_.x || p.y != lastPointer_.y;
@@ -843,6 +899,7 @@ class EditorView {
     engine::ListenerId frameListener_ = 0;
     engine::Point lastPointer_;
     std::optional<Drag> drag_;
+    std::unique_ptr<PatrolCheckRun> patrolRun_;
     bool control_ = false;
     bool shift_ = false;
 };

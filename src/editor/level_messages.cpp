@@ -106,6 +106,34 @@ std::vector<LevelMessage> checkLevel(const EditLevel& level) {
     return out;
 }
 
+std::vector<LevelMessage> patrolMessages(const EditLevel& level, const std::vector<std::string>& failures) {
+    static const std::regex POINT(R"(\((-?\d+), (-?\d+)\))");
+    static const std::regex ENEMY(R"(^enemy (\d+))");
+    std::vector<LevelMessage> out;
+    for (const std::string& text : failures) {
+        std::optional<GridSpot> cell;
+        std::smatch m;
+        if (std::regex_search(text, m, POINT)) {
+            // A tank stands on a cell's top-left corner: the nearest corner's cell.
+            const int half = levels::CELL_SIZE / 2;
+            cell = GridSpot{(std::stoi(m[2].str()) + half) / levels::CELL_SIZE + 1,
+                            (std::stoi(m[1].str()) + half) / levels::CELL_SIZE + 1};
+        } else if (const std::optional<int> id = numberAfter(text, ENEMY)) {
+            cell = waypointOf(level, *id, 1);
+        }
+        out.push_back({text, cell});
+    }
+    return out;
+}
+
+bool hasPatrollers(const EditLevel& level) {
+    for (const levels::DeclaredRouteEnemy& e : routeEnemies(level)) {
+        const int type = routeEnemyType(level, e.id);
+        if (type == 2 || type == 4) return true;
+    }
+    return false;
+}
+
 bool isPlayable(const EditLevel& level) {
     levels::ParsedLevelFile file = levels::parseLevelFile(toLevelFileText(level));
     if (levels::checkGridSize(file)) return false;

@@ -27,6 +27,13 @@ std::vector<LevelMessage> checkLevel(const EditLevel& level);
 /// Whether the game can build the level: its file's rules hold (design failures aside).
 bool isPlayable(const EditLevel& level);
 
+/// The patrol check's failures (as `--check-patrols` prints them) as messages: each at the cell where
+/// its enemy stands at the end, or at the enemy's start.
+std::vector<LevelMessage> patrolMessages(const EditLevel& level, const std::vector<std::string>& failures);
+
+/// Whether the level has patrollers (route enemies of types 2 and 4): only those the patrol check runs.
+bool hasPatrollers(const EditLevel& level);
+
 /// The cell a design failure's text concerns: the first "(x, y)" it names (content pixels), else
 /// the route enemy's waypoint it names, else the door or the player's start it speaks of.
 std::optional<GridSpot> designMessageCell(const EditLevel& level, const std::string& text);

@@ -18,8 +18,8 @@
 
 #include "app/app.h"
 #include "app/startup.h"
-#include "patrol_run.h"
 #include "play/level_scene.h"
+#include "play/patrol_run.h"
 #include "screens/scenes.h"
 
 namespace {
@@ -91,20 +91,9 @@ void checkLevel(const std::string& levelsDir, int pack, int level, Totals& total
     }
     std::cout << "pack " << pack << " level " << level << ": " << runs.size() << " patrollers, " << standing
               << " standing at 60 s, least waypoint visits " << (least < 0 ? 0 : least) << "\n";
-    bool failed = !console.str().empty();
-    if (failed) std::cout << "  FAIL: builder said: " << console.str();
-    for (const auto& r : runs) {
-        if (r.keepsPatrolling()) continue;
-        failed = true;
-        std::cout << "  FAIL: enemy " << r.tankNum << " (type " << r.tankType << ") ";
-        if (!r.moving) {
-            std::cout << "stands at (" << static_cast<int>(r.at.x) << ", " << static_cast<int>(r.at.y)
-                      << "), " << static_cast<int>(r.nearestDistance) << " px from the " << r.nearest << ";";
-        }
-        std::cout << " waypoint visits";
-        for (int v : r.visits) std::cout << " " << v;
-        std::cout << "\n";
-    }
+    const std::vector<std::string> failures = patrol_check::patrolFailures(runs, console.str());
+    const bool failed = !failures.empty();
+    for (const std::string& failure : failures) std::cout << "  FAIL: " << failure << "\n";
     totals.patrollers += static_cast<int>(runs.size());
     totals.standing += standing;
     if (least >= 0) totals.leastVisits = totals.leastVisits < 0 ? least : std::min(totals.leastVisits, least);
