@@ -94,6 +94,23 @@ int checkPatrols(const app::CommandLine& cl, const app::DataDirs& data) {
     return status;
 }
 
+// The game's own levels (the folder it reads them from, and a developer build's source folder) are
+// never changed: the editor works on copies of them.
+bool editableLevelFile(const std::string& file, const app::DataDirs& data) {
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(fs::absolute(file, ec).parent_path(), ec);
+    for (const fs::path& own : {fs::path(data.levels), fs::path(DUNEBOLT_SOURCE_LEVEL_DIR)}) {
+        std::error_code ownEc;
+        if (!ec && folder == fs::weakly_canonical(own, ownEc) && !ownEc) {
+            std::fprintf(stderr,
+                         "ERROR: %s is one of the game's own levels, which are never changed; edit a copy\n",
+                         app::printable(file).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // The files the run is asked to write (the recording, the screenshots) may be neither something
 // other than a file (a pipe would hold the run forever) nor one of the data folder's own files: one
 // line naming the first such file, before anything is played.
@@ -161,7 +178,9 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
         }
         screens::enterLevel(game, startPack, startLevel);
     }
-    if (!cl.editFile.empty() && !editor::openEditor(game, cl.editFile)) return 2;
+    if (!cl.editFile.empty() &&
+        (!editableLevelFile(cl.editFile, data) || !editor::openEditor(game, cl.editFile)))
+        return 2;
 
     std::unique_ptr<app::InputRecorder> recorder;
     if (!cl.recordFile.empty()) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/app.h"
+#include "app/console_text.h"
 #include "editor/edit_history.h"
 #include "editor/editor_layout.h"
 #include "editor/editor_tools.h"
@@ -69,6 +70,7 @@ struct EditorState {
     int firstColumn = 1;
     float cellSize = 8;
     std::string status;
+    bool toldWorkingCopyFailure = false;
 };
 
 std::shared_ptr<engine::Text> label(engine::Engine& engine, engine::Group* parent, const std::string& text,
@@ -601,8 +603,12 @@ class EditorView {
         // The working copy holds every change at once: a crash loses nothing.
         const std::string why = writeWhole(workingCopyPath(state_->file), toLevelFileText(level()));
         if (!why.empty()) {
-            std::fprintf(stderr, "ERROR: Cannot write the working copy of %s: %s\n",
-                         state_->file.string().c_str(), why.c_str());
+            // One console line a session: the screen says it again on every change.
+            if (!state_->toldWorkingCopyFailure) {
+                std::fprintf(stderr, "ERROR: Cannot write the working copy of %s: %s\n",
+                             app::printable(state_->file.string()).c_str(), why.c_str());
+            }
+            state_->toldWorkingCopyFailure = true;
             state_->status = "Cannot keep a working copy: " + why;
         }
         startPatrolCheck();
@@ -682,8 +688,8 @@ class EditorView {
     void save() {
         const std::string why = writeWhole(state_->file, toLevelFileText(level()));
         if (!why.empty()) {
-            std::fprintf(stderr, "ERROR: Cannot save the level file %s: %s\n", state_->file.string().c_str(),
-                         why.c_str());
+            std::fprintf(stderr, "ERROR: Cannot save the level file %s: %s\n",
+                         app::printable(state_->file.string()).c_str(), why.c_str());
             state_->status = "Not saved: " + why;
         } else {
             std::error_code ec;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -204,6 +205,25 @@ TEST(EditorScript, TestPlayComesBackAsItWasAndUndoGoesOnAcrossIt) {
     EXPECT_TRUE(opened.fromWorkingCopy);
     expectTheLevel(toDesc(*opened.level));
     EXPECT_EQ(opened.level->cells.at(25, 10), ' ') << "the health kit is undone";
+}
+
+TEST(EditorScript, TheGamesOwnLevelsAndFilesThatAreNoLevelAreRefusedInOneLine) {
+    TempDir dir;
+    const fs::path shipped = fs::path(DUNEBOLT_SOURCE_DIR) / "levels" / "pack_1_level_5.level";
+    const std::string before = fileText(shipped);
+    std::ofstream(dir / "notes.level") << "just some notes\n";
+    fs::create_directory(dir / "folder.level");
+    for (const fs::path& file : {shipped, dir / "notes.level", dir / "folder.level", dir / "missing.level"}) {
+        SCOPED_TRACE(file.string());
+        Script s;
+        s.key("Space");
+        const testing_support::CommandResult run = runEditor(dir, file, s);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_NE(run.output.find(file.filename().string()), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(workingCopyPath(file)));
+    }
+    EXPECT_EQ(fileText(shipped), before);
 }
 
 }  // namespace
