@@ -1,7 +1,5 @@
 // Dunebolt: parses the command line, starts the engine and the game, and runs until quit.
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,9 +20,9 @@
 #include "app/startup.h"
 #include "bot/autoplay_run.h"
 #include "editor/editor_scene.h"
+#include "level_check/level_problems.h"
 #include "levels/level_catalogue.h"
 #include "play/level_scene.h"
-#include "play/patrol_run.h"
 #include "screens/level_select.h"
 #include "screens/scenes.h"
 #include "world/level_plan.h"
@@ -50,47 +48,27 @@ int dumpLevel(const app::CommandLine& cl, const std::string& dir) {
 }
 
 // --check-patrols: the patrol check on one level file, in a game of its own whose data folder is a
-// scratch folder (a player's progress is never touched); needs no window.
+// scratch folder (a player's progress is never touched); needs no window. Runs before the game's own
+// engine exists, as the fresh game must.
 int checkPatrols(const app::CommandLine& cl, const app::DataDirs& data) {
     const levels::LevelReadResult read = levels::readLevelFile(cl.checkPatrolsFile);
     if (!read.desc) {
         std::fprintf(stderr, "%s\n", levels::levelErrorLine(cl.checkPatrolsFile, *read.error).c_str());
         return 2;
     }
-    std::string scratch = (fs::temp_directory_path() / "dunebolt_patrols_XXXXXX").string();
-    if (!::mkdtemp(scratch.data())) {
-        std::fprintf(stderr, "ERROR: No scratch folder for the patrol check\n");
+    std::ostringstream builder;
+    std::string why;
+    const auto runs =
+        level_check::runPatrolsInFreshGame(*read.desc, 1, 1, {data.assets, data.levels}, builder, why);
+    if (!runs) {
+        std::fprintf(stderr, "ERROR: The patrol check cannot run: %s\n", why.c_str());
         return 2;
     }
     int status = 0;
-    {
-        engine::EngineConfig config;
-        config.headless = true;
-        config.windowWidth = 480;
-        config.windowHeight = 320;
-        config.assetDirs = data.assets;
-        config.platform.documentsDir = scratch;
-        config.platform.openLinks = false;
-        engine::Engine engine(config);
-        app::DevFlags flags;
-        flags.FLAG_ENEMIES_DONT_SHOOT = true;
-        flags.FLAG_MUTE_AUDIO = true;
-        app::App game(engine, flags);
-        app::startUp(game, {data.levels, [](app::App& a) {
-                                screens::defineScenes(a);
-                                play::defineLevelScene(a);
-                            }});
-        std::ostringstream builder;
-        const auto runs =
-            patrol_check::runPatrols(game, *read.desc, 1, 1, patrol_check::PATROL_RUN_FRAMES, builder);
-        for (const std::string& failure : patrol_check::patrolFailures(runs, builder.str())) {
-            std::printf("%s\n", failure.c_str());
-            status = 1;
-        }
-        engine.shutdown();
+    for (const std::string& problem : level_check::patrolProblems(*runs, builder.str())) {
+        std::printf("%s\n", problem.c_str());
+        status = 1;
     }
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
     return status;
 }
 

@@ -3,9 +3,10 @@
 #include <regex>
 #include <sstream>
 
+#include "level_check/design_check.h"
+#include "level_check/level_problems.h"
 #include "levels/level_file.h"
 #include "levels/level_rules.h"
-#include "world/design_check.h"
 #include "world/level_plan.h"
 
 namespace editor {
@@ -96,12 +97,14 @@ std::vector<LevelMessage> checkLevel(const EditLevel& level) {
                      " cells",
                  std::nullopt}};
     }
-    // The plan's own console line (a door on no edge) says what the ring check says again.
+    // As the game judges a player's level: the builder's own lines, the wall pieces and enemy types,
+    // then the design checks.
     std::ostringstream planLines;
-    const world::LevelPlan plan = world::planLevel(file.desc, 0, 0, planLines);
+    const world::LevelPlan plan = world::planLevel(file.desc, 1, 1, planLines);
+    const level_checker::DesignReport design = level_checker::checkDesign(file.desc, plan);
     std::vector<LevelMessage> out;
-    for (const std::string& failure : level_checker::checkDesign(file.desc, plan).failures) {
-        out.push_back({failure, designMessageCell(level, failure)});
+    for (const std::string& problem : level_check::designProblems(file.desc, plan, planLines.str(), design)) {
+        out.push_back({problem, designMessageCell(level, problem)});
     }
     return out;
 }

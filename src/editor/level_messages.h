@@ -19,8 +19,8 @@ struct LevelMessage {
 inline constexpr long MAX_DESIGN_CHECKED_CELLS = 40000;
 
 /// Checks the level as the game checks a level file: the file's rules first (the first one broken, as
-/// the game reports it), and when those hold, every failure of the design checks. Empty when the
-/// level passes. Runs in a few milliseconds on the shipped levels' sizes; a level larger than
+/// the game reports it), and when those hold, every design problem (`level_check::designProblems`). Empty
+/// when the level passes. Runs in a few milliseconds on the shipped levels' sizes; a level larger than
 /// MAX_DESIGN_CHECKED_CELLS gets one message saying its design is not checked.
 std::vector<LevelMessage> checkLevel(const EditLevel& level);
 

@@ -23,13 +23,19 @@ std::string rowText(const EditLevel& level, int row) {
     return level.cells.rows[static_cast<std::size_t>(row - 1)];
 }
 
-TEST(EmptyArena, IsAWalledArenaWithADoorAndAStartThatPassesEveryCheck) {
-    const EditLevel level = arena();
+TEST(EmptyArena, IsAWalledArenaWithADoorAndAStartThatOnlyWantsAWallInside) {
+    EditLevel level = arena();
     EXPECT_EQ(rowText(level, 1), std::string(48, 'x'));
     EXPECT_EQ(rowText(level, 32), std::string(22, 'x') + "  d  " + std::string(21, 'x'));
     EXPECT_EQ(at(level, 5, 5), 'p');
     EXPECT_TRUE(isPlayable(level));
-    const std::vector<LevelMessage> messages = checkLevel(level);
+    // The bare ring merges into five wall pieces, one fewer than any real arena has.
+    std::vector<LevelMessage> messages = checkLevel(level);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front().text, "5 wall pieces, outside 6 to 96");
+    EXPECT_FALSE(messages.front().cell);
+    paintCells(level, lineCells({10, 20}, {20, 20}), 'x');
+    messages = checkLevel(level);
     EXPECT_TRUE(messages.empty()) << messages.front().text;
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "level_check/design_metrics.h"
 #include "levels/level_desc.h"
 #include "levels/level_file.h"
 #include "tools/level_checker/pack_summary.h"
-#include "world/design_metrics.h"
 #include "world/level_plan.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // waypoints again and again; one whose route runs into another patrol, a crate or the player's start
 // brakes there and stands; one whose loop takes longer than the minute reaches its waypoints too rarely.
 
-#include "play/patrol_run.h"
+#include "level_check/patrol_run.h"
 
 #include <gtest/gtest.h>
 

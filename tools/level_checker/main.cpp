@@ -12,17 +12,14 @@
 #include <sstream>
 
 #include "catalogue_table.h"
+#include "level_check/design_check.h"
+#include "level_check/level_problems.h"
 #include "level_figures.h"
 #include "levels/level_catalogue.h"
 #include "pack_summary.h"
-#include "world/design_check.h"
 #include "world/level_plan.h"
 
 namespace {
-
-/// Wall pieces a level may merge into: enough merging to keep the bodies few, and at least the border.
-constexpr int MIN_WALL_PIECES = 6;
-constexpr int MAX_WALL_PIECES = 96;
 
 std::string join(const std::vector<std::string>& items) {
     std::string out;
@@ -51,24 +48,14 @@ bool checkLevel(const std::filesystem::path& dir, const level_checker::LevelFigu
     if (!differ.empty()) {
         problems.push_back("differs from the catalogue in: " + join(differ));
     }
-    if (!console.str().empty()) {
-        problems.push_back("builder said: " + console.str().substr(0, console.str().size() - 1));
-    }
-    int pieces = static_cast<int>(plan.wallPieces.size());
-    if (pieces < MIN_WALL_PIECES || pieces > MAX_WALL_PIECES) {
-        problems.push_back(std::to_string(pieces) + " wall pieces, outside 6 to 96");
-    }
     if (wanted.pack == 1 && !desc.enemyType.empty()) {
         problems.push_back("pack 1 levels give no enemy types");
     }
-    for (const auto& [id, type] : desc.enemyType) {
-        if (type < 1 || type > 4) {
-            problems.push_back("enemy " + std::to_string(id) + " has type " + std::to_string(type) +
-                               ", not 1 to 4");
-        }
-    }
+    const int pieces = static_cast<int>(plan.wallPieces.size());
     level_checker::DesignReport design = level_checker::checkDesign(desc, plan);
-    problems.insert(problems.end(), design.failures.begin(), design.failures.end());
+    const std::vector<std::string> designProblems =
+        level_check::designProblems(desc, plan, console.str(), design);
+    problems.insert(problems.end(), designProblems.begin(), designProblems.end());
 
     std::cout << "  level     " << level_checker::formatFigures(found) << "\n";
     std::cout << "  catalogue " << level_checker::formatFigures(wanted) << "\n";

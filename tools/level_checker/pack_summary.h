@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "world/design_metrics.h"
+#include "level_check/design_metrics.h"
 
 namespace level_checker {
 

@@ -7,8 +7,6 @@
 // Usage: patrol_check <levels directory> [<pack> <level>]
 // With a pack and level, runs that one level only (the level generator uses this to try its layouts).
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -16,11 +14,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/app.h"
-#include "app/startup.h"
-#include "play/level_scene.h"
-#include "play/patrol_run.h"
-#include "screens/scenes.h"
+#include "app/config.h"
+#include "level_check/level_problems.h"
+#include "levels/level_catalogue.h"
 
 namespace {
 
@@ -32,73 +28,38 @@ struct Totals {
     int failedLevels = 0;
 };
 
-/// A documents folder of its own, so the run never touches a player's saved progress.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dunebolt_patrols_XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 /// Runs one level in a fresh game; prints its lines and adds it to `totals`.
 void checkLevel(const std::string& levelsDir, int pack, int level, Totals& totals) {
-    ScratchDir docs;
     ++totals.levels;
-    if (docs.path().empty()) {
-        std::cout << "pack " << pack << " level " << level << ": no scratch folder for the run's documents\n";
-        ++totals.failedLevels;
-        return;
-    }
-    engine::EngineConfig config;
-    config.headless = true;
-    config.windowWidth = 480;
-    config.windowHeight = 320;
-    config.assetDirs = {DUNEBOLT_BUILD_ASSET_DIR};
-    config.platform.documentsDir = docs.path();
-    config.platform.openLinks = false;
-    engine::Engine engine(config);
-    app::DevFlags flags;
-    flags.FLAG_ENEMIES_DONT_SHOOT = true;
-    flags.FLAG_MUTE_AUDIO = true;
-    app::App game(engine, flags);
-    app::startUp(game, {levelsDir, [](app::App& a) {
-                            screens::defineScenes(a);
-                            play::defineLevelScene(a);
-                        }});
-    auto desc = game.game.levels[pack][level].load();
-    if (!desc) {
+    const auto read =
+        levels::readLevelFile(std::filesystem::path(levelsDir) / levels::levelFileName(pack, level));
+    if (!read.desc) {
         std::cout << "pack " << pack << " level " << level << ": cannot be loaded\n";
         ++totals.failedLevels;
-        engine.shutdown();
         return;
     }
     std::ostringstream console;
-    const auto runs = patrol_check::runPatrols(game, std::move(*desc), pack, level,
-                                               patrol_check::PATROL_RUN_FRAMES, console);
+    std::string why;
+    const auto runs = level_check::runPatrolsInFreshGame(
+        *read.desc, pack, level, {{DUNEBOLT_BUILD_ASSET_DIR}, levelsDir}, console, why);
+    if (!runs) {
+        std::cout << "pack " << pack << " level " << level << ": " << why << "\n";
+        ++totals.failedLevels;
+        return;
+    }
     int standing = 0, least = -1;
-    for (const auto& r : runs) {
+    for (const auto& r : *runs) {
         standing += !r.moving;
         least = least < 0 ? r.leastVisits() : std::min(least, r.leastVisits());
     }
-    std::cout << "pack " << pack << " level " << level << ": " << runs.size() << " patrollers, " << standing
+    std::cout << "pack " << pack << " level " << level << ": " << runs->size() << " patrollers, " << standing
               << " standing at 60 s, least waypoint visits " << (least < 0 ? 0 : least) << "\n";
-    const std::vector<std::string> failures = patrol_check::patrolFailures(runs, console.str());
-    const bool failed = !failures.empty();
-    for (const std::string& failure : failures) std::cout << "  FAIL: " << failure << "\n";
-    totals.patrollers += static_cast<int>(runs.size());
+    const std::vector<std::string> problems = level_check::patrolProblems(*runs, console.str());
+    for (const std::string& p : problems) std::cout << "  FAIL: " << p << "\n";
+    totals.patrollers += static_cast<int>(runs->size());
     totals.standing += standing;
     if (least >= 0) totals.leastVisits = totals.leastVisits < 0 ? least : std::min(totals.leastVisits, least);
-    totals.failedLevels += failed;
-    engine.shutdown();
+    totals.failedLevels += !problems.empty();
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-#include "world/design_check.h"
+#include "level_check/design_check.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "level_check/arena_map.h"
+#include "level_check/reach_map.h"
 #include "levels/grid_text.h"
-#include "world/arena_map.h"
-#include "world/reach_map.h"
 
 namespace level_checker {
 

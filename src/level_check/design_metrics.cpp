@@ -1,4 +1,4 @@
-#include "world/design_metrics.h"
+#include "level_check/design_metrics.h"
 
 #include <algorithm>
 #include <cmath>

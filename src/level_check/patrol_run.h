@@ -48,11 +48,4 @@ struct PatrollerRun {
 std::vector<PatrollerRun> runPatrols(app::App& app, levels::LevelDesc desc, int pack, int level, int frames,
                                      std::ostream& console);
 
-/// What the patrol check fails a level's run for, one text each: "builder said: " and the builder's
-/// console lines when it printed any, then for every patroller that does not keep patrolling "enemy N
-/// (type T) stands at (X, Y), D px from the NEAREST; waypoint visits V1 V2 ..." ("stands at ..." only
-/// for one standing at the end). Empty when the level passes.
-std::vector<std::string> patrolFailures(const std::vector<PatrollerRun>& runs,
-                                        const std::string& builderLines);
-
 }  // namespace patrol_check

@@ -1,9 +1,8 @@
-#include "play/patrol_run.h"
+#include "level_check/patrol_run.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <sstream>
 
 #include "app/app.h"
 #include "app/time_keeper.h"
@@ -120,29 +119,6 @@ std::vector<PatrollerRun> runPatrols(app::App& app, levels::LevelDesc desc, int 
         runs.push_back(std::move(w.run));
     }
     return runs;
-}
-
-std::vector<std::string> patrolFailures(const std::vector<PatrollerRun>& runs,
-                                        const std::string& builderLines) {
-    std::vector<std::string> failures;
-    if (!builderLines.empty()) {
-        std::string said = builderLines;
-        if (said.back() == '\n') said.pop_back();
-        failures.push_back("builder said: " + said);
-    }
-    for (const PatrollerRun& r : runs) {
-        if (r.keepsPatrolling()) continue;
-        std::ostringstream line;
-        line << "enemy " << r.tankNum << " (type " << r.tankType << ") ";
-        if (!r.moving) {
-            line << "stands at (" << static_cast<int>(r.at.x) << ", " << static_cast<int>(r.at.y) << "), "
-                 << static_cast<int>(r.nearestDistance) << " px from the " << r.nearest << ";";
-        }
-        line << " waypoint visits";
-        for (int v : r.visits) line << " " << v;
-        failures.push_back(line.str());
-    }
-    return failures;
 }
 
 }  // namespace patrol_check

@@ -1,4 +1,4 @@
-#include "world/reach_map.h"
+#include "level_check/reach_map.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "level_check/arena_map.h"
+#include "level_check/reach_map.h"
 #include "levels/level_desc.h"
-#include "world/arena_map.h"
 #include "world/level_plan.h"
-#include "world/reach_map.h"
 
 namespace level_checker {
 

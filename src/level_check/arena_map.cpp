@@ -1,4 +1,4 @@
-#include "world/arena_map.h"
+#include "level_check/arena_map.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "level_check/design_metrics.h"
 #include "levels/level_desc.h"
-#include "world/design_metrics.h"
 #include "world/level_plan.h"
 
 namespace level_checker {

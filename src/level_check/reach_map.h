@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "world/arena_map.h"
+#include "level_check/arena_map.h"
 #include "world/level_plan.h"
 
 namespace level_checker {
