@@ -138,6 +138,11 @@ bool placeDoor(EditLevel& level, GridSpot spot, std::string* why) {
 
 bool placeRouteEnemy(EditLevel& level, int type, GridSpot spot, std::string* why) {
     const int id = nextRouteEnemyId(level);
+    // The grid writes an id in one or two digits.
+    if (id > 99) {
+        refuse(why, "a level has at most 99 patrollers");
+        return false;
+    }
     if (!digitsFit(level.cells, id, spot)) {
         refuse(why, "a patroller needs free cells for its number " + idDigits(id) +
                         ", with no other number beside them");

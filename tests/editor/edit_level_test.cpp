@@ -256,6 +256,12 @@ TEST(EditOperations, RefusedPlacementsChangeNothingAndSayWhy) {
     EXPECT_FALSE(placeThing(level, Thing::sentry, {0, 5}, &why));
     EXPECT_FALSE(moveThing(level, {10, 20}, {5, 5}, &why)) << "a patroller onto the start";
     EXPECT_FALSE(addWaypoint(level, 7, {12, 12}, &why)) << "no enemy 7";
+    EditLevel full = level;
+    full.cells.set(25, 30, '9');
+    full.cells.set(25, 31, '9');
+    const EditLevel ninetyNine = full;
+    EXPECT_FALSE(placeThing(full, Thing::patroller, {28, 30}, &why)) << "id 100 has no way into the grid";
+    EXPECT_TRUE(full == ninetyNine);
     EXPECT_TRUE(level == before);
     for (int k = 2; k <= 9; ++k) ASSERT_TRUE(addWaypoint(level, 1, {10 + k, 20}));
     const EditLevel nine = level;
