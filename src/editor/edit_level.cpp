@@ -317,14 +317,6 @@ std::vector<GridSpot> doorOpening(const levels::GridCells& cells, GridSpot spot)
     return out;
 }
 
-std::vector<GridSpot> placeCells(const EditLevel& level, Thing thing, GridSpot spot) {
-    if (thing == Thing::door) return doorOpening(level.cells, spot);
-    if (thing == Thing::patroller || thing == Thing::heavyPatroller) {
-        return digitCells(nextRouteEnemyId(level), spot);
-    }
-    return {spot};
-}
-
 bool placeThing(EditLevel& level, Thing thing, GridSpot spot, std::string* why) {
     levels::GridCells& cells = level.cells;
     if (!cells.inside(spot.row, spot.column)) {

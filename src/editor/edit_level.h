@@ -69,10 +69,6 @@ bool paintCells(EditLevel& level, const std::vector<GridSpot>& spots, char cell)
 /// from the corners, and its two neighbours on each side along the edge, door cell first.
 std::vector<GridSpot> doorOpening(const levels::GridCells& cells, GridSpot spot);
 
-/// The cells a tool placing `thing` at `spot` changes (the door's whole opening; the cell or, for a
-/// route enemy of a two-digit id, the two cells of its digits).
-std::vector<GridSpot> placeCells(const EditLevel& level, Thing thing, GridSpot spot);
-
 /// Places `thing` at `spot`: the player's start and the door move there (the old door's opening is
 /// walled again); a new route enemy takes the next id, with its start there. Refused (nothing
 /// changes, and `why` says why) on a cell that holds another thing, outside the grid, or where a

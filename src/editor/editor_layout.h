@@ -13,7 +13,7 @@ namespace editor {
 inline constexpr float TOP_BAR_HEIGHT = 24;
 inline constexpr float PALETTE_WIDTH = 72;
 /// One tool's row in the palette, content pixels.
-inline constexpr float TOOL_STEP = 18.5f;
+inline constexpr float TOOL_STEP = 16.2f;
 inline constexpr float MAP_X = PALETTE_WIDTH + 2;
 inline constexpr float MAP_Y = TOP_BAR_HEIGHT + 2;
 inline constexpr float MAP_WIDTH = engine::CONTENT_WIDTH - MAP_X - 2;

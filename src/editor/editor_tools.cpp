@@ -32,8 +32,10 @@ std::optional<Thing> thingOf(Tool tool) {
 std::vector<GridSpot> paintedCells(Tool tool, const Gesture& g) {
     switch (tool) {
         case Tool::line:
+        case Tool::eraseLine:
             return lineCells(g.anchor, g.cursor);
         case Tool::rect:
+        case Tool::eraseRect:
             return rectCells(g.anchor, g.cursor);
         default: {
             std::vector<GridSpot> cells = g.stroke;
@@ -44,46 +46,63 @@ std::vector<GridSpot> paintedCells(Tool tool, const Gesture& g) {
 }
 
 char paintOf(Tool tool) {
-    return tool == Tool::erase ? ' ' : 'x';
+    return tool == Tool::erase || tool == Tool::eraseLine || tool == Tool::eraseRect ? ' ' : 'x';
 }
 
 bool isPainting(Tool tool) {
-    return tool == Tool::wall || tool == Tool::line || tool == Tool::rect || tool == Tool::erase;
+    return tool == Tool::wall || tool == Tool::line || tool == Tool::rect || tool == Tool::erase ||
+           tool == Tool::eraseLine || tool == Tool::eraseRect;
 }
 
 }  // namespace
 
 const std::vector<ToolInfo>& toolList() {
     static const std::vector<ToolInfo> tools = {
-        {Tool::wall, "Wall"},        {Tool::line, "Line"},
-        {Tool::rect, "Block"},       {Tool::erase, "Erase"},
-        {Tool::start, "Start"},      {Tool::door, "Door"},
-        {Tool::sentry, "Sentry"},    {Tool::heavySentry, "Heavy sentry"},
-        {Tool::patroller, "Patrol"}, {Tool::heavyPatroller, "Heavy patrol"},
-        {Tool::barrel, "Barrel"},    {Tool::healthKit, "Health kit"},
-        {Tool::route, "Route"},      {Tool::move, "Move"},
+        {Tool::wall, "Wall"},
+        {Tool::line, "Line"},
+        {Tool::rect, "Block"},
+        {Tool::erase, "Erase"},
+        {Tool::eraseLine, "Erase line"},
+        {Tool::eraseRect, "Erase block"},
+        {Tool::start, "Start"},
+        {Tool::door, "Door"},
+        {Tool::sentry, "Sentry"},
+        {Tool::heavySentry, "Heavy sentry"},
+        {Tool::patroller, "Patrol"},
+        {Tool::heavyPatroller, "Heavy patrol"},
+        {Tool::barrel, "Barrel"},
+        {Tool::healthKit, "Health kit"},
+        {Tool::route, "Route"},
+        {Tool::move, "Move"},
         {Tool::remove, "Remove"},
     };
     return tools;
 }
 
 bool takesTwoPoints(Tool tool) {
-    return tool == Tool::line || tool == Tool::rect || tool == Tool::move;
+    return tool == Tool::line || tool == Tool::rect || tool == Tool::eraseLine || tool == Tool::eraseRect ||
+           tool == Tool::move;
 }
 
 std::vector<GridSpot> previewCells(const EditLevel& level, Tool tool, const Gesture& gesture) {
-    if (isPainting(tool)) {
-        std::vector<GridSpot> out;
-        const char paint = paintOf(tool);
-        for (const GridSpot& s : paintedCells(tool, gesture)) {
-            const char now = level.cells.at(s.row, s.column);
-            if (level.cells.inside(s.row, s.column) && isPaintable(now) && now != paint) out.push_back(s);
+    // What the gesture would do, done on a copy: the preview is exactly the cells that would change
+    // (a door's new opening and its old one walled in, a patroller's digits).
+    EditLevel after = level;
+    int selected = 0;
+    std::string why;
+    applyGesture(after, tool, gesture, selected, why);
+    std::vector<GridSpot> changed;
+    for (int r = 1; r <= level.cells.height; ++r) {
+        const std::string& before = level.cells.rows[static_cast<std::size_t>(r - 1)];
+        const std::string& now = after.cells.rows[static_cast<std::size_t>(r - 1)];
+        if (before == now) continue;
+        for (std::size_t c = 0; c < before.size(); ++c) {
+            if (before[c] != now[c]) changed.push_back({r, static_cast<int>(c) + 1});
         }
-        return out;
     }
-    if (const std::optional<Thing> thing = thingOf(tool)) return placeCells(level, *thing, gesture.cursor);
-    if (tool == Tool::move) return {gesture.anchor, gesture.cursor};
-    return {gesture.cursor};
+    // A change of a route or a refusal changes no cell: the tool's own cell shows where it acts.
+    if (changed.empty() && !isPainting(tool)) changed.push_back(gesture.cursor);
+    return changed;
 }
 
 bool applyGesture(EditLevel& level, Tool tool, const Gesture& gesture, int& selectedRoute, std::string& why) {

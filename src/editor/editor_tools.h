@@ -15,6 +15,8 @@ enum class Tool {
     line,            ///< a straight line of wall from the press to the release
     rect,            ///< a filled rectangle of wall
     erase,           ///< paints floor under a drag
+    eraseLine,       ///< a straight line of floor
+    eraseRect,       ///< a filled rectangle of floor
     start,           ///< the player's start
     door,            ///< the door with its opening
     sentry,          ///< "e"
@@ -43,8 +45,8 @@ struct Gesture {
     std::vector<GridSpot> stroke;
 };
 
-/// The cells the gesture will change when it ends here (painting tools: only the cells whose look
-/// changes; a thing: its cell, the door its opening; a waypoint: its cell).
+/// The cells the gesture will change when it ends here, exactly; a tool that changes no cell there
+/// (a waypoint, a refusal) shows its own cell, a painting tool nothing.
 std::vector<GridSpot> previewCells(const EditLevel& level, Tool tool, const Gesture& gesture);
 
 /// Ends the gesture: changes `level` as the tool does. The route tool on a patroller selects it
@@ -52,8 +54,8 @@ std::vector<GridSpot> previewCells(const EditLevel& level, Tool tool, const Gest
 /// whether the level changed; `why` says why a tool refused.
 bool applyGesture(EditLevel& level, Tool tool, const Gesture& gesture, int& selectedRoute, std::string& why);
 
-/// Whether the tool works from a press to a release (line, rectangle, move): keys and pads give it
-/// two presses.
+/// Whether the tool works from a press to a release (lines, rectangles, move): keys and pads give
+/// it two presses.
 bool takesTwoPoints(Tool tool);
 
 }  // namespace editor
