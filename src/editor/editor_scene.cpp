@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "app/app.h"
 #include "app/console_text.h"
@@ -571,8 +572,8 @@ class EditorView {
     }
 
     /// Runs the patrol check on the file that holds the level as it stands (the working copy, or
-    /// the level file itself when nothing is unsaved). A headless run (a script) waits for it, so
-    /// that the same input always shows the same screen.
+    /// the level file itself when nothing is unsaved), in the game itself only (`gameExecutable`).
+    /// A headless run (a script) waits for it, so that the same input always shows the same screen.
     void startPatrolCheck() {
         patrolRun_.reset();
         state_->patrolMessages.reset();
@@ -580,10 +581,14 @@ class EditorView {
             state_->patrolMessages.emplace();
             return;
         }
+        const fs::path program = gameExecutable();
+        if (program.empty()) {
+            state_->patrolMessages.emplace();
+            return;
+        }
         std::error_code ec;
         const fs::path copy = workingCopyPath(state_->file);
-        patrolRun_ =
-            std::make_unique<PatrolCheckRun>("/proc/self/exe", fs::exists(copy, ec) ? copy : state_->file);
+        patrolRun_ = std::make_unique<PatrolCheckRun>(program, fs::exists(copy, ec) ? copy : state_->file);
         if (engine_.isHeadless()) {
             patrolRun_->wait();
             takePatrolResult();
@@ -793,11 +798,23 @@ class EditorView {
         const std::string& k = e.keyName;
         if (k == "Left Ctrl" || k == "Right Ctrl") control_ = e.phase == engine::KeyPhase::Down;
         if (k == "Left Shift" || k == "Right Shift") shift_ = e.phase == engine::KeyPhase::Down;
-        if (e.phase != engine::KeyPhase::Down) return true;
-        const int step = shift_ ? 5 : 1;
-        GridSpot c = state_->cursor;
         using engine::PadButton;
         const PadButton b = e.fromPad ? e.button : PadButton::None;
+        // What may leave the scene (a press of a command, test-play, back) acts on the release, as
+        // the game's keys do, and only on a release whose press came here: the release of a key
+        // that opened the editor, or of one that left it, belongs to the other scene.
+        const std::string held = (e.fromPad ? "pad " : "key ") + k;
+        const bool released = e.phase == engine::KeyPhase::Up;
+        if (!released) {
+            held_.insert(held);
+        } else if (held_.erase(held) == 0) {
+            return true;
+        }
+        const bool onRelease = k == "Space" || k == "Return" || b == PadButton::A || k == "F5" ||
+                               b == PadButton::Start || e.action() == engine::KeyAction::Back;
+        if (released != onRelease) return true;
+        const int step = shift_ ? 5 : 1;
+        GridSpot c = state_->cursor;
         if (commandFocus_ || paletteFocus_) return onFocusKey(e, b);
         if (k == "Left" || b == PadButton::DpadLeft) {
             if (c.column == 1) return focusPalette();
@@ -908,6 +925,8 @@ class EditorView {
     std::unique_ptr<PatrolCheckRun> patrolRun_;
     bool control_ = false;
     bool shift_ = false;
+    /// Keys and pad buttons pressed while the editor was shown and not released yet.
+    std::set<std::string> held_;
 };
 
 engine::GroupPtr newEditorScene(app::App& app, const std::shared_ptr<EditorState>& state) {

@@ -13,6 +13,13 @@ extern char** environ;
 
 namespace editor {
 
+std::filesystem::path gameExecutable() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || self.filename() != "dunebolt") return {};
+    return self;
+}
+
 PatrolCheckRun::PatrolCheckRun(std::filesystem::path program, std::filesystem::path levelFile)
     : thread_([this, program = std::move(program), levelFile = std::move(levelFile)] {
           run(program, levelFile);

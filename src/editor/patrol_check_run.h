@@ -14,6 +14,10 @@
 
 namespace editor {
 
+/// The game's own executable, which runs the check: this process's, when it is the game ("dunebolt");
+/// empty in any other program (a test, a tool), which would take the check's arguments for its own.
+std::filesystem::path gameExecutable();
+
 class PatrolCheckRun {
   public:
     /// Starts the check of `levelFile` with the executable `program` (the game's own).
