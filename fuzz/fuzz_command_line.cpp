@@ -59,7 +59,7 @@ Given given(const std::vector<std::string>& words) {
             g.flags[w == "-h" ? "--help" : w] = true;
         } else if (w == "--data-dir" || w == "--assets" || w == "--script" || w == "--screenshot" ||
                    w == "--record" || w == "--frames" || w == "--window" || w == "--seed" ||
-                   w == "--renderer") {
+                   w == "--renderer" || w == "--edit" || w == "--check-patrols") {
             take(1);
         } else if (w == "--dump-level" || w == "--level") {
             take(2);
@@ -113,6 +113,8 @@ void checkParsed(const std::vector<std::string>& words, const app::CommandLine& 
     checkText(g, "--screenshot", cl.screenshotFile);
     checkText(g, "--record", cl.recordFile);
     checkText(g, "--renderer", cl.renderer);
+    checkText(g, "--edit", cl.editFile);
+    checkText(g, "--check-patrols", cl.checkPatrolsFile);
     if (!cl.renderer.empty() && cl.renderer != "software" && cl.renderer != "gpu")
         fail("--renderer took \"" + cl.renderer + "\"");
     checkWhole(g, "--frames#1", cl.frames, -1, 0, INT64_MAX);

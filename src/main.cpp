@@ -22,7 +22,9 @@
 #include "bot/autoplay_run.h"
 #include "custom/custom_level_pick.h"
 #include "custom/custom_scenes.h"
+#include "editor/editor_scene.h"
 #include "engine/platform.h"
+#include "level_check/level_problems.h"
 #include "levels/level_catalogue.h"
 #include "play/level_scene.h"
 #include "screens/level_select.h"
@@ -78,6 +80,48 @@ int dumpLevel(const app::CommandLine& cl, const std::string& dir,
     const world::LevelPlan plan = world::planLevel(*desc, cl.dumpPack, cl.dumpLevel, std::cerr);
     std::cout << world::levelPlanToJson(plan) << "\n";
     return 0;
+}
+
+// --check-patrols: the patrol check on one level file, in a game of its own whose data folder is a
+// scratch folder (a player's progress is never touched); needs no window. Runs before the game's own
+// engine exists, as the fresh game must.
+int checkPatrols(const app::CommandLine& cl, const app::DataDirs& data) {
+    const levels::LevelReadResult read = levels::readLevelFile(cl.checkPatrolsFile);
+    if (!read.desc) {
+        std::fprintf(stderr, "%s\n", levels::levelErrorLine(cl.checkPatrolsFile, *read.error).c_str());
+        return 2;
+    }
+    std::ostringstream builder;
+    std::string why;
+    const auto runs =
+        level_check::runPatrolsInFreshGame(*read.desc, 1, 1, {data.assets, data.levels}, builder, why);
+    if (!runs) {
+        std::fprintf(stderr, "ERROR: The patrol check cannot run: %s\n", why.c_str());
+        return 2;
+    }
+    int status = 0;
+    for (const std::string& problem : level_check::patrolProblems(*runs, builder.str())) {
+        std::printf("%s\n", problem.c_str());
+        status = 1;
+    }
+    return status;
+}
+
+// The game's own levels (the folder it reads them from, and a developer build's source folder) are
+// never changed: the editor works on copies of them.
+bool editableLevelFile(const std::string& file, const app::DataDirs& data) {
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(fs::absolute(file, ec).parent_path(), ec);
+    for (const fs::path& own : {fs::path(data.levels), fs::path(DUNEBOLT_SOURCE_LEVEL_DIR)}) {
+        std::error_code ownEc;
+        if (!ec && folder == fs::weakly_canonical(own, ownEc) && !ownEc) {
+            std::fprintf(stderr,
+                         "ERROR: %s is one of the game's own levels, which are never changed; edit a copy\n",
+                         app::printable(file).c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 // The files the run is asked to write (the recording, the screenshots) may be neither something
@@ -156,6 +200,9 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
         }
         screens::enterLevel(game, startPack, startLevel);
     }
+    if (!cl.editFile.empty() &&
+        (!editableLevelFile(cl.editFile, data) || !editor::openEditor(game, cl.editFile)))
+        return 2;
 
     std::unique_ptr<app::InputRecorder> recorder;
     if (!cl.recordFile.empty()) {
@@ -239,6 +286,7 @@ int main(int argc, char** argv) {
     std::optional<custom::CustomLevelChoice> customChoice;
     if (!pickCustomLevel(*cl, data, customChoice)) return 2;
     if (cl->dumpPack > 0) return dumpLevel(*cl, data.levels, customChoice);
+    if (!cl->checkPatrolsFile.empty()) return checkPatrols(*cl, data);
 
     // A malformed script stops the run before it starts.
     std::vector<app::ScriptEvent> script;

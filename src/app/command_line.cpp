@@ -66,6 +66,11 @@ std::string usageText() {
            "  --seed N            seed of the automatic player (default 1)\n"
            "  --record FILE       write every input event of the run to FILE as a script for --script\n"
            "  --no-attract        the main menu never plays a demo by itself when left idle\n"
+           "  --edit FILE         start in the level editor on the level file FILE (saved there, with\n"
+           "                      unsaved work kept in FILE.editing)\n"
+           "  --check-patrols FILE  run the level file FILE's patrols for a minute by the game's rules and\n"
+           "                      print a line for each patroller that stops or misses a waypoint: status\n"
+           "                      0 none, 1 some, 2 the file cannot be played\n"
            "  --version           print the name and version\n"
            "  --measure           print 'measure first-present NS' once the first frame is shown, then\n"
            "                      at the end 'measure peak-rss-kb KB' and 'measure shutdown NS'\n"
@@ -197,6 +202,10 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             if (!value(cl.recordFile)) return std::nullopt;
         } else if (arg == "--no-attract") {
             cl.noAttract = true;
+        } else if (arg == "--edit") {
+            if (!value(cl.editFile)) return std::nullopt;
+        } else if (arg == "--check-patrols") {
+            if (!value(cl.checkPatrolsFile)) return std::nullopt;
         } else {
             error = "Unknown option \"" + printable(arg) + "\" (see --help)";
             return std::nullopt;

@@ -28,10 +28,12 @@ struct CommandLine {
     bool autoplayAll = false;  ///< ... or every level of both packs in turn
     int autoplayPack = 0;
     int autoplayLevel = 0;
-    bool human = false;      ///< the automatic player plays with a person's limits
-    unsigned seed = 1;       ///< the automatic player's seed
-    std::string recordFile;  ///< every input event of the run is written here as a script
-    bool noAttract = false;  ///< the idle main menu stays still (no demonstration)
+    bool human = false;            ///< the automatic player plays with a person's limits
+    unsigned seed = 1;             ///< the automatic player's seed
+    std::string recordFile;        ///< every input event of the run is written here as a script
+    bool noAttract = false;        ///< the idle main menu stays still (no demonstration)
+    std::string editFile;          ///< start in the level editor on this level file
+    std::string checkPatrolsFile;  ///< run the patrol check on this level file, print its failures, exit
 };
 
 /// Parses argv; on a bad option returns nothing and sets `error` to one line saying what is wrong.

@@ -10,6 +10,7 @@
 
 #include "app/config.h"
 #include "app/one_based.h"
+#include "app/test_play.h"
 #include "engine/audio.h"
 #include "engine/listener_list.h"
 #include "engine/timers.h"
@@ -71,6 +72,8 @@ struct GameRecord {
     bool showTutorial = false;
     bool sfxOn = true;
     bool musicOn = true;
+    /// The level being test-played from the editor; none otherwise.
+    std::optional<TestPlay> testPlay;
 };
 
 struct LevelRecord {

@@ -133,6 +133,8 @@ class Engine {
     void run(long maxFrames = -1);
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
+    /// Whether the engine runs without a window (scripts, tests, tools).
+    bool isHeadless() const { return config_.headless; }
     void toggleFullscreen();
     /// Whether the window is in full screen (F11, or setFullscreen).
     bool isFullscreen() const { return fullscreen_; }

@@ -51,6 +51,11 @@ bool isRetry(const ButtonId& row) {
     return s && *s == screens::POPUP_RETRY_ID;
 }
 
+/// The popups' way out: back to the menu, or to the editor a test-play came from.
+std::string backRowLabel(const app::App& app) {
+    return app.game.testPlay ? "Back to Editor" : "Back to Menu";
+}
+
 /// Paused by the pause popup (or Options opened from it): paused, not ended.
 bool isLevelPaused(const LevelSession& session) {
     return session.app.game.paused && !session.app.game.ended;
@@ -79,11 +84,20 @@ screens::PopupOptions inGamePopup(const std::string& title, std::vector<std::str
     return options;
 }
 
+/// A test-played level's completion: the level ends as any level does, but nothing is scored,
+/// stored or unlocked, and the popup leads back to the editor or plays the level again.
+void completeTestPlay(LevelSession& session) {
+    auto options = inGamePopup("Level Completed!", {backRowLabel(session.app)});
+    options.buttonHandler = handlerFor(session, missionCompletedMenuHandler);
+    options.showRetryButton = true;
+    screens::newPopupMenu(session.app, options);
+}
+
 /// The "Game Paused" popup over a level already paused, with the options icon where the completion
 /// popups have their retry button (beside the frame's top-right corner, moving nothing it places).
 void showPausePopup(LevelSession& session) {
     app::App& app = session.app;
-    auto options = inGamePopup("Game Paused", {"Resume", "Retry", "Back to Menu"});
+    auto options = inGamePopup("Game Paused", {"Resume", "Retry", backRowLabel(app)});
     options.buttonHandler = handlerFor(session, inGameMenuHandler);
     screens::newPopupMenu(app, options);
     auto popup = screens::shownPopup(app);
@@ -181,8 +195,9 @@ void levelFailed(LevelSession& session) {
     if (session.cleanedUp) return;
     if (app.game.ended && !app.game.delayingLevelFailed) return;
     failLevel(app, session.world, session.phase);
-    if (!app.game.customLevel) app::util::logAnalyticsEvent(app, levelText(app) + " failed");
-    auto options = inGamePopup("Level Failed", {"Back to Menu", "Retry"});
+    if (!app.game.customLevel && !app.game.testPlay)
+        app::util::logAnalyticsEvent(app, levelText(app) + " failed");
+    auto options = inGamePopup("Level Failed", {backRowLabel(app), "Retry"});
     options.buttonHandler = handlerFor(session, levelFailedMenuHandler);
     screens::newPopupMenu(app, options);
 }
@@ -200,6 +215,10 @@ void levelCompleted(LevelSession& session) {
     app::App& app = session.app;
     if (session.cleanedUp || app.flags.FLAG_DONT_END_LEVEL || app.game.ended) return;
     completeLevel(app, session.world, session.phase);
+    if (app.game.testPlay) {
+        completeTestPlay(session);
+        return;
+    }
 
     const int pack = app.game.curlevelpack;
     const bool custom = app.game.customLevel.has_value();
@@ -311,6 +330,12 @@ void retryLevel(LevelSession& session) {
 void returnToMenu(LevelSession& session) {
     app::App& app = session.app;
     cleanupLevel(session);
+    if (app.game.testPlay) {
+        const std::string back = app.game.testPlay->returnScene;
+        app.game.testPlay.reset();
+        app.engine.scenes().gotoScene(back, engine::SceneEffect::SlideFromLeft);
+        return;
+    }
     // The menu's Start plays the stored current level, never a custom one.
     app.game.customLevel.reset();
     app::util::showAd(app);

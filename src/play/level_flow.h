@@ -40,7 +40,8 @@ void levelFailedMenuHandler(LevelSession& session, const screens::ButtonId& row)
 
 /// The player's tank has left through the open door: unless the level has ended (or
 /// FLAG_DONT_END_LEVEL), pauses and stops, scores the level, logs it, unlocks the next level and opens
-/// "Level Completed!" (or "Mission Completed!" after the last level of the last pack).
+/// "Level Completed!" (or "Mission Completed!" after the last level of the last pack). A test-played
+/// level is not scored: its "Level Completed!" has only "Back to Editor" and the retry button.
 void levelCompleted(LevelSession& session);
 /// 1 "Back to Menu", 2 "Next Level", "retry"; then physics resumes and game.paused clears.
 void levelCompletedMenuHandler(LevelSession& session, const screens::ButtonId& row);
@@ -52,7 +53,8 @@ void missionCompletedMenuHandler(LevelSession& session, const screens::ButtonId&
 void goToNextLevel(LevelSession& session);
 /// Cleanup, then the same level afresh with the fade through black and no loading screen.
 void retryLevel(LevelSession& session);
-/// Cleanup, the banner ad shown again, then the menu with the slide from the left.
+/// Cleanup, the banner ad shown again, then the menu with the slide from the left; a test-played
+/// level (game.testPlay) goes back to the scene it came from instead, and the test-play ends.
 void returnToMenu(LevelSession& session);
 
 /// The back key's way out, in any state: the level ends, an open popup closes, and the menu comes

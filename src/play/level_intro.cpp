@@ -36,7 +36,10 @@ engine::GroupPtr newLevelIntro(app::App& app) {
     box->x = 240;
     box->y = 160;
 
-    if (app.game.customLevel) {
+    if (app.game.testPlay) {
+        bannerLine(app, *group, "Test Play", 148);
+        bannerLine(app, *group, app.game.testPlay->name, 170);
+    } else if (app.game.customLevel) {
         bannerLine(app, *group, CUSTOM_PACK_TITLE, 148);
         bannerLine(app, *group, levels::levelTitle(app.game.customLevel->fileName, CUSTOM_TITLE_BYTES), 170);
     } else {

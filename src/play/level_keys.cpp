@@ -22,7 +22,11 @@ bool onKeyEvent(LevelSession& session, const engine::KeyEvent& event) {
     for (const app::Player& player : session.app.players) {
         if (!player.owns(event)) continue;
         const app::Bindings& bindings = player.bindings;
-        if (isPauseToggleKey(bindings, event)) {
+        if (session.app.game.testPlay && !event.fromPad &&
+            (event.key ? event.key : engine::keyFromName(event.keyName)) == engine::keyFromName("Escape")) {
+            // A test-play's Escape goes straight back to the editor, as its back key does.
+            session.backKeyPending = true;
+        } else if (isPauseToggleKey(bindings, event)) {
             session.pauseTogglePending = true;
         } else if (bindings.does(event, app::Action::Back)) {
             session.backKeyPending = true;

@@ -45,6 +45,7 @@ std::optional<levels::LevelDesc> loadCurrentLevel(app::App& app) {
     const int pack = app.game.curlevelpack;
     const int level = app.game.curlevel;
     std::optional<levels::LevelDesc> desc;
+    if (app.game.testPlay) return app.game.testPlay->desc;
     if (app.game.levels.has(pack) && app.game.levels[pack].has(level) && app.game.levels[pack][level].load) {
         desc = app.game.levels[pack][level].load();
     }
@@ -64,8 +65,8 @@ void backToMenu(LevelSession& session) {
 
 /// Pack 1 level 1 always teaches; every start is counted.
 void noteLevelStart(app::App& app) {
-    // A custom level is nobody's tutorial, and no event of the shipped levels.
-    if (app.game.customLevel) return;
+    // A custom level or a test-play is nobody's tutorial, and no event of the shipped levels.
+    if (app.game.customLevel || app.game.testPlay) return;
     const int pack = app.game.curlevelpack;
     const int level = app.game.curlevel;
     if (pack == 1 && level == 1) app.game.showTutorial = true;
@@ -106,7 +107,8 @@ void addControls(LevelSession& session) {
 void addTips(LevelSession& session) {
     app::App& app = session.app;
     // A custom level plays the same whatever the store holds, so that its proof replays exactly.
-    if (!app.game.customLevel && !app.playingDemo && (app.game.showTutorial || app.game.userFirstGame))
+    if (!app.game.customLevel && !app.game.testPlay && !app.playingDemo &&
+        (app.game.showTutorial || app.game.userFirstGame))
         session.tips = setUpTips(app);
     // Always there, so that every level holds the same listeners; hidden without tips.
     if (session.desktopControls) session.devicePrompt = installDevicePrompt(app);

@@ -87,9 +87,10 @@ void layFloorTiles(app::App& app, LevelWorld& world) {
     const int pack = app.game.curlevelpack;
     const std::string background = pack == 1 ? "LevelCreate/GameBackground.png"
                                              : "LevelCreate/GameBackground" + std::to_string(pack) + ".png";
+    // A level played from the editor has no floor art: its slots show the plain background.
+    const bool plainFloor = app.flags.FLAG_DRAW_LEVEL || app.game.testPlay;
     for (const FloorTile& tile : world.plan.floorTiles) {
-        auto image = app.engine.newImage(world.floorGroup.get(),
-                                         app.flags.FLAG_DRAW_LEVEL ? background : tile.fileName,
+        auto image = app.engine.newImage(world.floorGroup.get(), plainFloor ? background : tile.fileName,
                                          FLOOR_TILE_WIDTH, FLOOR_TILE_HEIGHT);
         image->x = tile.x;
         image->y = tile.y;

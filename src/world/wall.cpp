@@ -65,7 +65,12 @@ engine::DisplayPtr newImageWall(app::App& app, engine::Group& group, float left,
         piece = engine.newImage(&group, face, width, height);
     } else {
         auto rect = engine.newRect(&group, width, height);
-        rect->alpha = 0;
+        if (app.game.testPlay) {
+            // No floor art shows the walls of a level played from the editor: they are drawn.
+            rect->fill = TEST_PLAY_WALL_COLOR;
+        } else {
+            rect->alpha = 0;
+        }
         piece = rect;
     }
     piece->x = cx;

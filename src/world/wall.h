@@ -13,6 +13,8 @@ namespace world {
 
 /// Name every wall piece carries; shells, tanks and probes recognise walls by it.
 inline constexpr const char* WALL_NAME = "wall";
+/// Colour of the wall pieces of a level test-played from the editor, which has no floor art.
+inline constexpr engine::Color TEST_PLAY_WALL_COLOR{92, 78, 60, 255};
 
 /// Makes one wall piece covering the rectangle (`left`, `top`, `width`, `height`), content pixels, in
 /// `group`, and returns it (it lives as long as `group`).
