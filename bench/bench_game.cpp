@@ -134,6 +134,9 @@ void seedCurrentLevel(const std::string& docs, int pack, int level) {
     BenchGame game(480, 320, {}, docs);
     app::saveDbField(game.app(), app::DB_CUR_LEVEL_PACK_KEY, pack);
     app::saveDbField(game.app(), app::DB_CUR_LEVEL_KEY, level);
+    // The start makes the highest open level current when the saved one lies beyond it.
+    if (game.app().game.numLevelsUnlocked[pack] < level)
+        app::saveDbField(game.app(), app::getNumLevelsUnlockedDbKey(pack), level);
 }
 
 }  // namespace bench

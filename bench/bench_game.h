@@ -55,7 +55,7 @@ class BenchGame {
 };
 
 /// Saves in the store of documents folder `docs` that pack `pack`, level `level` is the player's
-/// current level, so the menu's Start button enters it.
+/// current, unlocked level, so the menu's Start button enters it.
 void seedCurrentLevel(const std::string& docs, int pack, int level);
 
 }  // namespace bench
