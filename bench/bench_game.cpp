@@ -30,6 +30,7 @@ constexpr int SETTLE_FRAMES = 600;
 engine::EngineConfig config(const std::string& docs, int width, int height) {
     engine::EngineConfig c;
     c.headless = true;
+    c.drawHeadlessFrames = true;  // as the game's drawn headless runs: images decode ahead
     c.windowWidth = width;
     c.windowHeight = height;
     c.assetDirs = {DUNEBOLT_BENCH_ASSET_DIR};

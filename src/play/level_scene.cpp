@@ -8,6 +8,7 @@
 #include "app/outside_services.h"
 #include "app/time_keeper.h"
 #include "combat/arena_factories.h"
+#include "combat/shot_images.h"
 #include "combat/tank.h"
 #include "play/desktop_controls.h"
 #include "play/device_prompt.h"
@@ -21,6 +22,7 @@
 #include "play/level_session.h"
 #include "play/level_update.h"
 #include "play/tutorial_tips.h"
+#include "screens/popup_menu.h"
 #include "screens/scenes.h"
 
 namespace play {
@@ -151,6 +153,17 @@ void connectHooks(LevelSession& session) {
     };
 }
 
+/// The images the level shows only during play, made while it is entered so that no frame of play
+/// decodes a file: those its display keeps hidden (explosion frames, pressed looks, the touch
+/// marker), the shells and the popups. The tiles of the floor are drawn when the camera reaches them.
+void prepareImagesShownLater(LevelSession& session, const engine::Group& sceneGroup) {
+    app::App& app = session.app;
+    app.engine.prepareHiddenImages(sceneGroup);
+    app.engine.prepareHiddenImages(app.engine.screen());
+    combat::prepareShotImages(app, session.combat);
+    screens::prepareInGamePopupImages(app);
+}
+
 }  // namespace
 
 engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& session) {
@@ -185,6 +198,7 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
     startCapture(s);
     startStopwatch(s);
     connectHooks(s);
+    prepareImagesShownLater(s, *sceneGroup);
     return sceneGroup;
 }
 
