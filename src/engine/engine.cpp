@@ -219,12 +219,6 @@ void Engine::prepareImage(const std::string& file) {
     }
 }
 
-void Engine::prepareHiddenImages(const DisplayObject& root) {
-    ImageFiles files;
-    addHiddenImageFiles(root, files);
-    for (const std::string& file : files) prepareImage(file);
-}
-
 void Engine::releaseImagesOfOtherScenes() {
     // A scene change removes the scene before at once: what only it could show is freed (a level
     // keeps none of the menu's pictures), and made again from its file if that scene comes back.
@@ -236,6 +230,13 @@ void Engine::releaseImagesOfOtherScenes() {
     addImageFiles(*stage_, keep);
     for (const auto& [file, madeFor] : preparedImages_) keep.insert(file);
     renderer_->releaseImagesExcept(keep);
+    // What the new scene shows decodes on the decoding thread beside this one, as the first screen's
+    // images do, instead of one after another in its first frames: the screen, and a screen's width
+    // to each side, where a sliding scene starts.
+    if (config_.headless && !config_.drawHeadlessFrames) return;
+    ImageFiles shown;
+    addShownImageFiles(*stage_, {-CONTENT_WIDTH, 0, 3 * CONTENT_WIDTH, CONTENT_HEIGHT}, shown);
+    for (const std::string& file : shown) renderer_->decodeAhead(file);
 }
 
 void Engine::makePreparedImages() {

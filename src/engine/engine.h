@@ -107,9 +107,6 @@ class Engine {
     /// decoding thread, made in the first drawn frame after that; it stays while that scene does.
     /// Runs that draw no frames make none.
     void prepareImage(const std::string& file);
-    /// prepareImage for each image of `root`'s tree that is kept hidden to be shown later (a button's
-    /// pressed look, the hidden explosion frames, a marker that appears on a touch).
-    void prepareHiddenImages(const DisplayObject& root);
     std::shared_ptr<RectShape> newRect(Group* parent, float w, float h, float cornerRadius = 0);
     std::shared_ptr<Circle> newCircle(Group* parent, float radius);
     std::shared_ptr<Text> newText(Group* parent, const std::string& text, const std::string& font,

@@ -20,4 +20,8 @@ void addImageFiles(const DisplayObject& root, ImageFiles& files);
 /// shown on a touch. Animations count with every frame but the one they show, when they are drawn.
 void addHiddenImageFiles(const DisplayObject& root, ImageFiles& files);
 
+/// Adds the image files of `root`'s tree that are not hidden and lie over `area` (content
+/// coordinates), each animation's with the frame it shows.
+void addShownImageFiles(const DisplayObject& root, const Rect& area, ImageFiles& files);
+
 }  // namespace engine

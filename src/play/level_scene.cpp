@@ -10,6 +10,7 @@
 #include "combat/arena_factories.h"
 #include "combat/shot_images.h"
 #include "combat/tank.h"
+#include "engine/scene_images.h"
 #include "play/desktop_controls.h"
 #include "play/device_prompt.h"
 #include "play/hit_flash.h"
@@ -158,8 +159,16 @@ void connectHooks(LevelSession& session) {
 /// marker), the shells and the popups. The tiles of the floor are drawn when the camera reaches them.
 void prepareImagesShownLater(LevelSession& session, const engine::Group& sceneGroup) {
     app::App& app = session.app;
-    app.engine.prepareHiddenImages(sceneGroup);
-    app.engine.prepareHiddenImages(app.engine.screen());
+    engine::ImageFiles hidden;
+    engine::addHiddenImageFiles(sceneGroup, hidden);
+    engine::addHiddenImageFiles(app.engine.screen(), hidden);
+    // Every level keeps the barrels' explosion frames hidden; one without barrels never shows them.
+    const world::LevelWorld& world = session.world;
+    if (!world.barrelGroup || world.barrelGroup->children().empty()) {
+        for (const engine::DisplayPtr& frame : world.barrelExplosionTable)
+            if (auto image = std::dynamic_pointer_cast<const engine::Image>(frame)) hidden.erase(image->file);
+    }
+    for (const std::string& file : hidden) app.engine.prepareImage(file);
     combat::prepareShotImages(app, session.combat);
     screens::prepareInGamePopupImages(app);
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/engine.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
@@ -40,9 +43,12 @@ class SceneImages : public ::testing::Test {
         });
     }
 
-    /// Frames until the prepared images are made (they decode on the decoding thread).
+    /// Frames until the prepared image is made (it decodes on the decoding thread), at most 5 s.
     void framesUntilMade(const std::string& file) {
-        for (int i = 0; i < 300 && !engine.renderer().hasImage(file); ++i) engine.step(true);
+        for (int i = 0; i < 5000 && !engine.renderer().hasImage(file); ++i) {
+            engine.step(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 };
 
@@ -77,19 +83,30 @@ TEST_F(SceneImages, APreparedImageIsMadeBeforeItIsShownAndKeptWithItsScene) {
     EXPECT_TRUE(engine.renderer().hasImage("Barrel.png"));
 }
 
-TEST_F(SceneImages, HiddenImagesArePreparedAndShownOnesAreNot) {
+TEST_F(SceneImages, HiddenImagesAreThoseNotDrawnNow) {
     auto group = engine.newGroup(&engine.stage());
     auto hidden = engine.newImage(group.get(), "Barrel.png", 26, 26);
     hidden->isVisible = false;
     auto clear = engine.newImage(group.get(), "Tree.png", 30, 30);
     clear->alpha = 0;
-    engine.newImage(group.get(), "Rock.png", 36, 31);
-    engine.newAnimation(group.get(), {"Crate.png", "TreeBig.png"});
+    auto rock = engine.newImage(group.get(), "Rock.png", 36, 31);
+    rock->x = rock->y = 100;
+    auto far = engine.newImage(group.get(), "Crate.png", 35, 32);
+    far->x = 2000;
+    auto animation = engine.newAnimation(group.get(), {"Crate.png", "TreeBig.png"});
+    animation->x = animation->y = 50;
 
     ImageFiles files;
     addHiddenImageFiles(*group, files);
     EXPECT_EQ(files, (ImageFiles{"Barrel.png", "Tree.png", "TreeBig.png"}))
         << "hidden or transparent images, and an animation's frames not shown";
+    ImageFiles shown;
+    addShownImageFiles(*group, {0, 0, 480, 320}, shown);
+    EXPECT_EQ(shown, (ImageFiles{"Rock.png", "Crate.png"})) << "not hidden, over the area";
+    animation->x = 2000;
+    shown.clear();
+    addShownImageFiles(*group, {0, 0, 480, 320}, shown);
+    EXPECT_EQ(shown, (ImageFiles{"Rock.png"}));
     ImageFiles all;
     addImageFiles(*group, all);
     EXPECT_EQ(all, (ImageFiles{"Barrel.png", "Tree.png", "Rock.png", "Crate.png", "TreeBig.png"}));
