@@ -71,7 +71,7 @@ BenchGame::BenchGame(int width, int height, app::DevFlags flags, const std::stri
                              screens::defineScenes(a);
                              currentLevel_ = play::defineLevelScene(a);
                          }});
-    engine_->step(true);
+    step(true);
 }
 
 BenchGame::~BenchGame() {
