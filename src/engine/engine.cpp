@@ -226,6 +226,8 @@ void Engine::releaseImagesOfOtherScenes() {
     if (change == imagesReleasedAtChange_) return;
     imagesReleasedAtChange_ = change;
     std::erase_if(preparedImages_, [change](const auto& prepared) { return prepared.second != change; });
+    std::erase_if(imagesToPrepare_,
+                  [this](const std::string& file) { return !preparedImages_.contains(file); });
     ImageFiles keep;
     addImageFiles(*stage_, keep);
     for (const auto& [file, madeFor] : preparedImages_) keep.insert(file);

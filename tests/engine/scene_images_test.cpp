@@ -66,6 +66,11 @@ TEST_F(SceneImages, TheSceneBeforeIsFreedAndMadeAgainWhenItComesBack) {
     engine.step(true);
     EXPECT_TRUE(engine.renderer().hasImage("Crate.png")) << "drawn again";
     EXPECT_FALSE(engine.renderer().hasImage("Rock.png"));
+    // Left before its decoding was done or after, what the level prepared is never made for the menu.
+    for (int i = 0; i < 100; ++i) {
+        engine.step(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     EXPECT_FALSE(engine.renderer().hasImage("Barrel.png")) << "prepared for the level only";
 }
 
