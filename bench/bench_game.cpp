@@ -30,6 +30,7 @@ constexpr int SETTLE_FRAMES = 600;
 engine::EngineConfig config(const std::string& docs, int width, int height) {
     engine::EngineConfig c;
     c.headless = true;
+    c.drawHeadlessFrames = true;  // as the game's drawn headless runs: images decode ahead
     c.windowWidth = width;
     c.windowHeight = height;
     c.assetDirs = {DUNEBOLT_BENCH_ASSET_DIR};
@@ -70,7 +71,7 @@ BenchGame::BenchGame(int width, int height, app::DevFlags flags, const std::stri
                              screens::defineScenes(a);
                              currentLevel_ = play::defineLevelScene(a);
                          }});
-    engine_->step(true);
+    step(true);
 }
 
 BenchGame::~BenchGame() {
@@ -134,6 +135,9 @@ void seedCurrentLevel(const std::string& docs, int pack, int level) {
     BenchGame game(480, 320, {}, docs);
     app::saveDbField(game.app(), app::DB_CUR_LEVEL_PACK_KEY, pack);
     app::saveDbField(game.app(), app::DB_CUR_LEVEL_KEY, level);
+    // The start makes the highest open level current when the saved one lies beyond it.
+    if (game.app().game.numLevelsUnlocked[pack] < level)
+        app::saveDbField(game.app(), app::getNumLevelsUnlockedDbKey(pack), level);
 }
 
 }  // namespace bench

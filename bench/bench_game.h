@@ -17,8 +17,8 @@ std::string freshDocs(const std::string& tag);
 class BenchGame {
   public:
     /// Starts the game (the whole start-up) in a headless screen of `width` × `height` pixels, with
-    /// the build's assets, and runs its first frame; the menu is then shown. `docs` is the documents
-    /// folder to use and keep; empty: a fresh one, removed at the end.
+    /// the build's assets, and runs its first frame (the first worstFrameMs()); the menu is then shown.
+    /// `docs` is the documents folder to use and keep; empty: a fresh one, removed at the end.
     explicit BenchGame(int width, int height, app::DevFlags flags = {}, const std::string& docs = "");
     ~BenchGame();
     BenchGame(const BenchGame&) = delete;
@@ -55,7 +55,7 @@ class BenchGame {
 };
 
 /// Saves in the store of documents folder `docs` that pack `pack`, level `level` is the player's
-/// current level, so the menu's Start button enters it.
+/// current, unlocked level, so the menu's Start button enters it.
 void seedCurrentLevel(const std::string& docs, int pack, int level);
 
 }  // namespace bench

@@ -20,6 +20,7 @@
 #include "bench_game.h"
 #include "engine/engine.h"
 #include "screens/popup_menu.h"
+#include "screens/scenes.h"
 #include "screens/ui_button.h"
 
 namespace {
@@ -128,6 +129,39 @@ void BM_Level1WinWorstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Level1WinWorstFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+// The menu shown again from a level (its "Back to Menu" after a win), whose pictures were freed while
+// the level ran and are made again from their files, against the menu's first show (the start's
+// first frame, 960 × 640): the slowest frame from the tap to 1 s after the menu has slid in. Each
+// repetition is a fresh game.
+void BM_MenuShownAgainWorstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        bench::BenchGame game(960, 640);
+        const double firstShowMs = game.worstFrameMs();
+        if (!game.enterFromMenu(1, 1, true) || !game.winLevel(true)) {
+            state.SkipWithError("pack 1 level 1 was not won");
+            return;
+        }
+        const auto popup = screens::shownPopup(game.app());
+        const auto button = popup ? findButton(*popup, "Back to Menu") : nullptr;
+        if (!button) {
+            state.SkipWithError("no \"Back to Menu\" button");
+            return;
+        }
+        const engine::Rect box = button->contentBounds();
+        game.resetWorstFrame();
+        game.queueTap(box.x + box.width / 2, box.y + box.height / 2);
+        game.frames(60, true);
+        if (game.engine().scenes().currentScene() != screens::SCENE_MENU) {
+            state.SkipWithError("the menu did not come back");
+            return;
+        }
+        state.counters["first_show_ms"] = firstShowMs;
+        state.counters["shown_again_worst_ms"] = game.worstFrameMs();
+        state.counters["again/first"] = firstShowMs > 0 ? game.worstFrameMs() / firstShowMs : 0;
+    }
+}
+BENCHMARK(BM_MenuShownAgainWorstFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 void BM_CompletionPopupPressFrame_vs_PresentFloor(benchmark::State& state) {
     bench::BenchGame game(960, 640);

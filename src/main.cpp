@@ -1,5 +1,7 @@
 // Dunebolt: parses the command line, starts the engine and the game, and runs until quit.
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// glibc's own starting threshold for blocks that get a mapping of their own.
+constexpr int LARGE_BLOCK_BYTES = 128 * 1024;
 
 // The custom level that --level, --autoplay or --dump-level names with pack 3, fully checked before
 // any engine starts (the patrol run has one of its own); refused, with its reason, when it is broken.
@@ -260,6 +265,11 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Textures and decoded images are blocks of hundreds of kilobytes to megabytes. Left to itself,
+    // glibc raises its mapping threshold to the size of the first such block freed, and the blocks
+    // after it come from the heap, which keeps their pages when a scene's textures are freed. A fixed
+    // threshold maps each on its own, so that what a scene frees goes back to the system.
+    mallopt(M_MMAP_THRESHOLD, LARGE_BLOCK_BYTES);
     std::string error;
     auto cl = app::parseCommandLine(argc, argv, error);
     if (!cl) {

@@ -184,7 +184,7 @@ std::shared_ptr<Bullet> newBullet(app::App& app, engine::Group& group, float x, 
 }
 
 void bulletExplosion(app::App& app, engine::Group& group, float x, float y, float scale) {
-    auto flash = app.flyingObjects.make<engine::Image>("bulletFire.png", 10, 12);
+    auto flash = app.flyingObjects.make<engine::Image>(BULLET_FLASH_IMAGE, 10, 12);
     group.insert(flash);
     flash->x = x;
     flash->y = y;

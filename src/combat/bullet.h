@@ -76,6 +76,8 @@ struct TestBullet : engine::Circle {
 std::shared_ptr<Bullet> newBullet(app::App& app, engine::Group& group, float x, float y, float angle,
                                   const std::string& firerName, std::optional<int> firerNum,
                                   const BulletSpec& spec);
+/// The flash a shell leaves where it ends.
+inline constexpr const char* BULLET_FLASH_IMAGE = "bulletFire.png";
 /// Shows a flash at (x, y) in `group`, scaled by `scale`, fading out over 250 ms.
 void bulletExplosion(app::App& app, engine::Group& group, float x, float y, float scale);
 /// Launches a sight probe for `owner` from (x, y) toward `angle`.

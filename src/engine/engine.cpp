@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/scene_images.h"
+
 namespace engine {
 
 namespace {
@@ -205,6 +207,45 @@ void Engine::decodeAhead(const std::string& file) {
     if (clock_.frame() == 0 && framesDrawn) renderer_->decodeAhead(file);
 }
 
+void Engine::prepareImage(const std::string& file) {
+    auto [prepared, added] = preparedImages_.try_emplace(file, scenes_->changeCount());
+    prepared->second = scenes_->changeCount();
+    // Decoded on the decoding thread from now, made in the drawn frames after: runs that draw no
+    // frames decode nothing.
+    const bool framesDrawn = !config_.headless || config_.drawHeadlessFrames;
+    if (added && framesDrawn) {
+        renderer_->prepareImage(file);
+        imagesToPrepare_.push_back(file);
+    }
+}
+
+void Engine::releaseImagesOfOtherScenes() {
+    // A scene change removes the scene before at once: what only it could show is freed (a level
+    // keeps none of the menu's pictures), and made again from its file if that scene comes back.
+    const long change = scenes_->changeCount();
+    if (change == imagesReleasedAtChange_) return;
+    imagesReleasedAtChange_ = change;
+    std::erase_if(preparedImages_, [change](const auto& prepared) { return prepared.second != change; });
+    std::erase_if(imagesToPrepare_,
+                  [this](const std::string& file) { return !preparedImages_.contains(file); });
+    ImageFiles keep;
+    addImageFiles(*stage_, keep);
+    for (const auto& [file, madeFor] : preparedImages_) keep.insert(file);
+    renderer_->releaseImagesExcept(keep);
+    // What the new scene shows decodes on the decoding thread beside this one, as the first screen's
+    // images do, instead of one after another in its first frames: the screen, and a screen's width
+    // to each side, where a sliding scene starts.
+    if (config_.headless && !config_.drawHeadlessFrames) return;
+    ImageFiles shown;
+    addShownImageFiles(*stage_, {-CONTENT_WIDTH, 0, 3 * CONTENT_WIDTH, CONTENT_HEIGHT}, shown);
+    for (const std::string& file : shown) renderer_->decodeAhead(file);
+}
+
+void Engine::makePreparedImages() {
+    std::erase_if(imagesToPrepare_,
+                  [this](const std::string& file) { return renderer_->prepareImage(file); });
+}
+
 std::shared_ptr<RectShape> Engine::newRect(Group* parent, float w, float h, float cornerRadius) {
     auto r = std::make_shared<RectShape>(w, h, cornerRadius);
     if (parent) parent->insert(r);
@@ -246,6 +287,8 @@ void Engine::renderFrame() {
         renderer_->setDebugOutlines({});
         outlinesShown_ = false;
     }
+    releaseImagesOfOtherScenes();
+    makePreparedImages();
     renderer_->render(*stage_);
     if (afterPresent_) afterPresent_();
 }

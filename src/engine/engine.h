@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio.h"
@@ -101,6 +102,11 @@ class Engine {
     /// Before the first frame, starts decoding an image the first screen will show, so that frame
     /// waits less for it; images are otherwise decoded when first drawn.
     void decodeAhead(const std::string& file);
+    /// Makes image `file`'s texture ahead, for an image the scene being built shows only later (a
+    /// popup's, a shell's), so that the frame first showing it decodes no file: decoded on the
+    /// decoding thread, made in the first drawn frame after that; it stays while that scene does.
+    /// Runs that draw no frames make none.
+    void prepareImage(const std::string& file);
     std::shared_ptr<RectShape> newRect(Group* parent, float w, float h, float cornerRadius = 0);
     std::shared_ptr<Circle> newCircle(Group* parent, float radius);
     std::shared_ptr<Text> newText(Group* parent, const std::string& text, const std::string& font,
@@ -197,6 +203,13 @@ class Engine {
     } windowed_;  // the window's place before it went full screen
     std::vector<_SDL_GameController*> pads_;
     bool outlinesShown_ = false;
+    /// Frees the textures of images that only scenes gone could show, once per scene change.
+    void releaseImagesOfOtherScenes();
+    /// Makes the textures prepareImage asked for whose files are decoded.
+    void makePreparedImages();
+    long imagesReleasedAtChange_ = 0;
+    std::unordered_map<std::string, long> preparedImages_;  // file -> the scene change it was made for
+    std::vector<std::string> imagesToPrepare_;
     bool inFrame_ = false;  // inside step(), between its clock advance and its end
     bool mouseDown_ = false;
     std::vector<long long> fingers_;  // SDL finger id per touch id − 1; −1 = free

@@ -413,6 +413,18 @@ void Renderer::decodeAhead(const std::string& file) {
     impl_->textures->decodeAhead(file, impl_->scale >= 2);
 }
 
+bool Renderer::prepareImage(const std::string& file) {
+    return impl_->textures->imageOnceDecoded(file, impl_->scale >= 2);
+}
+
+void Renderer::releaseImagesExcept(const std::unordered_set<std::string>& keep) {
+    impl_->textures->releaseImagesExcept(keep);
+}
+
+bool Renderer::hasImage(const std::string& file) const {
+    return impl_->textures->hasImage(file);
+}
+
 void Renderer::render(const Group& root) {
     Impl& im = *impl_;
     ++im.frame;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/display_object.h"
@@ -76,6 +77,15 @@ class Renderer : public TextMeasurer {
     void decodeAhead(const std::string& file);
     /// Pixel size of the named image file (its 1× version), or nullopt with one console line.
     std::optional<Point> imageSize(const std::string& file);
+    /// Makes image `file`'s texture, for an image first shown later, whose frame then decodes
+    /// nothing: its file is decoded on the decoding thread, and the texture made by the first call
+    /// after that has finished. True once made (or when the file is missing, which its first draw
+    /// reports); a file drawn before then is decoded there, as any other.
+    bool prepareImage(const std::string& file);
+    /// Frees the texture of every image file not in `keep`; one drawn again is made again from its file.
+    void releaseImagesExcept(const std::unordered_set<std::string>& keep);
+    /// Whether image `file` has a texture now (for tests).
+    bool hasImage(const std::string& file) const;
 
     /// Saves the last rendered frame; PNG or JPEG by the file's extension. False on failure.
     bool saveScreenshot(const std::string& path);

@@ -35,6 +35,7 @@ void SceneManager::gotoScene(const std::string& name, SceneEffect effect) {
     group_.reset();
     incoming_ = name;
     changing_ = true;
+    ++changes_;
 
     // Keep the factory alive while it runs: a scene may redefine scenes.
     SceneFactory factory = it->second;

@@ -44,6 +44,9 @@ class SceneManager {
     const std::string& incomingScene() const { return incoming_; }
     GroupPtr sceneGroup() const { return group_; }
     bool isChanging() const { return changing_; }
+    /// Counts the changes begun (each a new scene built): what is kept for one scene is kept while
+    /// this stays the same.
+    long changeCount() const { return changes_; }
 
     /// Called once per frame after the tweens: finishes a change without effect.
     void update();
@@ -58,6 +61,7 @@ class SceneManager {
     std::string current_;
     std::string incoming_;
     bool changing_ = false;
+    long changes_ = 0;
     bool finishNextFrame_ = false;
     TweenId effectTween_ = 0;
     TweenId coverOutTween_ = 0;

@@ -8,7 +8,9 @@
 #include "app/outside_services.h"
 #include "app/time_keeper.h"
 #include "combat/arena_factories.h"
+#include "combat/shot_images.h"
 #include "combat/tank.h"
+#include "engine/scene_images.h"
 #include "play/desktop_controls.h"
 #include "play/device_prompt.h"
 #include "play/hit_flash.h"
@@ -21,6 +23,7 @@
 #include "play/level_session.h"
 #include "play/level_update.h"
 #include "play/tutorial_tips.h"
+#include "screens/popup_menu.h"
 #include "screens/scenes.h"
 
 namespace play {
@@ -166,6 +169,25 @@ void connectHooks(LevelSession& session) {
     };
 }
 
+/// The images the level shows only during play, made while it is entered so that no frame of play
+/// decodes a file: those its display keeps hidden (explosion frames, pressed looks, the touch
+/// marker), the shells and the popups. The tiles of the floor are drawn when the camera reaches them.
+void prepareImagesShownLater(LevelSession& session, const engine::Group& sceneGroup) {
+    app::App& app = session.app;
+    engine::ImageFiles hidden;
+    engine::addHiddenImageFiles(sceneGroup, hidden);
+    engine::addHiddenImageFiles(app.engine.screen(), hidden);
+    // Every level keeps the barrels' explosion frames hidden; one without barrels never shows them.
+    const world::LevelWorld& world = session.world;
+    if (!world.barrelGroup || world.barrelGroup->children().empty()) {
+        for (const engine::DisplayPtr& frame : world.barrelExplosionTable)
+            if (auto image = std::dynamic_pointer_cast<const engine::Image>(frame)) hidden.erase(image->file);
+    }
+    for (const std::string& file : hidden) app.engine.prepareImage(file);
+    combat::prepareShotImages(app, session.combat);
+    screens::prepareInGamePopupImages(app);
+}
+
 }  // namespace
 
 engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& session) {
@@ -200,6 +222,7 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
     startCapture(s);
     startStopwatch(s);
     connectHooks(s);
+    prepareImagesShownLater(s, *sceneGroup);
     return sceneGroup;
 }
 

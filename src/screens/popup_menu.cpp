@@ -24,6 +24,11 @@ constexpr float AFTER_BUTTONS_GAP = 5;
 constexpr float BOTTOM_MARGIN = 10;
 constexpr float BONUS_LINE_HEIGHT = 22;
 
+constexpr const char* IN_GAME_FRAME_IMAGE = "PopupFrame.png";
+constexpr const char* IN_GAME_DECORATION_IMAGE = "PopupImage.png";
+constexpr const char* RETRY_IMAGE = "RetryButton.png";
+constexpr const char* RETRY_OVER_IMAGE = "RetryButtonOver.png";
+
 constexpr engine::Color WHITE{255, 255, 255, 255};
 constexpr engine::Color GOLD{255, 217, 0, 255};
 constexpr engine::Color DARK_OLIVE{56, 63, 27, 255};
@@ -243,11 +248,11 @@ void newPopupMenu(app::App& app, const PopupOptions& options) {
     float frameWidth = 0;
     if (look.inGame) {
         frameWidth = 310;
-        auto frame = engine.newImage(nullptr, "PopupFrame.png", frameWidth, cursor);
+        auto frame = engine.newImage(nullptr, IN_GAME_FRAME_IMAGE, frameWidth, cursor);
         frame->x = W / 2;
         frame->y = cursor / 2;
         group->insertAt(0, frame);
-        auto decoration = engine.newImage(group.get(), "PopupImage.png", 115, 105);
+        auto decoration = engine.newImage(group.get(), IN_GAME_DECORATION_IMAGE, 115, 105);
         decoration->x = W / 2 + 6;
         decoration->y = 0;
         group->y = (H - cursor + 52.5f) / 2;
@@ -266,8 +271,8 @@ void newPopupMenu(app::App& app, const PopupOptions& options) {
 
     if (options.showRetryButton) {
         ButtonOptions o;
-        o.defaultImage = "RetryButton.png";
-        o.over = "RetryButtonOver.png";
+        o.defaultImage = RETRY_IMAGE;
+        o.over = RETRY_OVER_IMAGE;
         o.width = 40;
         o.height = 41;
         o.id = std::string(POPUP_RETRY_ID);
@@ -277,6 +282,15 @@ void newPopupMenu(app::App& app, const PopupOptions& options) {
         o.y = 29 + o.height / 2;
         group->insert(newButton(app.engine, o));
     }
+}
+
+void prepareInGamePopupImages(app::App& app) {
+    const Look look = lookFor(POPUP_TYPE_IN_GAME);
+    for (const std::string& file :
+         {std::string(IN_GAME_FRAME_IMAGE), std::string(IN_GAME_DECORATION_IMAGE), look.buttonImage,
+          look.buttonOver, std::string(RETRY_IMAGE), std::string(RETRY_OVER_IMAGE),
+          std::string(scoring::STAR_SCALE_FILLED_IMAGE), std::string(scoring::STAR_SCALE_EMPTY_IMAGE)})
+        app.engine.prepareImage(file);
 }
 
 bool buttonPreHandler(app::App& app, const std::function<void(const ButtonId&)>& handler,

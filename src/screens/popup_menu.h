@@ -55,6 +55,11 @@ struct PopupOptions {
 /// only one exists at a time.
 void newPopupMenu(app::App& app, const PopupOptions& options);
 
+/// Makes the textures of every image a popup of the game's look shows (frame, decoration, buttons
+/// and their pressed looks, retry button, star bar) ahead, so the frame a popup first appears in
+/// decodes none: for a level, which shows its popups over play.
+void prepareInGamePopupImages(app::App& app);
+
 /// The popup buttons' common callback: on "press" the click sound (while sound effects are on); on
 /// "release" the popup is removed and then `handler` called with the button's identity. Always true.
 bool buttonPreHandler(app::App& app, const std::function<void(const ButtonId&)>& handler,

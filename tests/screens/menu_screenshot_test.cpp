@@ -14,6 +14,7 @@
 #include "menu_rig.h"
 #include "screens/menu.h"
 #include "screens/popup_menu.h"
+#include "screens/scenes.h"
 #include "support/sqlite_peek.h"
 
 namespace {
@@ -91,6 +92,23 @@ TEST_F(Shots, MenuWithItsSwitchesOnAndOff) {
     EXPECT_GT(largestDifference(on, off, {446, 0, 34, 59}), 64);
     EXPECT_EQ(largestDifference(on, off, {0, 60, 480, 260}), 0);
     EXPECT_EQ(largestDifference(on, off, {0, 0, 409, 60}), 0);
+}
+
+TEST_F(Shots, TheMenuShownAgainLooksAsAtItsFirstShow) {
+    // Its pictures are freed while another scene is shown and made again from their files.
+    SceneRig rig(big());
+    rig.start();
+    rig.frames(1, true);
+    SDL_Surface* first = shoot(rig, "menu_first.png");
+    rig.engine().scenes().gotoScene(screens::SCENE_LOAD, engine::SceneEffect::None);
+    rig.frames(2, true);
+    EXPECT_FALSE(rig.engine().renderer().hasImage(screens::MENU_START_BUTTON));
+    rig.engine().scenes().gotoScene(screens::SCENE_MENU, engine::SceneEffect::None);
+    rig.frames(2, true);
+    SDL_Surface* again = shoot(rig, "menu_again.png");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(largestDifference(first, again, {0, 0, 480, 320}), 0);
 }
 
 TEST_F(Shots, MenuWithTheBanner) {

@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* FALLBACK_FAMILY = "DejaVu Sans";
 constexpr const char* FALLBACK_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Font files up to this size are kept in memory (the game's are some 100 KB each).
+constexpr long FONT_BYTES_KEPT = 8 * 1024 * 1024;
 
 // The game's font names as fontconfig patterns: the real face where it is installed, otherwise a
 // stand-in of similar width (Nimbus Sans for Helvetica, URW's C059 for Georgia; fontconfig's own
@@ -199,20 +201,45 @@ const std::string& FontLibrary::pathFor(const std::string& name) {
     return paths_.emplace(name, std::move(path)).first->second;
 }
 
+SDL_RWops* FontLibrary::fontStream(const std::string& path) {
+    // FreeType seeks and reads its stream for every glyph it loads, two system calls each from a
+    // file: the texts of one popup took some milliseconds of them. Read from memory, they take none.
+    if (auto kept = fontBytes_.find(path); kept != fontBytes_.end())
+        return SDL_RWFromConstMem(kept->second.data(), static_cast<int>(kept->second.size()));
+    // The path may come from the memo, which any process of the user can rewrite.
+    std::FILE* file = openRegularFile(path);
+    if (!file) return nullptr;
+    std::vector<unsigned char> bytes;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        if (size > 0 && size <= FONT_BYTES_KEPT) {
+            bytes.resize(static_cast<std::size_t>(size));
+            std::rewind(file);
+            if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
+        }
+    }
+    if (bytes.empty()) {
+        std::rewind(file);
+        SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
+        if (!stream) std::fclose(file);
+        return stream;
+    }
+    std::fclose(file);
+    const std::vector<unsigned char>& kept = fontBytes_[path] = std::move(bytes);
+    return SDL_RWFromConstMem(kept.data(), static_cast<int>(kept.size()));
+}
+
 TTF_Font* FontLibrary::open(const std::string& path, int pixelSize) {
     if (auto file = fonts_.find(path); file != fonts_.end()) {
         if (auto it = file->second.find(pixelSize); it != file->second.end()) return it->second;
     }
     TTF_Font* font = nullptr;
     if (ttfReady_ && !unopenable_.contains(path)) {
-        // The path may come from the memo, which any process of the user can rewrite.
-        std::FILE* file = openRegularFile(path);
-        SDL_RWops* stream = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
-        if (file && !stream) std::fclose(file);
+        SDL_RWops* stream = fontStream(path);
         font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
         if (!font) {
             std::fprintf(stderr, "WARNING: Cannot open font file %s: %s\n", path.c_str(),
-                         file ? SDL_GetError() : "not a readable regular file");
+                         stream ? SDL_GetError() : "not a readable regular file");
             unopenable_.insert(path);
         }
     }

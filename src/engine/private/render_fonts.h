@@ -49,6 +49,9 @@ class FontLibrary {
     const std::string& fallbackFile();
     void writeMemo() const;
     TTF_Font* open(const std::string& path, int pixelSize);
+    /// A stream over the font file at `path`: its bytes, read once and kept, for a file of up to
+    /// 8 MB; the file itself for a bigger one. Null when it does not open.
+    SDL_RWops* fontStream(const std::string& path);
 
     const std::string memoFile_;
     bool ttfReady_ = false;
@@ -66,6 +69,7 @@ class FontLibrary {
     // File path, then pixel size: looked up without copying the path (text is measured in frames).
     std::map<std::string, std::map<int, TTF_Font*>> fonts_;
     std::unordered_set<std::string> unopenable_;
+    std::unordered_map<std::string, std::vector<unsigned char>> fontBytes_;  ///< by file path
 };
 
 }  // namespace engine

@@ -24,6 +24,19 @@ TextureCache::~TextureCache() {
         if (sprite.texture) SDL_DestroyTexture(sprite.texture);
 }
 
+void TextureCache::noteMade(SDL_Texture* texture) {
+    // Only a texture at a freed address can make an old frame's pointers name other pixels.
+    if (!texture || !destroyed_.contains(texture)) return;
+    ++generation_;
+    destroyed_.clear();
+}
+
+void TextureCache::destroy(SDL_Texture* texture) {
+    if (!texture) return;
+    SDL_DestroyTexture(texture);
+    destroyed_.insert(texture);
+}
+
 void TextureCache::warnOnce(const std::string& file, const char* what) {
     if (warned_.insert(file).second) std::fprintf(stderr, "WARNING: Image \"%s\" %s\n", file.c_str(), what);
 }
@@ -37,7 +50,7 @@ Sprite TextureCache::spriteOf(SDL_Surface* surface) {
     sprite.opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette &&
                     !SDL_HasColorKey(surface);
     sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    ++generation_;
+    noteMade(sprite.texture);
     sprite.width = surface->w;
     sprite.height = surface->h;
     SDL_FreeSurface(surface);
@@ -93,6 +106,17 @@ void TextureCache::decodeAhead(const std::string& file, bool prefer2x) {
     if (!renderer_ || (prefer2x ? resolved2x_ : resolved_).contains(file)) return;
     std::optional<Located> drawn = locateDrawn(file, prefer2x);
     if (drawn && !images_.contains(drawn->path)) decoder_.start(drawn->path);
+}
+
+bool TextureCache::imageOnceDecoded(const std::string& file, bool prefer2x) {
+    if (!renderer_ || (prefer2x ? resolved2x_ : resolved_).contains(file)) return true;
+    std::optional<Located> drawn = locateDrawn(file, prefer2x);
+    if (drawn && !images_.contains(drawn->path)) {
+        decoder_.start(drawn->path);
+        if (!decoder_.isDecoded(drawn->path)) return false;
+    }
+    image(file, prefer2x);
+    return true;
 }
 
 std::optional<Point> TextureCache::imageSize(const std::string& file) {
@@ -153,11 +177,11 @@ Sprite* TextureCache::textSprite(const std::string& font, int pixelSize, const s
     }
     Sprite sprite;
     sprite.lastUsedFrame = frame;
-    ++generation_;
     if (TTF_Font* ttf = fonts_.font(font, pixelSize)) {
         if (SDL_Surface* rendered =
                 TTF_RenderUTF8_Blended(ttf, text.c_str(), {color.r, color.g, color.b, 255})) {
             sprite.texture = SDL_CreateTextureFromSurface(renderer_, rendered);
+            noteMade(sprite.texture);
             sprite.width = rendered->w;
             sprite.height = rendered->h;
             if (sprite.texture) {
@@ -175,10 +199,31 @@ Sprite* TextureCache::textSprite(const std::string& font, int pixelSize, const s
 void TextureCache::dropStaleTexts(long frame, long maxAge) {
     std::erase_if(texts_, [&](auto& entry) {
         if (entry.second.kept || frame - entry.second.lastUsedFrame <= maxAge) return false;
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
-        ++generation_;
+        destroy(entry.second.texture);
         return true;
     });
+}
+
+void TextureCache::releaseImagesExcept(const std::unordered_set<std::string>& keep) {
+    std::unordered_set<const Sprite*> kept;
+    for (const auto* resolved : {&resolved_, &resolved2x_})
+        for (const auto& [file, sprite] : *resolved)
+            if (sprite && keep.contains(file)) kept.insert(sprite);
+    // A file not drawn stays resolved to nothing, so that it is not reported again.
+    for (auto* resolved : {&resolved_, &resolved2x_})
+        std::erase_if(*resolved,
+                      [&](const auto& entry) { return entry.second && !kept.contains(entry.second); });
+    std::erase_if(images_, [&](auto& entry) {
+        if (!entry.second.texture || kept.contains(&entry.second)) return false;
+        destroy(entry.second.texture);
+        return true;
+    });
+}
+
+bool TextureCache::hasImage(const std::string& file) const {
+    for (const auto* resolved : {&resolved_, &resolved2x_})
+        if (auto it = resolved->find(file); it != resolved->end() && it->second) return true;
+    return false;
 }
 
 }  // namespace engine

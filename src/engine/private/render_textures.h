@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's texture cache: one texture per image file (keyed by its resolved path) and one per
-// rendered text (font, pixel size, colour, text). Image textures live as long as the cache; text
-// textures that go unused for a while are dropped, since texts such as timers change every second.
+// rendered text (font, pixel size, colour, text). Image textures live until the scene that shows them
+// is gone (releaseImagesExcept) and are made again when shown again; text textures that go unused for
+// a while are dropped, since texts such as timers change every second.
 
 #include <SDL.h>
 
@@ -43,8 +44,17 @@ class TextureCache {
     /// `image` call only waits for what is left of it. Does nothing for a file already drawn or missing
     /// (`image` reports that).
     void decodeAhead(const std::string& file, bool prefer2x);
+    /// Makes the texture `image(file, prefer2x)` will draw once the decoding thread has decoded its
+    /// file, starting that when it is not begun; true once made (or missing, as image() reports).
+    /// Never decodes here, so it costs a frame no more than making the texture.
+    bool imageOnceDecoded(const std::string& file, bool prefer2x);
     /// Pixel size of `file` itself (never its "_2x" version); nullopt after one console line.
     std::optional<Point> imageSize(const std::string& file);
+    /// Frees the textures of every image file not named in `keep` (by the names image() was given);
+    /// the next image() of one makes it again from its file.
+    void releaseImagesExcept(const std::unordered_set<std::string>& keep);
+    /// Whether image `file` has a texture now (in either resolution).
+    bool hasImage(const std::string& file) const;
 
     /// The texture of `text` in font `font` at `pixelSize` pixels and colour `color` (opaque);
     /// null for empty text or when no font can be opened. Marks it used in frame `frame`.
@@ -57,8 +67,9 @@ class TextureCache {
     /// Drops text textures unused since `frame` - `maxAge` (glyphs stay).
     void dropStaleTexts(long frame, long maxAge);
 
-    /// Counts every texture made or destroyed: a recorded frame that names the same texture pointers
-    /// shows the same pixels only while this stays the same (a freed texture's address may return).
+    /// Changes when a texture is made at the address of one destroyed since the last change: a
+    /// recorded frame that names the same texture pointers shows the same pixels only while this
+    /// stays the same. Freeing textures a frame no longer names, or making new ones, keeps it.
     std::uint64_t generation() const { return generation_; }
 
   private:
@@ -77,10 +88,14 @@ class TextureCache {
     Sprite* load(const std::string& path, const std::string& file);
     /// A texture of `surface`, which it frees; no texture when SDL cannot make it.
     Sprite spriteOf(SDL_Surface* surface);
+    /// Every texture made goes through noteMade, every one destroyed through destroy.
+    void noteMade(SDL_Texture* texture);
+    void destroy(SDL_Texture* texture);
     void warnOnce(const std::string& file, const char* what);
 
     SDL_Renderer* renderer_;
     std::uint64_t generation_ = 0;
+    std::unordered_set<SDL_Texture*> destroyed_;  // addresses freed since the generation last changed
     const AssetLocator& assets_;
     FontLibrary& fonts_;
     bool smoothScaling_;

@@ -60,6 +60,12 @@ void SurfaceDecoder::work() {
     }
 }
 
+bool SurfaceDecoder::isDecoded(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(path);
+    return it != entries_.end() && it->second.stage == Stage::done;
+}
+
 std::optional<SurfaceDecoder::Decoded> SurfaceDecoder::take(const std::string& path) {
     std::unique_lock lock(mutex_);
     auto it = entries_.find(path);

@@ -36,6 +36,9 @@ class SurfaceDecoder {
     /// the files queued behind it while the thread finishes it. Nothing when `path` was never started
     /// (or was taken already).
     std::optional<Decoded> take(const std::string& path);
+    /// Whether the file at `path` was started and the thread has decoded it, so that take() returns
+    /// at once.
+    bool isDecoded(const std::string& path);
 
     /// Decodes the file at `path` here and now.
     static Decoded decode(const std::string& path);
