@@ -47,6 +47,46 @@ After: pack 1 +0.73, last level 5th of 24; pack 2 +0.67, last level 5th of 10. S
 80 seeds with different random streams moved single levels by up to 0.3: read differences below 0.1 as
 noise. 1-1 is unchanged: its one-wall arena is what the tutorial and the scripted playthroughs play, and
 the human mode never loses a life there.
+
+A second pass, measured the same way (seeds 1 to 120, one build; the report took 6 minutes with 4 games
+at once). Before it: pack 1 +0.73, last level 5th of 24; pack 2 +0.67, last level 5th of 10. What the
+human mode loses lives to is short range: a patroller that fires the moment it sees the tank, met just
+past a way in, where a shell is too close to step aside from (a heavy shell takes all three lives); the
+levels that lost almost nothing let every enemy be fought at range. So the re-layouts move patrols to the
+ways through, keep each catalogue figure and move wall cells only, never add or remove them:
+- 1-13: route enemy 2 from the upper middle column to its foot, beside the only way into the door's column
+  (rows 41-49). 0.00 -> 0.18.
+- 1-15: route enemy 4 from the second room to the fourth, beside its way out (column 5, rows 68-74); route
+  enemies 1 and 3 to just inside the third and fourth rooms' ways in. 0.03 -> 0.13.
+- 1-17: route enemy 5 from the middle room's upper lane to its lower one (row 29, columns 33-45), in front
+  of the way down to the door's room. 0.03 -> 0.15.
+- 1-24: route enemy 1 moved to wait below the way into the door's room (column 37, rows 40-47), across the
+  way from route enemy 5 above it; the block that stood there went to that room's foot (rows 70-71).
+  0.29 -> 0.44.
+- 2-8: route enemies 7, 9 and 12 light patrollers (type 2): three heavy patrollers in the open field
+  remain. 0.65 -> 0.43 (17 % of runs lost -> 7 %).
+- 2-9: route enemy 3, a heavy patroller, from the second room to wait below the last room's way in (column
+  71, rows 47-53); route enemy 1 further down to keep the two patrols apart. 0.12 -> 0.20.
+- 2-10: heavy patrollers wait in the shadow beside the last two ways in: route enemy 2 below the way into
+  the fifth room (column 94, rows 15-21), route enemy 3 (now type 4, a patroller) above the way into the
+  last (column 116, rows 14-19); the 2 x 4 block that stood there went to the last room's foot and the light
+  sentry beside it next to the barrel the old heavy sentry stood by. 0.10 -> 0.25.
+The moves were found by trying straight patrol legs for one to three route enemies outside the start room,
+each layout passing the level checker, the patrol check and the normal automatic player on seeds 1 to 3,
+then measured on 40 seeds per level and the best confirmed on 160 (1-21 and 1-23 found none that beat their
+noise). Stronger versions of 2-10 (a third ambush at the way into the fourth room: 0.61) were set aside:
+the normal player lost one run in eight there. After, mean lives lost per level (before -> after):
+  1:  1 0.00,  2 0.05,  3 0.03,  4 0.02,  5 0.04,  6 0.07,  7 0.03,  8 0.03,
+      9 0.00, 10 0.03, 11 0.06, 12 0.07, 13 0.00->0.18, 14 0.08, 15 0.03->0.13, 16 0.07,
+     17 0.03->0.15, 18 0.32, 19 0.48, 20 0.35, 21 0.13, 22 0.57, 23 0.17, 24 0.29->0.44
+  2:  1 0.03,  2 0.02,  3 0.08,  4 0.00,  5 0.12,  6 0.07,  7 0.17,  8 0.65->0.43,
+      9 0.12->0.20, 10 0.10->0.25
+Pack 1 +0.86, last level 3rd of 24; pack 2 +0.83, last level 2nd of 10. Noise, judged by resampling the
+120 seeds with replacement 300 times (the same draw for both reports, 90 % of the draws): pack 1 +0.62 to
++0.77 before, +0.76 to +0.88 after, a change of +0.09 to +0.18, beyond noise; pack 2 +0.32 to +0.80
+before, +0.64 to +0.88 after, a change of +0.00 to +0.40: a rise, but ten levels keep it near the noise.
+Each half of the seeds alone: pack 1 +0.87 and +0.78, pack 2 +0.87 and +0.76. Still off a rising curve:
+1-21 (0.13) and 1-23 (0.17) below 1-18 to 1-22, 1-22 the hardest of pack 1, 2-8 above 2-9 and 2-10.
 """
 import math, random, sys, os
 
