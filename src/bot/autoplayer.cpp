@@ -26,6 +26,8 @@ constexpr float VIEW_W = 480, VIEW_H = 320;
 constexpr float ENEMY_RADIUS = 14, HEAVY_RADIUS = 16;
 // Barrels go off when a shell touches them and destroy every tank within 55 px.
 constexpr float BLAST_RADIUS = 55;
+// Kept beyond a blast's reach when standing: barrels roll when pushed.
+constexpr float BLAST_MARGIN = 10;
 // From the tank's centre to the farthest point of its hull (24 × 25 content pixels), rounded up.
 constexpr float HULL_REACH = 18;
 // Drive cost a spot seen by one more enemy is worth, content pixels of driving.
@@ -358,8 +360,13 @@ struct Autoplayer::Impl {
         return bounced;
     }
 
+    // What standing at `p` risks: being seen by each enemy but `except`, and a barrel's blast (any
+    // shell that touches it ends the level, as a heavy shell would).
     float exposure(const Blockers& blockers, const WorldView& view, Vec p, int except) const {
         float cost = 0;
+        for (const SeenProp& barrel : view.props)
+            if (barrel.kind == PropSeen::barrel && length(barrel.pos - p) <= BLAST_RADIUS + BLAST_MARGIN)
+                cost += HEAVY_EXPOSURE_COST;
         for (const SeenEnemy& e : view.enemies) {
             if (e.index == except) continue;
             if (enemySees(blockers, view, e, p))
