@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "bot/human_sight.h"
 #include "bot/patrol_forecast.h"
+#include "bot/plan_watch.h"
 #include "combat/tank.h"
 #include "engine/clock.h"
 #include "play/level_session.h"
@@ -40,6 +41,8 @@ constexpr double DODGE_HORIZON_S = 1.5;
 constexpr double COVER_AFTER_SHOT_MS = 1500;
 // Drive cost (content pixels) by which a new firing spot must beat the one already chosen.
 constexpr float GOAL_KEEPING_BONUS = 120;
+// A route of this many lattice points or fewer (some 60 content pixels) is at its goal.
+constexpr std::size_t NEAR_GOAL_POINTS = 12;
 
 float enemyRadius(const SeenEnemy& e) {
     return e.heavy ? HEAVY_RADIUS : ENEMY_RADIUS;
@@ -255,6 +258,11 @@ struct Autoplayer::Impl {
     long dodgeUntil = -1;
     int firingGoal = -1;    // the firing spot being driven to, -1 for none
     int firingTarget = -1;  // the enemy it is for
+    // The plan being followed, whatever kind of goal it drives to: the enemy it is for (-1 when the
+    // goal is a kit, the door or a look round) and the goal's lattice point.
+    int planTarget = -1;
+    int planGoal = -1;
+    PlanWatch watch;
     // Drawn from the seed for each level: how much the player minds being seen, and where on their
     // rings round the enemies it looks for firing spots. Different seeds play a level differently.
     float caution = 1;
@@ -277,6 +285,9 @@ struct Autoplayer::Impl {
         hideUntilMs = 0;
         replanFrame = 0;
         firingGoal = -1;
+        planTarget = -1;
+        planGoal = -1;
+        watch.reset();
         sight.reset();
         caution = std::uniform_real_distribution<float>(0.6f, 1.6f)(rng);
         ringTurn = std::uniform_real_distribution<double>(0, 10)(rng);
@@ -343,7 +354,7 @@ struct Autoplayer::Impl {
         }
         std::optional<std::pair<ShotPlan, int>> bounced;
         for (const SeenEnemy& e : view.enemies) {
-            if (pendingAt(e.index) >= e.lives) continue;
+            if (pendingAt(e.index) >= e.lives || watch.targetSetAside(e.index, view.clockMs)) continue;
             const std::optional<Vec> aimAt = leadPoint(patrol(e), view.player, enemyRadius(e) - 3);
             if (!aimAt || !inside(seenBox, *aimAt, -5) || !inside(seenBox, e.pos, -5)) continue;
             Blockers others = shotBlockers(walls, view, e.index);
@@ -383,16 +394,27 @@ struct Autoplayer::Impl {
         const float drive = field.costTo(n);
         if (drive < 0) return -1;
         const Vec spot = field.grid().pointOf(n);
-        if (!inside(viewAround(view, spot), e.pos, -20)) return -1;
+        if (!inside(viewAround(view, spot), e.pos, -20) || watch.spotGivenUp(e.index, spot, view.clockMs))
+            return -1;
         const float score = drive + exposure(blockers, view, spot, e.index) + (e.heavy ? 150.0f : 0.0f);
         if (score >= worthBeating) return -1;
         if (!directShot(shotBlockers(walls, view, e.index), spot, e.pos, enemyRadius(e) - 2)) return -2;
         return score;
     }
 
-    // The goal to drive to now, as a lattice point; -1 when there is none.
+    // The goal to drive to now, as a lattice point; -1 when there is none. Sets the plan it is for.
     int chooseGoal(const WorldView& view, const NavGrid& grid, const DriveField& field,
                    const Blockers& blockers) {
+        const int previousTarget = planTarget;
+        planTarget = -1;
+        planGoal = pickGoal(view, grid, field, blockers);
+        // Hiding after a shot is part of the plan the shot was for.
+        if (view.clockMs < hideUntilMs && planTarget < 0 && !view.exitOpen) planTarget = previousTarget;
+        return planGoal;
+    }
+
+    int pickGoal(const WorldView& view, const NavGrid& grid, const DriveField& field,
+                 const Blockers& blockers) {
         if (view.exitOpen) {
             const Vec out = door.side == "right"  ? Vec{view.levelWidth, door.y}
                             : door.side == "left" ? Vec{0, door.y}
@@ -419,8 +441,13 @@ struct Autoplayer::Impl {
         if (view.clockMs < hideUntilMs) return hideSpot(view, grid, field, blockers);
 
         // Firing spots on rings round the nearest enemies: cheapest drive plus the enemies that see it.
-        std::vector<const SeenEnemy*> nearest;
-        for (const SeenEnemy& e : view.enemies) nearest.push_back(&e);
+        // Enemies set aside after stalled plans wait while there are others.
+        std::vector<const SeenEnemy*> fightable;
+        for (const SeenEnemy& e : view.enemies)
+            if (!watch.targetSetAside(e.index, view.clockMs)) fightable.push_back(&e);
+        if (fightable.empty())
+            for (const SeenEnemy& e : view.enemies) fightable.push_back(&e);
+        std::vector<const SeenEnemy*> nearest = fightable;
         std::sort(nearest.begin(), nearest.end(), [&](const SeenEnemy* a, const SeenEnemy* b) {
             return length(a->pos - view.player) < length(b->pos - view.player);
         });
@@ -462,6 +489,7 @@ struct Autoplayer::Impl {
         }
         firingGoal = best;
         firingTarget = bestTarget;
+        planTarget = bestTarget;
         if (best < 0 && !nearest.empty()) {
             // No straight line anywhere near: look for a bank shot off a wall from the cheapest spots.
             std::sort(bankSpots.begin(), bankSpots.end());
@@ -470,9 +498,11 @@ struct Autoplayer::Impl {
                 for (const SeenEnemy* e : nearest) {
                     const Blockers others = shotBlockers(walls, view, e->index);
                     const Vec spot = grid.pointOf(n);
+                    if (watch.spotGivenUp(e->index, spot, view.clockMs)) continue;
                     if (auto shot = ricochetShot(others, walls, spot, e->pos, enemyRadius(*e) - 3, 260))
                         if (inside(viewAround(view, spot), *shot->bounce, -3)) {
                             best = n;
+                            planTarget = e->index;
                             break;
                         }
                 }
@@ -482,13 +512,15 @@ struct Autoplayer::Impl {
         if (best < 0) {
             // Nothing in reach yet: drive toward the nearest enemy that can be reached at all.
             float bestDrive = 1e30f;
-            for (const SeenEnemy& e : view.enemies) {
+            for (const SeenEnemy* e : fightable) {
                 for (int a = 0; a < 12; ++a) {
-                    const int n = grid.nodeAt(e.pos + headingVector(a * 30.0) * 40.0f);
+                    const int n = grid.nodeAt(e->pos + headingVector(a * 30.0) * 40.0f);
                     const float c = field.costTo(n);
-                    if (c >= 0 && c < bestDrive) {
+                    if (c >= 0 && c < bestDrive &&
+                        !watch.spotGivenUp(e->index, grid.pointOf(n), view.clockMs)) {
                         bestDrive = c;
                         best = n;
+                        planTarget = e->index;
                     }
                 }
             }
@@ -589,6 +621,19 @@ struct Autoplayer::Impl {
             drive = dodgeDir;
             deflection = dodgeDir.x != 0 || dodgeDir.y != 0 ? 1.0f : 0.0f;
             if (deflection == 0) drive = headingVector(view.playerHeading);
+        }
+
+        // Time at the plan's spot, stepping aside from its shells or hiding after its shots counts
+        // toward giving the plan up; the drive there and the flights of its shells do not.
+        const bool atPlan = pending.empty() && (!threats.empty() || view.clockMs < hideUntilMs ||
+                                                route.size() <= NEAR_GOAL_POINTS);
+        // Hiding, the plan's spot is the firing spot it hides from.
+        const int spotNode = firingGoal >= 0 && firingTarget == planTarget ? firingGoal : planGoal;
+        const Vec planSpot = spotNode >= 0 ? grid.pointOf(spotNode) : view.player;
+        if (watch.update(view, FRAME_MS, atPlan && !view.exitOpen, planTarget, planSpot)) {
+            firingGoal = -1;
+            route.clear();
+            replanFrame = frame;
         }
 
         if (threats.empty()) {
