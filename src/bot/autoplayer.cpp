@@ -43,6 +43,9 @@ constexpr double COVER_AFTER_SHOT_MS = 1500;
 constexpr float GOAL_KEEPING_BONUS = 120;
 // A route of this many lattice points or fewer (some 60 content pixels) is at its goal.
 constexpr std::size_t NEAR_GOAL_POINTS = 12;
+// After a shot the tank steps off its line, where the enemy's return fire would meet its shell: within
+// this many content pixels of the line, a spot costs this much drive.
+constexpr float FIRING_LINE_HALF_WIDTH = 24, FIRING_LINE_COST = 200;
 
 float enemyRadius(const SeenEnemy& e) {
     return e.heavy ? HEAVY_RADIUS : ENEMY_RADIUS;
@@ -245,6 +248,7 @@ struct Autoplayer::Impl {
         int target;
         double arriveMs;
         ShotPlan shot;
+        Vec from;  // where the tank fired it from
     };
     std::vector<Pending> pending;
     double hideUntilMs = 0;
@@ -542,12 +546,28 @@ struct Autoplayer::Impl {
         return best;
     }
 
-    // Close by, the spot the fewest enemies see.
+    // What standing at `p` on the line of a shot in flight costs: the enemy it is for fires back down
+    // that line, and its shells take out the tank's own on the way.
+    float onFiringLines(Vec p) const {
+        float cost = 0;
+        for (const Pending& shot : pending) {
+            const Vec along = shot.shot.target - shot.from;
+            const float len = length(along);
+            if (len < 1) continue;
+            const Vec off = p - shot.from;
+            const float across = std::fabs(off.x * along.y - off.y * along.x) / len;
+            if (across < FIRING_LINE_HALF_WIDTH) cost += FIRING_LINE_COST;
+        }
+        return cost;
+    }
+
+    // Close by, the spot the fewest enemies see, off the lines of the shots in flight.
     int hideSpot(const WorldView& view, const NavGrid& grid, const DriveField& field,
                  const Blockers& blockers) {
         int best = grid.nodeAt(view.player);
-        float bestScore = exposure(blockers, view, view.player, -1);
-        if (bestScore == 0) return best;
+        const float seenHere = exposure(blockers, view, view.player, -1);
+        if (seenHere == 0) return best;
+        float bestScore = seenHere + onFiringLines(view.player);
         std::vector<ShotPlan> inFlight;
         for (const Pending& p : pending) inFlight.push_back(p.shot);
         for (float r : {15.0f, 30.0f, 45.0f, 60.0f})
@@ -555,7 +575,8 @@ struct Autoplayer::Impl {
                 const int n = grid.nodeAt(view.player + headingVector(a * 22.5) * r);
                 const float c = field.costTo(n);
                 if (c < 0 || !keepsShotsInView(view, grid.pointOf(n), inFlight)) continue;
-                const float score = c + exposure(blockers, view, grid.pointOf(n), -1);
+                const Vec spot = grid.pointOf(n);
+                const float score = c + exposure(blockers, view, spot, -1) + onFiringLines(spot);
                 if (score < bestScore) {
                     bestScore = score;
                     best = n;
@@ -690,7 +711,7 @@ struct Autoplayer::Impl {
             if (driver.tapToward(view, frame, aim)) {
                 const double flightMs = shot->first.flight / PLAYER_SHELL_SPEED * 1000;
                 nextFireMs = view.clockMs + FIRE_INTERVAL_MS;
-                pending.push_back({shot->second, view.clockMs + flightMs + 150, shot->first});
+                pending.push_back({shot->second, view.clockMs + flightMs + 150, shot->first, view.player});
                 hideUntilMs = view.clockMs + flightMs + COVER_AFTER_SHOT_MS;
                 replanFrame = frame;
             }
