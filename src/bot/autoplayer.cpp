@@ -4,11 +4,13 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "app/app.h"
 #include "bot/human_sight.h"
 #include "bot/patrol_forecast.h"
 #include "bot/plan_watch.h"
+#include "bot/return_fire.h"
 #include "combat/tank.h"
 #include "engine/clock.h"
 #include "play/level_session.h"
@@ -46,6 +48,11 @@ constexpr std::size_t NEAR_GOAL_POINTS = 12;
 // After a shot the tank steps off its line, where the enemy's return fire would meet its shell: within
 // this many content pixels of the line, a spot costs this much drive.
 constexpr float FIRING_LINE_HALF_WIDTH = 24, FIRING_LINE_COST = 200;
+// How far ahead a sentry's return fire is forecast, seconds: the longest flight of a shot.
+constexpr double RETURN_FIRE_HORIZON_S = 3;
+// A step across the line to an enemy, frames: out of the way of the shells it has aimed, a few
+// tank lengths.
+constexpr long SIDESTEP_FRAMES = 10;
 
 float enemyRadius(const SeenEnemy& e) {
     return e.heavy ? HEAVY_RADIUS : ENEMY_RADIUS;
@@ -93,7 +100,7 @@ bool meetsShellInFlight(const ShotPlan& shot, Vec from, const std::vector<SeenSh
         shot.bounce ? (shot.target - turn) * (1 / std::max(1.0f, length(shot.target - turn))) : Vec{};
     for (const SeenShell& s : shells) {
         if (s.mine && !s.bounced) continue;
-        for (float t = 0; t * PLAYER_SHELL_SPEED <= shot.flight; t += 1.0f / 60) {
+        for (float t = s.fromS; t * PLAYER_SHELL_SPEED <= shot.flight; t += 1.0f / 60) {
             const float d = t * PLAYER_SHELL_SPEED;
             const Vec mine = d <= firstLeg ? muzzle + shot.aim * d : turn + out * (d - firstLeg);
             if (length(s.pos + s.velocity * t - mine) < MEET) return true;
@@ -248,9 +255,13 @@ struct Autoplayer::Impl {
         int target;
         double arriveMs;
         ShotPlan shot;
-        Vec from;  // where the tank fired it from
+        int livesThen;  // the target's lives when the shot was fired
+        Vec from;       // where the tank fired it from
     };
     std::vector<Pending> pending;
+    // The enemies a shot at which has landed without costing them a life. Such a sentry is watched
+    // for the shells it has aimed at the tank (bot/return_fire.h).
+    std::set<int> missedTargets;
     double hideUntilMs = 0;
     std::vector<Vec> route;
     long replanFrame = 0;
@@ -267,6 +278,11 @@ struct Autoplayer::Impl {
     int planTarget = -1;
     int planGoal = -1;
     PlanWatch watch;
+    ReturnFire returnFire;
+    // A straight shot held this frame because shells would meet it on its way: its aim and target.
+    std::optional<std::pair<Vec, int>> held;
+    long sidestepUntil = 0;
+    Vec sidestepDir;
     // Drawn from the seed for each level: how much the player minds being seen, and where on their
     // rings round the enemies it looks for firing spots. Different seeds play a level differently.
     float caution = 1;
@@ -284,6 +300,7 @@ struct Autoplayer::Impl {
         lastSeen.clear();
         stillFrames.clear();
         pending.clear();
+        missedTargets.clear();
         route.clear();
         nextFireMs = 0;
         hideUntilMs = 0;
@@ -292,6 +309,9 @@ struct Autoplayer::Impl {
         planTarget = -1;
         planGoal = -1;
         watch.reset();
+        returnFire.reset();
+        held.reset();
+        sidestepUntil = 0;
         sight.reset();
         caution = std::uniform_real_distribution<float>(0.6f, 1.6f)(rng);
         ringTurn = std::uniform_real_distribution<double>(0, 10)(rng);
@@ -309,7 +329,19 @@ struct Autoplayer::Impl {
             stillFrames[e.index] = still ? stillFrames[e.index] + 1 : 0;
         }
         lastSeen = std::move(seen);
-        std::erase_if(pending, [&](const Pending& p) { return p.arriveMs < view.clockMs; });
+        std::erase_if(pending, [&](const Pending& p) {
+            if (p.arriveMs >= view.clockMs) return false;
+            const auto target = std::find_if(view.enemies.begin(), view.enemies.end(),
+                                             [&](const SeenEnemy& e) { return e.index == p.target; });
+            if (target != view.enemies.end() && target->lives >= p.livesThen) missedTargets.insert(p.target);
+            return true;
+        });
+    }
+
+    static int livesOf(const WorldView& view, int index) {
+        for (const SeenEnemy& e : view.enemies)
+            if (e.index == index) return e.lives;
+        return 0;
     }
 
     int pendingAt(int target) const {
@@ -362,13 +394,20 @@ struct Autoplayer::Impl {
             const std::optional<Vec> aimAt = leadPoint(patrol(e), view.player, enemyRadius(e) - 3);
             if (!aimAt || !inside(seenBox, *aimAt, -5) || !inside(seenBox, e.pos, -5)) continue;
             Blockers others = shotBlockers(walls, view, e.index);
-            if (auto shot = directShot(others, view.player, *aimAt, enemyRadius(e) - 2))
-                if (!meetsShellInFlight(*shot, view.player, view.shells))
-                    return std::make_pair(*shot, e.index);
+            // The shells in flight, and once a shot at it has been lost, those it has aimed at the tank.
+            const bool duel = missedTargets.count(e.index) > 0;
+            std::vector<SeenShell> coming = view.shells;
+            if (duel) {
+                const auto aimed = returnFire.aimedShells(e, view.clockMs, RETURN_FIRE_HORIZON_S);
+                coming.insert(coming.end(), aimed.begin(), aimed.end());
+            }
+            if (auto shot = directShot(others, view.player, *aimAt, enemyRadius(e) - 2)) {
+                if (!meetsShellInFlight(*shot, view.player, coming)) return std::make_pair(*shot, e.index);
+                if (duel && !held) held = std::make_pair(shot->aim, e.index);
+            }
             if (!bounced)
                 if (auto shot = bankShot(others, e, view.player))
-                    if (inside(seenBox, *shot->bounce, -3) &&
-                        !meetsShellInFlight(*shot, view.player, view.shells))
+                    if (inside(seenBox, *shot->bounce, -3) && !meetsShellInFlight(*shot, view.player, coming))
                         bounced = std::make_pair(*shot, e.index);
         }
         (void)blockers;
@@ -619,6 +658,7 @@ struct Autoplayer::Impl {
         }
         trackEnemies(view);
         if (view.paused) return;
+        returnFire.watch(view);
 
         const Blockers blockers = shotBlockers(walls, view, -1);
         const NavGrid grid = driveGrid(wallsOnly, view);
@@ -699,7 +739,27 @@ struct Autoplayer::Impl {
         }
 
         std::optional<std::pair<ShotPlan, int>> shot;
+        held.reset();
         if (view.clockMs >= nextFireMs) shot = shotFromHere(view, blockers);
+        // A shot at the plan's enemy that its own shells would meet: step across the line, out of the
+        // way of the shells it has aimed, and fire from there.
+        if (!shot && held && held->second == planTarget && threats.empty() && frame >= sidestepUntil) {
+            // The side the hull needs less turning for first.
+            Vec across{-held->first.y, held->first.x};
+            if (dot(across, headingVector(view.playerHeading)) < 0) across = across * -1.0f;
+            for (Vec side : {across, across * -1.0f}) {
+                if (grid.isFree(grid.nodeAt(view.player + side * 15)) &&
+                    grid.isFree(grid.nodeAt(view.player + side * 30))) {
+                    sidestepDir = side;
+                    sidestepUntil = frame + SIDESTEP_FRAMES;
+                    break;
+                }
+            }
+        }
+        if (frame < sidestepUntil && threats.empty()) {
+            drive = sidestepDir;
+            deflection = 1;
+        }
         const bool muzzleFree = shot && muzzleClearOfHull(shot->first.aim, view.playerHeading);
         // Standing with a shot the hull's own corner would stop: swing the hull round to it.
         if (shot && !muzzleFree && deflection == 0) drive = shot->first.aim;
@@ -711,7 +771,8 @@ struct Autoplayer::Impl {
             if (driver.tapToward(view, frame, aim)) {
                 const double flightMs = shot->first.flight / PLAYER_SHELL_SPEED * 1000;
                 nextFireMs = view.clockMs + FIRE_INTERVAL_MS;
-                pending.push_back({shot->second, view.clockMs + flightMs + 150, shot->first, view.player});
+                pending.push_back({shot->second, view.clockMs + flightMs + 150, shot->first,
+                                   livesOf(view, shot->second), view.player});
                 hideUntilMs = view.clockMs + flightMs + COVER_AFTER_SHOT_MS;
                 replanFrame = frame;
             }
