@@ -4,10 +4,13 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "app/app.h"
 #include "bot/human_sight.h"
 #include "bot/patrol_forecast.h"
+#include "bot/plan_watch.h"
+#include "bot/return_fire.h"
 #include "combat/tank.h"
 #include "engine/clock.h"
 #include "play/level_session.h"
@@ -26,6 +29,8 @@ constexpr float VIEW_W = 480, VIEW_H = 320;
 constexpr float ENEMY_RADIUS = 14, HEAVY_RADIUS = 16;
 // Barrels go off when a shell touches them and destroy every tank within 55 px.
 constexpr float BLAST_RADIUS = 55;
+// Kept beyond a blast's reach when standing: barrels roll when pushed.
+constexpr float BLAST_MARGIN = 10;
 // From the tank's centre to the farthest point of its hull (24 × 25 content pixels), rounded up.
 constexpr float HULL_REACH = 18;
 // Drive cost a spot seen by one more enemy is worth, content pixels of driving.
@@ -38,6 +43,16 @@ constexpr double DODGE_HORIZON_S = 1.5;
 constexpr double COVER_AFTER_SHOT_MS = 1500;
 // Drive cost (content pixels) by which a new firing spot must beat the one already chosen.
 constexpr float GOAL_KEEPING_BONUS = 120;
+// A route of this many lattice points or fewer (some 60 content pixels) is at its goal.
+constexpr std::size_t NEAR_GOAL_POINTS = 12;
+// After a shot the tank steps off its line, where the enemy's return fire would meet its shell: within
+// this many content pixels of the line, a spot costs this much drive.
+constexpr float FIRING_LINE_HALF_WIDTH = 24, FIRING_LINE_COST = 200;
+// How far ahead a sentry's return fire is forecast, seconds: the longest flight of a shot.
+constexpr double RETURN_FIRE_HORIZON_S = 3;
+// A step across the line to an enemy, frames: out of the way of the shells it has aimed, a few
+// tank lengths.
+constexpr long SIDESTEP_FRAMES = 10;
 
 float enemyRadius(const SeenEnemy& e) {
     return e.heavy ? HEAVY_RADIUS : ENEMY_RADIUS;
@@ -85,7 +100,7 @@ bool meetsShellInFlight(const ShotPlan& shot, Vec from, const std::vector<SeenSh
         shot.bounce ? (shot.target - turn) * (1 / std::max(1.0f, length(shot.target - turn))) : Vec{};
     for (const SeenShell& s : shells) {
         if (s.mine && !s.bounced) continue;
-        for (float t = 0; t * PLAYER_SHELL_SPEED <= shot.flight; t += 1.0f / 60) {
+        for (float t = s.fromS; t * PLAYER_SHELL_SPEED <= shot.flight; t += 1.0f / 60) {
             const float d = t * PLAYER_SHELL_SPEED;
             const Vec mine = d <= firstLeg ? muzzle + shot.aim * d : turn + out * (d - firstLeg);
             if (length(s.pos + s.velocity * t - mine) < MEET) return true;
@@ -240,8 +255,13 @@ struct Autoplayer::Impl {
         int target;
         double arriveMs;
         ShotPlan shot;
+        int livesThen;  // the target's lives when the shot was fired
+        Vec from;       // where the tank fired it from
     };
     std::vector<Pending> pending;
+    // The enemies a shot at which has landed without costing them a life. Such a sentry is watched
+    // for the shells it has aimed at the tank (bot/return_fire.h).
+    std::set<int> missedTargets;
     double hideUntilMs = 0;
     std::vector<Vec> route;
     long replanFrame = 0;
@@ -253,6 +273,16 @@ struct Autoplayer::Impl {
     long dodgeUntil = -1;
     int firingGoal = -1;    // the firing spot being driven to, -1 for none
     int firingTarget = -1;  // the enemy it is for
+    // The plan being followed, whatever kind of goal it drives to: the enemy it is for (-1 when the
+    // goal is a kit, the door or a look round) and the goal's lattice point.
+    int planTarget = -1;
+    int planGoal = -1;
+    PlanWatch watch;
+    ReturnFire returnFire;
+    // A straight shot held this frame because shells would meet it on its way: its aim and target.
+    std::optional<std::pair<Vec, int>> held;
+    long sidestepUntil = 0;
+    Vec sidestepDir;
     // Drawn from the seed for each level: how much the player minds being seen, and where on their
     // rings round the enemies it looks for firing spots. Different seeds play a level differently.
     float caution = 1;
@@ -270,11 +300,18 @@ struct Autoplayer::Impl {
         lastSeen.clear();
         stillFrames.clear();
         pending.clear();
+        missedTargets.clear();
         route.clear();
         nextFireMs = 0;
         hideUntilMs = 0;
         replanFrame = 0;
         firingGoal = -1;
+        planTarget = -1;
+        planGoal = -1;
+        watch.reset();
+        returnFire.reset();
+        held.reset();
+        sidestepUntil = 0;
         sight.reset();
         caution = std::uniform_real_distribution<float>(0.6f, 1.6f)(rng);
         ringTurn = std::uniform_real_distribution<double>(0, 10)(rng);
@@ -292,7 +329,19 @@ struct Autoplayer::Impl {
             stillFrames[e.index] = still ? stillFrames[e.index] + 1 : 0;
         }
         lastSeen = std::move(seen);
-        std::erase_if(pending, [&](const Pending& p) { return p.arriveMs < view.clockMs; });
+        std::erase_if(pending, [&](const Pending& p) {
+            if (p.arriveMs >= view.clockMs) return false;
+            const auto target = std::find_if(view.enemies.begin(), view.enemies.end(),
+                                             [&](const SeenEnemy& e) { return e.index == p.target; });
+            if (target != view.enemies.end() && target->lives >= p.livesThen) missedTargets.insert(p.target);
+            return true;
+        });
+    }
+
+    static int livesOf(const WorldView& view, int index) {
+        for (const SeenEnemy& e : view.enemies)
+            if (e.index == index) return e.lives;
+        return 0;
     }
 
     int pendingAt(int target) const {
@@ -341,25 +390,37 @@ struct Autoplayer::Impl {
         }
         std::optional<std::pair<ShotPlan, int>> bounced;
         for (const SeenEnemy& e : view.enemies) {
-            if (pendingAt(e.index) >= e.lives) continue;
+            if (pendingAt(e.index) >= e.lives || watch.targetSetAside(e.index, view.clockMs)) continue;
             const std::optional<Vec> aimAt = leadPoint(patrol(e), view.player, enemyRadius(e) - 3);
             if (!aimAt || !inside(seenBox, *aimAt, -5) || !inside(seenBox, e.pos, -5)) continue;
             Blockers others = shotBlockers(walls, view, e.index);
-            if (auto shot = directShot(others, view.player, *aimAt, enemyRadius(e) - 2))
-                if (!meetsShellInFlight(*shot, view.player, view.shells))
-                    return std::make_pair(*shot, e.index);
+            // The shells in flight, and once a shot at it has been lost, those it has aimed at the tank.
+            const bool duel = missedTargets.count(e.index) > 0;
+            std::vector<SeenShell> coming = view.shells;
+            if (duel) {
+                const auto aimed = returnFire.aimedShells(e, view.clockMs, RETURN_FIRE_HORIZON_S);
+                coming.insert(coming.end(), aimed.begin(), aimed.end());
+            }
+            if (auto shot = directShot(others, view.player, *aimAt, enemyRadius(e) - 2)) {
+                if (!meetsShellInFlight(*shot, view.player, coming)) return std::make_pair(*shot, e.index);
+                if (duel && !held) held = std::make_pair(shot->aim, e.index);
+            }
             if (!bounced)
                 if (auto shot = bankShot(others, e, view.player))
-                    if (inside(seenBox, *shot->bounce, -3) &&
-                        !meetsShellInFlight(*shot, view.player, view.shells))
+                    if (inside(seenBox, *shot->bounce, -3) && !meetsShellInFlight(*shot, view.player, coming))
                         bounced = std::make_pair(*shot, e.index);
         }
         (void)blockers;
         return bounced;
     }
 
+    // What standing at `p` risks: being seen by each enemy but `except`, and a barrel's blast (any
+    // shell that touches it ends the level, as a heavy shell would).
     float exposure(const Blockers& blockers, const WorldView& view, Vec p, int except) const {
         float cost = 0;
+        for (const SeenProp& barrel : view.props)
+            if (barrel.kind == PropSeen::barrel && length(barrel.pos - p) <= BLAST_RADIUS + BLAST_MARGIN)
+                cost += HEAVY_EXPOSURE_COST;
         for (const SeenEnemy& e : view.enemies) {
             if (e.index == except) continue;
             if (enemySees(blockers, view, e, p))
@@ -376,16 +437,27 @@ struct Autoplayer::Impl {
         const float drive = field.costTo(n);
         if (drive < 0) return -1;
         const Vec spot = field.grid().pointOf(n);
-        if (!inside(viewAround(view, spot), e.pos, -20)) return -1;
+        if (!inside(viewAround(view, spot), e.pos, -20) || watch.spotGivenUp(e.index, spot, view.clockMs))
+            return -1;
         const float score = drive + exposure(blockers, view, spot, e.index) + (e.heavy ? 150.0f : 0.0f);
         if (score >= worthBeating) return -1;
         if (!directShot(shotBlockers(walls, view, e.index), spot, e.pos, enemyRadius(e) - 2)) return -2;
         return score;
     }
 
-    // The goal to drive to now, as a lattice point; -1 when there is none.
+    // The goal to drive to now, as a lattice point; -1 when there is none. Sets the plan it is for.
     int chooseGoal(const WorldView& view, const NavGrid& grid, const DriveField& field,
                    const Blockers& blockers) {
+        const int previousTarget = planTarget;
+        planTarget = -1;
+        planGoal = pickGoal(view, grid, field, blockers);
+        // Hiding after a shot is part of the plan the shot was for.
+        if (view.clockMs < hideUntilMs && planTarget < 0 && !view.exitOpen) planTarget = previousTarget;
+        return planGoal;
+    }
+
+    int pickGoal(const WorldView& view, const NavGrid& grid, const DriveField& field,
+                 const Blockers& blockers) {
         if (view.exitOpen) {
             const Vec out = door.side == "right"  ? Vec{view.levelWidth, door.y}
                             : door.side == "left" ? Vec{0, door.y}
@@ -412,8 +484,13 @@ struct Autoplayer::Impl {
         if (view.clockMs < hideUntilMs) return hideSpot(view, grid, field, blockers);
 
         // Firing spots on rings round the nearest enemies: cheapest drive plus the enemies that see it.
-        std::vector<const SeenEnemy*> nearest;
-        for (const SeenEnemy& e : view.enemies) nearest.push_back(&e);
+        // Enemies set aside after stalled plans wait while there are others.
+        std::vector<const SeenEnemy*> fightable;
+        for (const SeenEnemy& e : view.enemies)
+            if (!watch.targetSetAside(e.index, view.clockMs)) fightable.push_back(&e);
+        if (fightable.empty())
+            for (const SeenEnemy& e : view.enemies) fightable.push_back(&e);
+        std::vector<const SeenEnemy*> nearest = fightable;
         std::sort(nearest.begin(), nearest.end(), [&](const SeenEnemy* a, const SeenEnemy* b) {
             return length(a->pos - view.player) < length(b->pos - view.player);
         });
@@ -455,6 +532,7 @@ struct Autoplayer::Impl {
         }
         firingGoal = best;
         firingTarget = bestTarget;
+        planTarget = bestTarget;
         if (best < 0 && !nearest.empty()) {
             // No straight line anywhere near: look for a bank shot off a wall from the cheapest spots.
             std::sort(bankSpots.begin(), bankSpots.end());
@@ -463,9 +541,11 @@ struct Autoplayer::Impl {
                 for (const SeenEnemy* e : nearest) {
                     const Blockers others = shotBlockers(walls, view, e->index);
                     const Vec spot = grid.pointOf(n);
+                    if (watch.spotGivenUp(e->index, spot, view.clockMs)) continue;
                     if (auto shot = ricochetShot(others, walls, spot, e->pos, enemyRadius(*e) - 3, 260))
                         if (inside(viewAround(view, spot), *shot->bounce, -3)) {
                             best = n;
+                            planTarget = e->index;
                             break;
                         }
                 }
@@ -475,13 +555,15 @@ struct Autoplayer::Impl {
         if (best < 0) {
             // Nothing in reach yet: drive toward the nearest enemy that can be reached at all.
             float bestDrive = 1e30f;
-            for (const SeenEnemy& e : view.enemies) {
+            for (const SeenEnemy* e : fightable) {
                 for (int a = 0; a < 12; ++a) {
-                    const int n = grid.nodeAt(e.pos + headingVector(a * 30.0) * 40.0f);
+                    const int n = grid.nodeAt(e->pos + headingVector(a * 30.0) * 40.0f);
                     const float c = field.costTo(n);
-                    if (c >= 0 && c < bestDrive) {
+                    if (c >= 0 && c < bestDrive &&
+                        !watch.spotGivenUp(e->index, grid.pointOf(n), view.clockMs)) {
                         bestDrive = c;
                         best = n;
+                        planTarget = e->index;
                     }
                 }
             }
@@ -503,12 +585,28 @@ struct Autoplayer::Impl {
         return best;
     }
 
-    // Close by, the spot the fewest enemies see.
+    // What standing at `p` on the line of a shot in flight costs: the enemy it is for fires back down
+    // that line, and its shells take out the tank's own on the way.
+    float onFiringLines(Vec p) const {
+        float cost = 0;
+        for (const Pending& shot : pending) {
+            const Vec along = shot.shot.target - shot.from;
+            const float len = length(along);
+            if (len < 1) continue;
+            const Vec off = p - shot.from;
+            const float across = std::fabs(off.x * along.y - off.y * along.x) / len;
+            if (across < FIRING_LINE_HALF_WIDTH) cost += FIRING_LINE_COST;
+        }
+        return cost;
+    }
+
+    // Close by, the spot the fewest enemies see, off the lines of the shots in flight.
     int hideSpot(const WorldView& view, const NavGrid& grid, const DriveField& field,
                  const Blockers& blockers) {
         int best = grid.nodeAt(view.player);
-        float bestScore = exposure(blockers, view, view.player, -1);
-        if (bestScore == 0) return best;
+        const float seenHere = exposure(blockers, view, view.player, -1);
+        if (seenHere == 0) return best;
+        float bestScore = seenHere + onFiringLines(view.player);
         std::vector<ShotPlan> inFlight;
         for (const Pending& p : pending) inFlight.push_back(p.shot);
         for (float r : {15.0f, 30.0f, 45.0f, 60.0f})
@@ -516,7 +614,8 @@ struct Autoplayer::Impl {
                 const int n = grid.nodeAt(view.player + headingVector(a * 22.5) * r);
                 const float c = field.costTo(n);
                 if (c < 0 || !keepsShotsInView(view, grid.pointOf(n), inFlight)) continue;
-                const float score = c + exposure(blockers, view, grid.pointOf(n), -1);
+                const Vec spot = grid.pointOf(n);
+                const float score = c + exposure(blockers, view, spot, -1) + onFiringLines(spot);
                 if (score < bestScore) {
                     bestScore = score;
                     best = n;
@@ -559,6 +658,7 @@ struct Autoplayer::Impl {
         }
         trackEnemies(view);
         if (view.paused) return;
+        returnFire.watch(view);
 
         const Blockers blockers = shotBlockers(walls, view, -1);
         const NavGrid grid = driveGrid(wallsOnly, view);
@@ -582,6 +682,19 @@ struct Autoplayer::Impl {
             drive = dodgeDir;
             deflection = dodgeDir.x != 0 || dodgeDir.y != 0 ? 1.0f : 0.0f;
             if (deflection == 0) drive = headingVector(view.playerHeading);
+        }
+
+        // Time at the plan's spot, stepping aside from its shells or hiding after its shots counts
+        // toward giving the plan up; the drive there and the flights of its shells do not.
+        const bool atPlan = pending.empty() && (!threats.empty() || view.clockMs < hideUntilMs ||
+                                                route.size() <= NEAR_GOAL_POINTS);
+        // Hiding, the plan's spot is the firing spot it hides from.
+        const int spotNode = firingGoal >= 0 && firingTarget == planTarget ? firingGoal : planGoal;
+        const Vec planSpot = spotNode >= 0 ? grid.pointOf(spotNode) : view.player;
+        if (watch.update(view, FRAME_MS, atPlan && !view.exitOpen, planTarget, planSpot)) {
+            firingGoal = -1;
+            route.clear();
+            replanFrame = frame;
         }
 
         if (threats.empty()) {
@@ -626,7 +739,27 @@ struct Autoplayer::Impl {
         }
 
         std::optional<std::pair<ShotPlan, int>> shot;
+        held.reset();
         if (view.clockMs >= nextFireMs) shot = shotFromHere(view, blockers);
+        // A shot at the plan's enemy that its own shells would meet: step across the line, out of the
+        // way of the shells it has aimed, and fire from there.
+        if (!shot && held && held->second == planTarget && threats.empty() && frame >= sidestepUntil) {
+            // The side the hull needs less turning for first.
+            Vec across{-held->first.y, held->first.x};
+            if (dot(across, headingVector(view.playerHeading)) < 0) across = across * -1.0f;
+            for (Vec side : {across, across * -1.0f}) {
+                if (grid.isFree(grid.nodeAt(view.player + side * 15)) &&
+                    grid.isFree(grid.nodeAt(view.player + side * 30))) {
+                    sidestepDir = side;
+                    sidestepUntil = frame + SIDESTEP_FRAMES;
+                    break;
+                }
+            }
+        }
+        if (frame < sidestepUntil && threats.empty()) {
+            drive = sidestepDir;
+            deflection = 1;
+        }
         const bool muzzleFree = shot && muzzleClearOfHull(shot->first.aim, view.playerHeading);
         // Standing with a shot the hull's own corner would stop: swing the hull round to it.
         if (shot && !muzzleFree && deflection == 0) drive = shot->first.aim;
@@ -638,7 +771,8 @@ struct Autoplayer::Impl {
             if (driver.tapToward(view, frame, aim)) {
                 const double flightMs = shot->first.flight / PLAYER_SHELL_SPEED * 1000;
                 nextFireMs = view.clockMs + FIRE_INTERVAL_MS;
-                pending.push_back({shot->second, view.clockMs + flightMs + 150, shot->first});
+                pending.push_back({shot->second, view.clockMs + flightMs + 150, shot->first,
+                                   livesOf(view, shot->second), view.player});
                 hideUntilMs = view.clockMs + flightMs + COVER_AFTER_SHOT_MS;
                 replanFrame = frame;
             }

@@ -3,8 +3,11 @@
 // looks at the arena (a read-only view), steps aside from shells that would hit it, fires when a
 // shell of its own can reach an enemy (directly or off one wall, ahead of a patroller where its
 // route takes it), and drives toward the cheapest firing spot that few other enemies can see, to a
-// health kit when hurt, and after the last kill out through the door. Seeded: the same seed and
-// build play the same game. In human mode it plays with a person's limits (bot/human_sight.h).
+// health kit when hurt, and after the last kill out through the door. A spot from which no enemy has
+// been hit for a while is given up for another (bot/plan_watch.h); a sentry that takes out its shots
+// is fired at only where the shells it has aimed would not meet them (bot/return_fire.h). Seeded:
+// the same seed and build play the same game. In human mode it plays with a person's limits
+// (bot/human_sight.h).
 
 #include <memory>
 #include <optional>

@@ -206,6 +206,7 @@ TEST(BotAim, AShotThatWouldMeetAShellInFlightIsHeld) {
         bot::ShotPlan shot;
         bot::Vec pos, velocity;
         bool mine, bounced, meets;
+        float fromS = 0;  ///< a shell yet to be fired, this many seconds from now
     };
     const Case cases[] = {
         {"the enemy's shell coming down the same line", direct, {280, 160}, {-100, 0}, false, false, true},
@@ -228,6 +229,23 @@ TEST(BotAim, AShotThatWouldMeetAShellInFlightIsHeld) {
         {"its own shell coming back", direct, {280, 160}, {-100, 0}, true, true, true},
         {"down the bank's second leg", banked, {290, 160}, {-52, -85}, false, false, true},
         {"the direct line, where the bank does not go", banked, {280, 160}, {-100, 0}, false, false, false},
+        // Fired from (280, 160) a second from now, and after the shot has landed (1.7 s).
+        {"the enemy's next shell, fired while it is on its way",
+         direct,
+         {380, 160},
+         {-100, 0},
+         false,
+         false,
+         true,
+         1.0f},
+        {"the enemy's shell after next, fired once it has landed",
+         direct,
+         {455, 160},
+         {-100, 0},
+         false,
+         false,
+         false,
+         1.75f},
     };
     for (const auto& c : cases) {
         bot::SeenShell s;
@@ -235,6 +253,7 @@ TEST(BotAim, AShotThatWouldMeetAShellInFlightIsHeld) {
         s.velocity = c.velocity;
         s.mine = c.mine;
         s.bounced = c.bounced;
+        s.fromS = c.fromS;
         EXPECT_EQ(bot::meetsShellInFlight(c.shot, {100, 160}, {s}), c.meets) << c.what;
     }
 }
