@@ -89,7 +89,7 @@ struct Player {
     int number = 1;
     Bindings bindings = defaultBindings();
     bool usesKeyboard = true;
-    /// The pad (SDL's instance number) that is this player's; none: every pad.
+    /// The pad (its slot, from 0) that is this player's; none: every pad.
     std::optional<int> pad;
 
     /// Whether the event came from one of this player's devices.

@@ -192,8 +192,9 @@ class Engine {
     std::function<void(bool)> fullscreenListener_;
     struct {
         int x = 0, y = 0, w = 0, h = 0;
-    } windowed_;  // the window's place before it went full screen
-    std::vector<_SDL_GameController*> pads_;
+    } windowed_;                              // the window's place before it went full screen
+    std::vector<_SDL_GameController*> pads_;  // the open pad in each slot; null = free
+    int padSlot(int instanceId) const;        // −1 for a pad not open
     bool outlinesShown_ = false;
     bool inFrame_ = false;  // inside step(), between its clock advance and its end
     bool mouseDown_ = false;
