@@ -21,12 +21,13 @@ namespace {
 
 constexpr float CONTENT_HEIGHT = engine::CONTENT_HEIGHT;
 
-bool isOwnFreshShell(const Bullet& shell) {
-    return shell.parentTankName == "tank" && !shell.parentTankNum && shell.collided == 0;
+bool isOwnFreshShell(const PlayerTank& tank, const Bullet& shell) {
+    return shell.parentTankName == "tank" && shell.parentTankNum == tank.tankNum && shell.collided == 0;
 }
 
 void takeHit(app::App& app, LevelCombat& level, PlayerTank& tank, const std::shared_ptr<Bullet>& shell) {
-    app.level.lives = std::max(0, app.level.lives - shell->damage);
+    int& lives = livesOf(app, tank);
+    lives = std::max(0, lives - shell->damage);
     callHook(level.hooks.livesChanged);
     callHook(level.hooks.flashRed);
 
@@ -35,7 +36,7 @@ void takeHit(app::App& app, LevelCombat& level, PlayerTank& tank, const std::sha
     destroyBullet(app, shell);
     if (shellGroup) bulletExplosion(app, *shellGroup, sx, sy, 2);
 
-    if (app.level.lives == 0) {
+    if (lives == 0) {
         if (auto group = tank.dispGroup.lock()) destroyTank(app, level, tank, *group);
     } else {
         app::playSfx(app, app.audio.nonFatalExplosionSfx);
@@ -45,7 +46,8 @@ void takeHit(app::App& app, LevelCombat& level, PlayerTank& tank, const std::sha
 void onCollision(app::App& app, LevelCombat& level, PlayerTank& tank, const engine::CollisionEvent& e) {
     if (tank.destroyed || !e.other || e.other->name != "bullet") return;
     auto shell = std::dynamic_pointer_cast<Bullet>(e.other);
-    if (!shell || shell->isRemoved() || isOwnFreshShell(*shell)) return;
+    if (!shell || shell->isRemoved() || isOwnFreshShell(tank, *shell)) return;
+    if (app.engine.now() < tank.unhurtUntilMs) return;
     takeHit(app, level, tank, shell);
 }
 
@@ -66,13 +68,33 @@ bool fire(app::App& app, PlayerTank& tank) {
     if (!group || group->isRemoved()) return false;
     const float angle = tank.rotation + tank.turret->rotation;
     app::playSfx(app, app.audio.playerFireSfx);
-    newBullet(app, *group, tank.x, tank.y, angle, "tank", std::nullopt, tank.bullet);
+    newBullet(app, *group, tank.x, tank.y, angle, "tank", tank.tankNum, tank.bullet);
     tank.lastShotMs = now;
     ++app.levelScore.bulletsShot;
     return true;
 }
 
+/// The level's other tank than `tank`, while it is in play.
+std::shared_ptr<PlayerTank> otherInPlay(const LevelCombat& level, const PlayerTank& tank) {
+    for (const auto& other : {level.player, level.partner})
+        if (other.get() != &tank && isInPlay(other)) return other;
+    return nullptr;
+}
+
 }  // namespace
+
+int& livesOf(app::App& app, PlayerTank& tank) {
+    return tank.number == 1 ? app.level.lives : tank.lives;
+}
+
+bool isInPlay(const std::shared_ptr<PlayerTank>& tank) {
+    return tank && !tank->destroyed && !tank->isRemoved();
+}
+
+std::shared_ptr<PlayerTank> firstInPlay(const LevelCombat& level) {
+    if (isInPlay(level.player)) return level.player;
+    return isInPlay(level.partner) ? level.partner : nullptr;
+}
 
 std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const PlayerTankOptions& options) {
     auto tank = std::make_shared<PlayerTank>();
@@ -91,6 +113,11 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const Pla
     tank->x = options.x;
     tank->y = options.y;
     tank->name = "tank";
+    tank->number = options.number;
+    if (options.number != 1) {
+        tank->tankNum = options.number;
+        tank->lives = app::NUM_LIVES;
+    }
     if (options.dispGroup) {
         options.dispGroup->insert(tank);
         tank->dispGroup = std::static_pointer_cast<engine::Group>(options.dispGroup->shared_from_this());
@@ -109,12 +136,6 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const Pla
     def.angularDamping = 5;
     auto body = app.engine.physics().addBody(tank, def);
 
-    auto marker = app.engine.newImage(&app.engine.screen(), "Target.png", 87, 87);
-    marker->alpha = 0;
-    tank->touchFeedback = marker;
-
-    registerTouchControls(app, tank);
-
     app::App* appPtr = &app;
     LevelCombat* levelPtr = &level;
     std::weak_ptr<PlayerTank> weak = tank;
@@ -123,6 +144,22 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const Pla
             if (auto self = weak.lock()) onCollision(*appPtr, *levelPtr, *self, e);
         });
     }
+
+    auto addExitTest = [&] {
+        tank->exitTest = app::addLevelFrameListener(app, [appPtr, levelPtr, weak](const engine::FrameEvent&) {
+            if (auto self = weak.lock()) exitTest(*appPtr, *levelPtr, *self);
+        });
+    };
+    if (options.number != 1) {
+        addExitTest();
+        if (!level.partner) level.partner = tank;
+        return tank;
+    }
+
+    auto marker = app.engine.newImage(&app.engine.screen(), "Target.png", 87, 87);
+    marker->alpha = 0;
+    tank->touchFeedback = marker;
+    registerTouchControls(app, tank);
 
     JoystickOptions joy;
     joy.outerImage = "JoystickOuter.png";
@@ -139,10 +176,7 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const Pla
     joy.maxDistanceMult = 2;
     tank->joystick = newJoystick(app, joy);
     joystickStop(app, *tank->joystick);
-
-    tank->exitTest = app::addLevelFrameListener(app, [appPtr, levelPtr, weak](const engine::FrameEvent&) {
-        if (auto self = weak.lock()) exitTest(*appPtr, *levelPtr, *self);
-    });
+    addExitTest();
     if (!level.player) level.player = tank;
     return tank;
 }
@@ -194,10 +228,14 @@ void rotateTurret(app::App& app, PlayerTank& tank, float screenX, float screenY)
 void destroyTank(app::App& app, LevelCombat& level, PlayerTank& tank, engine::Group& dispGroup) {
     if (tank.destroyed || tank.isRemoved()) return;
     tank.destroyed = true;
-    callHook(level.hooks.playerDestroyed);
-
-    LevelCombat* levelPtr = &level;
-    newExplosion(app, dispGroup, tank.x, tank.y, 1, [levelPtr] { callHook(levelPtr->hooks.levelFailed); });
+    if (otherInPlay(level, tank)) {
+        newExplosion(app, dispGroup, tank.x, tank.y, 1);
+    } else {
+        callHook(level.hooks.playerDestroyed);
+        LevelCombat* levelPtr = &level;
+        newExplosion(app, dispGroup, tank.x, tank.y, 1,
+                     [levelPtr] { callHook(levelPtr->hooks.levelFailed); });
+    }
     app::playSfx(app, app.audio.playerExplosionSfx);
     if (tank.joystick) joystickStop(app, *tank.joystick);
     app::removeLevelFrameListener(app, std::exchange(tank.exitTest, 0));

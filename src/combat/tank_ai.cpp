@@ -64,8 +64,7 @@ bool inView(const app::App& app, const EnemyTank& tank) {
 }
 
 std::shared_ptr<PlayerTank> livePlayer(const LevelCombat& level) {
-    const auto& player = level.player;
-    return player && !player->destroyed && !player->isRemoved() ? player : nullptr;
+    return firstInPlay(level);
 }
 
 void drive(app::App& app, EnemyTank& tank) {
@@ -321,7 +320,9 @@ void destroyTank(app::App& app, LevelCombat& level, EnemyTank& tank, engine::Gro
     app.level.numEnemiesAlive -= 1;
     if (app.level.numEnemiesAlive == 0) {
         app.level.allEnemiesKilled = true;
-        world::openDoor(app, level.world, level.player);
+        // The camera comes back to player 1's tank, or to the partner's once player 1's is out.
+        const bool partnerOnly = !isInPlay(level.player) && isInPlay(level.partner);
+        world::openDoor(app, level.world, partnerOnly ? level.partner : level.player);
     }
     tank.removeSelf();
 }

@@ -20,6 +20,7 @@
 #include "play/level_phase.h"
 #include "play/level_session.h"
 #include "play/level_update.h"
+#include "play/second_player.h"
 #include "play/tutorial_tips.h"
 #include "screens/scenes.h"
 
@@ -93,6 +94,7 @@ void fillArena(LevelSession& session) {
 void addControls(LevelSession& session) {
     session.desktopControls = installDesktopControls(session.app);
     installKeyHandling(session);
+    addPartner(session);
 }
 
 /// The tutorial tips, for pack 1 level 1 and a first game.

@@ -1,0 +1,53 @@
+#pragma once
+// A second player in a level: joining by a key or a pad's Start (the level's key handling notes the
+// press; the level's frame acts on it), the "Player 2 joined" banner, the partner's tank at its
+// fixed spawn point with its own controls, blinking and unhurt for its first two seconds.
+
+#include <memory>
+#include <optional>
+
+#include "app/second_player.h"
+#include "engine/display_object.h"
+
+namespace app {
+struct App;
+}
+
+namespace play {
+
+struct LevelSession;
+struct DesktopControls;
+
+/// The banner's text, its name on the screen layer and how long it stands, milliseconds.
+inline constexpr const char* PLAYER_2_JOINED_TEXT = "Player 2 joined";
+inline constexpr const char* JOIN_BANNER_NAME = "joinBanner";
+inline constexpr double JOIN_BANNER_MS = 1500;
+inline constexpr double JOIN_BANNER_FADE_MS = 500;
+/// The partner's tank blinks with this period while it is unhurt, milliseconds.
+inline constexpr double ARRIVAL_BLINK_PERIOD_MS = 250;
+
+/// What one level keeps of its second player.
+struct SecondPlayer {
+    /// A join pressed since the last frame.
+    std::optional<app::JoinRequest> joinPending;
+    /// The partner's keyboard and pad play, once its tank is built.
+    std::shared_ptr<DesktopControls> controls;
+    engine::GroupPtr banner;
+};
+
+/// Puts "Player 2 joined" on the screen layer; it stands JOIN_BANNER_MS, then fades out over
+/// JOIN_BANNER_FADE_MS and removes itself.
+engine::GroupPtr showJoinBanner(app::App& app);
+
+/// Builds the partner's tank at its spawn point with its controls, when two play and the level has
+/// a start; called as the level is built and when player 2 joins.
+void addPartner(LevelSession& session);
+
+/// The level's frame step: seats a pending join (banner, tank) and blinks the partner's tank while
+/// it is unhurt.
+void updateSecondPlayer(LevelSession& session);
+
+/// Removes the banner and the partner's controls (the level's cleanup).
+void removeSecondPlayer(app::App& app, SecondPlayer& second);
+
+}  // namespace play
