@@ -11,6 +11,7 @@
 #include "play/level_session.h"
 #include "play/second_player.h"
 #include "world/camera.h"
+#include "world/shared_view.h"
 
 namespace play {
 
@@ -28,11 +29,15 @@ void updateLevel(LevelSession& session) {
     if (session.devicePrompt && session.desktopControls)
         updateDevicePrompt(app, session.tips.get(), *session.devicePrompt,
                            session.desktopControls->lastDevice);
-    // Player 1's tank, or the partner's once player 1's is out.
-    const bool partnerOnly =
-        !combat::isInPlay(session.combat.player) && combat::isInPlay(session.combat.partner);
-    const auto& followed = partnerOnly ? session.combat.partner : session.combat.player;
-    if (!app.flags.FLAG_DRAW_LEVEL && followed) world::followPlayer(app, session.world, *followed);
+    if (app.flags.FLAG_DRAW_LEVEL) return;
+    const combat::LevelCombat& combat = session.combat;
+    if (combat::isInPlay(combat.player) && combat::isInPlay(combat.partner)) {
+        world::followTanks(app, session.world, {combat.player.get(), combat.partner.get()});
+        for (const auto& tank : {combat.player, combat.partner}) world::holdInView(app, session.world, *tank);
+    } else if (const auto& followed = combat::isInPlay(combat.partner) ? combat.partner : combat.player) {
+        // One tank: player 1's, or the partner's once player 1's is out.
+        world::followPlayer(app, session.world, *followed);
+    }
 }
 
 void startLevelUpdate(LevelSession& session) {
