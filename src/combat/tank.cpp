@@ -43,12 +43,35 @@ void takeHit(app::App& app, LevelCombat& level, PlayerTank& tank, const std::sha
     }
 }
 
+/// A partner's shell, by the friendly-fire setting: gone in a flash, the tank stopped for a moment,
+/// or a hit as an enemy's.
+void takeFriendlyHit(app::App& app, LevelCombat& level, PlayerTank& tank,
+                     const std::shared_ptr<Bullet>& shell) {
+    const app::FriendlyFire setting = app.options.friendlyFire;
+    if (setting == app::FriendlyFire::Full) {
+        takeHit(app, level, tank, shell);
+        return;
+    }
+    const float sx = shell->x, sy = shell->y;
+    engine::Group* shellGroup = shell->parent();
+    destroyBullet(app, shell);
+    if (shellGroup) bulletExplosion(app, *shellGroup, sx, sy, 2);
+    if (setting == app::FriendlyFire::Stun) {
+        tank.stunnedUntilMs = app.engine.now() + FRIENDLY_STUN_MS;
+        if (auto body = app.engine.physics().bodyOf(&tank)) body->setLinearVelocity(0, 0);
+    }
+}
+
 void onCollision(app::App& app, LevelCombat& level, PlayerTank& tank, const engine::CollisionEvent& e) {
     if (tank.destroyed || !e.other || e.other->name != "bullet") return;
     auto shell = std::dynamic_pointer_cast<Bullet>(e.other);
     if (!shell || shell->isRemoved() || isOwnFreshShell(tank, *shell)) return;
     if (app.engine.now() < tank.unhurtUntilMs) return;
-    takeHit(app, level, tank, shell);
+    // A player's shell that left another tank: its own ricochets hurt it as they always have.
+    if (shell->firedByPlayer() && shell->parentTankNum != tank.tankNum)
+        takeFriendlyHit(app, level, tank, shell);
+    else
+        takeHit(app, level, tank, shell);
 }
 
 void exitTest(app::App& app, LevelCombat& level, PlayerTank& tank) {
@@ -185,7 +208,7 @@ void tankMove(app::App& app, PlayerTank& tank, const DriveCommand& drive) {
     if (tank.destroyed || tank.isRemoved()) return;
     auto body = app.engine.physics().bodyOf(&tank);
     if (!body) return;
-    if (app.game.paused) {
+    if (app.game.paused || app.engine.now() < tank.stunnedUntilMs) {
         body->setLinearVelocity(0, 0);
         return;
     }

@@ -45,6 +45,8 @@ struct PlayerTankOptions {
 
 /// How long a second player's tank blinks and takes no hurt after it appears, milliseconds.
 inline constexpr double PARTNER_ARRIVAL_MS = 2000;
+/// How long a partner's shell stops a tank under the Stun friendly-fire setting, milliseconds.
+inline constexpr double FRIENDLY_STUN_MS = 1500;
 
 /// The player's tank (name "tank"; no tankNum, a second player's tankNum 2, so its own fresh shells
 /// pass it as the player's pass the player). Its rotation is the hull's heading in degrees,
@@ -65,6 +67,7 @@ struct PlayerTank : TankObject {
     int number = 1;                          ///< 1, or 2 for a second player's tank
     int lives = 0;                           ///< a second player's lives; player 1's are level.lives
     double unhurtUntilMs = -1;               ///< engine clock, ms: shells do not hurt it before this
+    double stunnedUntilMs = -1;              ///< engine clock, ms: a partner's shell stopped it till then
     /// The tank's joystick and touch marker on the screen layer; they stay after the tank is destroyed
     /// until the level's cleanup removes them and drops the handles.
     std::shared_ptr<Joystick> joystick;

@@ -33,6 +33,8 @@ inline constexpr const char* OPTIONS_EFFECTS_DOWN = "optionsEffectsDown";
 inline constexpr const char* OPTIONS_EFFECTS_UP = "optionsEffectsUp";
 inline constexpr const char* OPTIONS_FULL_SCREEN = "optionsFullScreen";
 inline constexpr const char* OPTIONS_AIM_LINE = "optionsAimLine";
+/// The friendly-fire button: each press turns Off, Stun and Full in turn.
+inline constexpr const char* OPTIONS_FRIENDLY_FIRE = "optionsFriendlyFire";
 /// The caption of a binding waiting for its key or button, and of an empty one.
 inline constexpr const char* BINDING_WAITING = "press...";
 inline constexpr const char* BINDING_EMPTY = "-";
