@@ -122,10 +122,11 @@ std::shared_ptr<PlayerTank> firstInPlay(const LevelCombat& level) {
 std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const PlayerTankOptions& options) {
     auto tank = std::make_shared<PlayerTank>();
     // Hull and turret: the turret turns about a pivot 8 px below its image's centre, at (−1, 0).
-    tank->hull = std::make_shared<engine::Image>("tankP.png", 30, 32);
+    const bool partner = options.number != 1;
+    tank->hull = std::make_shared<engine::Image>(partner ? PARTNER_HULL_IMAGE : "tankP.png", 30, 32);
     tank->hull->x = -1;
     tank->hull->y = -1;
-    tank->turret = std::make_shared<engine::Image>("turretP.png", 19, 33);
+    tank->turret = std::make_shared<engine::Image>(partner ? "turretP2.png" : "turretP.png", 19, 33);
     tank->turret->anchorY = (33.0f / 2 + 8) / 33.0f;
     tank->turret->x = -1;
     tank->turret->y = 0;

@@ -43,6 +43,10 @@ struct PlayerTankOptions {
     int number = 1;
 };
 
+/// Player 1's hull while two play (its number on the deck), and player 2's.
+inline constexpr const char* NUMBERED_HULL_IMAGE = "tankP1.png";
+inline constexpr const char* PARTNER_HULL_IMAGE = "tankP2.png";
+
 /// How long a second player's tank blinks and takes no hurt after it appears, milliseconds.
 inline constexpr double PARTNER_ARRIVAL_MS = 2000;
 /// How long a partner's shell stops a tank under the Stun friendly-fire setting, milliseconds.

@@ -44,6 +44,8 @@ void addPartner(LevelSession& session) {
     if (world.plan.players.empty() || !world.playerGroup) return;
     const world::PlanPoint at = world::partnerSpawn(world.desc.cells, world.plan.players.front());
     auto tank = combat::newTank(app, combat, {world.playerGroup.get(), at.x, at.y, 2});
+    // Player 1's tank shows its number while two play.
+    if (combat.player && combat.player->hull) combat.player->hull->file = combat::NUMBERED_HULL_IMAGE;
     tank->unhurtUntilMs = app.engine.now() + combat::PARTNER_ARRIVAL_MS;
     session.secondPlayer.controls = installDesktopControls(app, 1);
 }

@@ -44,6 +44,9 @@ TEST_F(TwoInLevel, RightCtrlSeatsPlayer2WithBannerAndABlinkingUnhurtTank) {
     EXPECT_EQ(partner()->lives, app::NUM_LIVES);
     EXPECT_EQ(partner()->number, 2);
     EXPECT_FALSE(partner()->joystick) << "the touch screen stays player 1's";
+    EXPECT_EQ(partner()->hull->file, "tankP2.png");
+    EXPECT_EQ(partner()->turret->file, "turretP2.png");
+    EXPECT_EQ(rig.tank()->hull->file, "tankP1.png") << "player 1's number shows while two play";
 
     // Blinking and unhurt for two seconds, then solid and hurt like player 1's.
     std::set<float> alphas;

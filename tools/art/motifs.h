@@ -10,7 +10,9 @@
 namespace art {
 
 /// The three tank kinds; each has its own livery and silhouette.
-enum class TankKind { Player, Light, Heavy };
+/// Player is player 1's tank, Partner player 2's: the same shape and gold marks (round turret, ring,
+/// chevron), so both are told apart from the enemies without their colour.
+enum class TankKind { Player, Partner, Light, Heavy };
 
 /// Draws a hull facing up into the box (0, 0, w, h) of `cr`'s current coordinates.
 void drawHull(cairo_t* cr, TankKind kind, double w, double h);
