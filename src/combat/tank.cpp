@@ -94,6 +94,7 @@ bool fire(app::App& app, PlayerTank& tank) {
     newBullet(app, *group, tank.x, tank.y, angle, "tank", tank.tankNum, tank.bullet);
     tank.lastShotMs = now;
     ++app.levelScore.bulletsShot;
+    ++tank.shellsFired;
     return true;
 }
 
@@ -112,6 +113,13 @@ int& livesOf(app::App& app, PlayerTank& tank) {
 
 bool isInPlay(const std::shared_ptr<PlayerTank>& tank) {
     return tank && !tank->destroyed && !tank->isRemoved();
+}
+
+std::shared_ptr<PlayerTank> firerOf(const LevelCombat& level, const Bullet& shell) {
+    if (!shell.firedByPlayer()) return nullptr;
+    for (const auto& tank : {level.player, level.partner})
+        if (tank && tank->tankNum == shell.parentTankNum) return tank;
+    return nullptr;
 }
 
 std::shared_ptr<PlayerTank> firstInPlay(const LevelCombat& level) {

@@ -72,6 +72,9 @@ struct PlayerTank : TankObject {
     int lives = 0;                           ///< a second player's lives; player 1's are level.lives
     double unhurtUntilMs = -1;               ///< engine clock, ms: shells do not hurt it before this
     double stunnedUntilMs = -1;              ///< engine clock, ms: a partner's shell stopped it till then
+    int shellsFired = 0;                     ///< this level, for the player's own accuracy
+    int enemyHits = 0;                       ///< this tank's shells that hit an enemy
+    int kills = 0;                           ///< enemies this tank's shells destroyed
     /// The tank's joystick and touch marker on the screen layer; they stay after the tank is destroyed
     /// until the level's cleanup removes them and drops the handles.
     std::shared_ptr<Joystick> joystick;
@@ -84,6 +87,9 @@ int& livesOf(app::App& app, PlayerTank& tank);
 
 /// Whether the tank still plays: built, not destroyed, not removed.
 bool isInPlay(const std::shared_ptr<PlayerTank>& tank);
+
+/// The player's tank that fired `shell`; null for an enemy's shell.
+std::shared_ptr<PlayerTank> firerOf(const LevelCombat& level, const Bullet& shell);
 
 /// Player 1's tank while it is in play, else the partner's while it is; null when neither is.
 std::shared_ptr<PlayerTank> firstInPlay(const LevelCombat& level);

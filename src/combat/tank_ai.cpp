@@ -165,6 +165,9 @@ void takeHit(app::App& app, LevelCombat& level, EnemyTank& tank, const std::shar
     brake(app, tank);
     tank.stopMoving = true;
     tank.lives = std::max(0, tank.lives - shell->damage);
+    const auto firer = firerOf(level, *shell);
+    if (firer) ++firer->enemyHits;
+    if (firer && tank.lives == 0) ++firer->kills;
 
     const float sx = shell->x, sy = shell->y;
     engine::Group* shellGroup = shell->parent();

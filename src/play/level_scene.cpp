@@ -62,13 +62,14 @@ void backToMenu(LevelSession& session) {
     session.app.engine.scenes().gotoScene(screens::SCENE_MENU, engine::SceneEffect::SlideFromLeft);
 }
 
-/// Pack 1 level 1 always teaches; every start is counted.
+/// Pack 1 level 1 always teaches; every start is counted, and a start by two once more.
 void noteLevelStart(app::App& app) {
     const int pack = app.game.curlevelpack;
     const int level = app.game.curlevel;
     if (pack == 1 && level == 1) app.game.showTutorial = true;
-    app::util::logAnalyticsEvent(
-        app, "Level " + std::to_string(level) + " in level pack " + std::to_string(pack) + " started");
+    const std::string text = "Level " + std::to_string(level) + " in level pack " + std::to_string(pack);
+    app::util::logAnalyticsEvent(app, text + " started");
+    if (app.players.size() >= 2) app::util::logAnalyticsEvent(app, text + " started by two players");
 }
 
 /// The pause button, scoreboard, time label and life icons; none when drawing the level art.
