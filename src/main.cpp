@@ -128,7 +128,8 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
 
     app::ScriptPlayer player(engine, std::move(script));
     std::unique_ptr<bot::AutoplayRun> autoplay;
-    if (autoplayed) autoplay = std::make_unique<bot::AutoplayRun>(game, *currentLevel, cl.seed, cl.human);
+    if (autoplayed)
+        autoplay = std::make_unique<bot::AutoplayRun>(game, *currentLevel, cl.seed, cl.human, cl.players);
     long lastFrame = -1;
     engine.setBeforeFrame([&](long frame) {
         player.beforeFrame(frame);

@@ -9,10 +9,9 @@ constexpr Action PLAY_ACTIONS[] = {Action::DriveUp,    Action::DriveDown, Action
                                    Action::DriveRight, Action::AimLeft,   Action::AimRight,
                                    Action::AimFine,    Action::Fire,      Action::Pause};
 
-}  // namespace
-
-std::optional<JoinRequest> joinRequestOf(const std::vector<Player>& players, const engine::KeyEvent& event) {
-    if (players.size() != 1 || event.phase != engine::KeyPhase::Down) return std::nullopt;
+/// The join a press or its release stands for, whatever its phase.
+std::optional<JoinRequest> joinOf(const std::vector<Player>& players, const engine::KeyEvent& event) {
+    if (players.size() != 1) return std::nullopt;
     const Player& first = players.front();
     if (event.fromPad) {
         const engine::PadButton button =
@@ -26,6 +25,17 @@ std::optional<JoinRequest> joinRequestOf(const std::vector<Player>& players, con
     for (int a = 0; a < ACTION_COUNT; ++a)
         if (first.bindings.keyDoes(key, static_cast<Action>(a))) return std::nullopt;
     return JoinRequest{true, 0};
+}
+
+}  // namespace
+
+std::optional<JoinRequest> joinRequestOf(const std::vector<Player>& players, const engine::KeyEvent& event) {
+    if (event.phase != engine::KeyPhase::Down) return std::nullopt;
+    return joinOf(players, event);
+}
+
+bool isJoinKey(const std::vector<Player>& players, const engine::KeyEvent& event) {
+    return joinOf(players, event).has_value();
 }
 
 int firstPlayersPad(const std::vector<Player>& players) {

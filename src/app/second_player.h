@@ -24,6 +24,8 @@ struct JoinRequest {
 /// The join a press asks for while one plays: JOIN_KEY when player 1's table leaves it free, or
 /// Start on a pad other than player 1's. None for anything else, and while two play already.
 std::optional<JoinRequest> joinRequestOf(const std::vector<Player>& players, const engine::KeyEvent& event);
+/// Whether the event is a join's press or its release: neither means anything else to player 1.
+bool isJoinKey(const std::vector<Player>& players, const engine::KeyEvent& event);
 
 /// Player 1's pad: the one its table is tied to, else the first (slot 0).
 int firstPlayersPad(const std::vector<Player>& players);

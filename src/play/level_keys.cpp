@@ -19,7 +19,12 @@ bool isPauseToggleKey(const app::Bindings& bindings, const engine::KeyEvent& eve
 }
 
 bool onKeyEvent(LevelSession& session, const engine::KeyEvent& event) {
-    if (auto join = app::joinRequestOf(session.app.players, event)) session.secondPlayer.joinPending = join;
+    // A join's press seats player 2; neither it nor its release pauses for player 1.
+    if (app::isJoinKey(session.app.players, event)) {
+        if (auto join = app::joinRequestOf(session.app.players, event))
+            session.secondPlayer.joinPending = join;
+        return true;
+    }
     if (event.phase != engine::KeyPhase::Up) return true;
     for (const app::Player& player : session.app.players) {
         if (!player.owns(event)) continue;

@@ -55,4 +55,29 @@ TEST(CoopRun, KeyboardHalvesWinPack1Level1AndTheArrowsArePlayer2s) {
     EXPECT_EQ(std::count(lost.begin(), lost.end(), "Level 1 in level pack 1 completed"), 0);
 }
 
+// Two automatic players, each with a pad: pack 2 level 1 won by the pad pair, and pack 1 level 5
+// won with player 2 dropping in by its pad's Start once the level runs. Each recording plays again
+// through --script to the same end.
+TEST(CoopRun, TwoAutomaticPlayersWinWithAPadEachAndTheirRecordingPlaysAgain) {
+    for (const char* level : {"2 1", "1 5"}) {
+        SCOPED_TRACE(level);
+        testing_support::TempDir played, replayed;
+        const std::string recording = (played / "run.txt").string();
+        const auto run = testing_support::runCommand(
+            std::string(DUNEBOLT_BINARY_DIR) + "/dunebolt --headless --autoplay " + level +
+            " --players 2 --record " + recording + " --data-dir " + played.str() + " 2>&1");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(" won "), std::string::npos) << run.output;
+        const std::string script = testing_support::readFile(recording);
+        EXPECT_EQ(script.find(" touch "), std::string::npos) << "pads alone";
+        EXPECT_NE(script.find(" pad 1 start down"), std::string::npos) << "player 2 joins by Start";
+        EXPECT_NE(script.find(" pad 1 a down"), std::string::npos) << "and fires with its own pad";
+        EXPECT_NE(script.find(" pad leftx "), std::string::npos) << "player 1 drives with pad 0";
+
+        const auto events = testing_support::analyticsEvents(played / "analytics.log");
+        ASSERT_EQ(events.size(), 2u) << "started, completed: player 2 came in after the start";
+        EXPECT_EQ(play(replayed, level, recording), events);
+    }
+}
+
 }  // namespace
