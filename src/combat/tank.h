@@ -69,7 +69,6 @@ struct PlayerTank : TankObject {
     engine::ListenerId touchHandler = 0;     ///< the screen-wide touch handler
     bool drivenByKeys = false;               ///< keys or a pad stick drive it: a press is a tap, never a drag
     int number = 1;                          ///< 1, or 2 for a second player's tank
-    int lives = 0;                           ///< a second player's lives; player 1's are level.lives
     double unhurtUntilMs = -1;               ///< engine clock, ms: shells do not hurt it before this
     double stunnedUntilMs = -1;              ///< engine clock, ms: a partner's shell stopped it till then
     int shellsFired = 0;                     ///< this level, for the player's own accuracy

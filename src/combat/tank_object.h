@@ -13,7 +13,7 @@ namespace combat {
 struct TankObject : engine::Group {
     /// The enemy's number from the level grid; none for the player and for enemies placed without one.
     std::optional<int> tankNum;
-    /// Lives left (the player's live in level.lives instead).
+    /// Lives left (player 1's live in level.lives instead; a second player's tank keeps its own here).
     int lives = 0;
     /// Set by the enemy's sight probes: whether the last probe reached the player first (while two
     /// play, whether the last probe toward either tank reached one).
