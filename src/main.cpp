@@ -19,6 +19,7 @@
 #include "app/output_files.h"
 #include "app/startup.h"
 #include "bot/autoplay_run.h"
+#include "bot/computer_partner.h"
 #include "levels/level_catalogue.h"
 #include "play/level_scene.h"
 #include "screens/level_select.h"
@@ -126,14 +127,19 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
         recorder = std::make_unique<app::InputRecorder>(engine, cl.recordFile, header);
     }
 
+    const bool scripted = !script.empty();
     app::ScriptPlayer player(engine, std::move(script));
     std::unique_ptr<bot::AutoplayRun> autoplay;
     if (autoplayed)
         autoplay = std::make_unique<bot::AutoplayRun>(game, *currentLevel, cl.seed, cl.human, cl.players);
+    // The computer takes player 2's tank when asked; a script plays its recorded input instead.
+    std::optional<bot::ComputerPartner> computer;
+    if (!scripted) computer.emplace(game, *currentLevel, cl.seed);
     long lastFrame = -1;
     engine.setBeforeFrame([&](long frame) {
         player.beforeFrame(frame);
         if (autoplay) autoplay->beforeFrame(frame);
+        if (computer) computer->beforeFrame(frame);
     });
     engine.setAfterFrame([&](long frame) {
         player.afterFrame(frame);

@@ -11,6 +11,10 @@
 
 namespace app {
 
+/// The pad slot the automatic player drives player 2's tank through when it takes over: the last
+/// slot a script can name, which no real pad takes while fewer are plugged in.
+inline constexpr int COMPUTER_PARTNER_PAD = 15;
+
 /// The key that seats player 2 on the keyboard's right half.
 inline constexpr const char* JOIN_KEY = "Right Ctrl";
 

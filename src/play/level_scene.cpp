@@ -96,6 +96,7 @@ void addControls(LevelSession& session) {
     session.desktopControls = installDesktopControls(session.app);
     installKeyHandling(session);
     addPartner(session);
+    watchPads(session);
 }
 
 /// The tutorial tips, for pack 1 level 1 and a first game.

@@ -1,11 +1,17 @@
 #include "play/second_player.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <variant>
 
 #include "app/app.h"
+#include "app/level_listeners.h"
 #include "combat/tank.h"
 #include "play/desktop_controls.h"
+#include "play/level_phase.h"
 #include "play/level_session.h"
+#include "screens/popup_menu.h"
 #include "world/partner_spawn.h"
 
 namespace play {
@@ -50,6 +56,108 @@ void addPartner(LevelSession& session) {
     session.secondPlayer.controls = installDesktopControls(app, 1);
 }
 
+namespace {
+
+/// A popup row's handler that reaches the session only while it is still the running level.
+std::function<void(const screens::ButtonId&)> rowHandler(LevelSession& session,
+                                                         void (*handler)(LevelSession&, int)) {
+    std::weak_ptr<LevelSession> weak = session.weak_from_this();
+    return [weak, handler](const screens::ButtonId& row) {
+        const int* n = std::get_if<int>(&row);
+        if (auto s = weak.lock(); s && !s->cleanedUp && n) handler(*s, *n);
+    };
+}
+
+void resumePlay(LevelSession& session) {
+    resumeLevel(session.world);
+    endPopupRow(session.app, session.phase);
+}
+
+/// The partner's tank leaves the level (no explosion): player 1 plays on alone.
+void continueAlone(LevelSession& session) {
+    app::App& app = session.app;
+    SecondPlayer& second = session.secondPlayer;
+    if (const auto& tank = session.combat.partner; tank && !tank->isRemoved()) {
+        app::removeLevelFrameListener(app, std::exchange(tank->exitTest, 0));
+        tank->destroyed = true;
+        tank->removeSelf();
+    }
+    if (second.controls) removeDesktopControls(app, *second.controls);
+    second.controls.reset();
+    second.computerDrives = second.waitingForPad = false;
+    app::unseatSecondPlayer(app.players);
+}
+
+void onWaitingRow(LevelSession& session, int row) {
+    if (row == 1) {
+        session.secondPlayer.waitingForPad = false;
+        continueAlone(session);
+        resumePlay(session);
+    }
+}
+
+void onDisconnectRow(LevelSession& session, int row) {
+    app::App& app = session.app;
+    SecondPlayer& second = session.secondPlayer;
+    if (row == 1) {
+        // Still paused: the next pad plugged in resumes play, or player 1 goes on alone.
+        second.waitingForPad = true;
+        auto options = screens::PopupOptions{};
+        options.popupType = screens::POPUP_TYPE_IN_GAME;
+        options.title = WAITING_FOR_PAD_TITLE;
+        options.message = "";
+        options.buttonLabels = {CONTINUE_ALONE_ROW};
+        options.buttonHandler = rowHandler(session, onWaitingRow);
+        screens::newPopupMenu(app, options);
+        return;
+    }
+    if (row == 2) continueAlone(session);
+    if (row == 3 && app.players.size() >= 2) {
+        app.players[1].pad = app::COMPUTER_PARTNER_PAD;
+        second.computerDrives = true;
+    }
+    resumePlay(session);
+}
+
+void showDisconnectPopup(LevelSession& session) {
+    app::App& app = session.app;
+    pauseLevel(app, session.world, session.phase);
+    screens::PopupOptions options;
+    options.popupType = screens::POPUP_TYPE_IN_GAME;
+    options.title = PAD_DISCONNECTED_TITLE;
+    options.message = "";
+    options.buttonLabels = {RECONNECT_ROW, CONTINUE_ALONE_ROW, COMPUTER_DRIVES_ROW};
+    options.buttonHandler = rowHandler(session, onDisconnectRow);
+    screens::newPopupMenu(app, options);
+}
+
+void onPadDevice(LevelSession& session, const engine::PadDeviceEvent& e) {
+    app::App& app = session.app;
+    SecondPlayer& second = session.secondPlayer;
+    if (session.cleanedUp || app.players.size() < 2 || !combat::isInPlay(session.combat.partner)) return;
+    app::Player& partner = app.players[1];
+    if (!e.added && !partner.usesKeyboard && partner.pad == e.pad) {
+        second.disconnectPending = true;
+    } else if (e.added && e.pad != app::firstPlayersPad(app.players) &&
+               (second.waitingForPad || second.computerDrives)) {
+        // A pad joins again: it is player 2's, and the computer lets go.
+        partner.pad = e.pad;
+        second.computerDrives = false;
+        second.joinPending.reset();
+        if (std::exchange(second.waitingForPad, false)) second.reconnected = true;
+    }
+}
+
+}  // namespace
+
+void watchPads(LevelSession& session) {
+    std::weak_ptr<LevelSession> weak = session.weak_from_this();
+    session.secondPlayer.padListener =
+        session.app.engine.input().addPadDeviceListener([weak](const engine::PadDeviceEvent& e) {
+            if (auto s = weak.lock()) onPadDevice(*s, e);
+        });
+}
+
 void updateSecondPlayer(LevelSession& session) {
     app::App& app = session.app;
     SecondPlayer& second = session.secondPlayer;
@@ -58,6 +166,14 @@ void updateSecondPlayer(LevelSession& session) {
         if (second.banner) second.banner->removeSelf();
         second.banner = showJoinBanner(app);
         addPartner(session);
+    }
+    if (std::exchange(second.reconnected, false) && screens::shownPopup(app)) {
+        screens::cleanup(app);
+        resumePlay(session);
+    }
+    if (second.disconnectPending && mayPause(session.phase) && !app.game.ended) {
+        second.disconnectPending = false;
+        showDisconnectPopup(session);
     }
     const auto& tank = session.combat.partner;
     if (!combat::isInPlay(tank)) return;
@@ -68,6 +184,8 @@ void updateSecondPlayer(LevelSession& session) {
 }
 
 void removeSecondPlayer(app::App& app, SecondPlayer& second) {
+    if (second.padListener) app.engine.input().removePadDeviceListener(std::exchange(second.padListener, 0));
+    second.disconnectPending = second.waitingForPad = second.reconnected = second.computerDrives = false;
     if (second.banner) second.banner->removeSelf();
     second.banner.reset();
     if (second.controls) removeDesktopControls(app, *second.controls);

@@ -25,6 +25,12 @@ inline constexpr double JOIN_BANNER_MS = 1500;
 inline constexpr double JOIN_BANNER_FADE_MS = 500;
 /// The partner's tank blinks with this period while it is unhurt, milliseconds.
 inline constexpr double ARRIVAL_BLINK_PERIOD_MS = 250;
+/// The popup that player 2's pad going away opens, and its rows; the popup that Reconnect opens.
+inline constexpr const char* PAD_DISCONNECTED_TITLE = "Player 2's controller was disconnected";
+inline constexpr const char* RECONNECT_ROW = "Reconnect";
+inline constexpr const char* CONTINUE_ALONE_ROW = "Continue alone";
+inline constexpr const char* COMPUTER_DRIVES_ROW = "Let the computer drive";
+inline constexpr const char* WAITING_FOR_PAD_TITLE = "Waiting for a controller";
 
 /// What one level keeps of its second player.
 struct SecondPlayer {
@@ -33,7 +39,23 @@ struct SecondPlayer {
     /// The partner's keyboard and pad play, once its tank is built.
     std::shared_ptr<DesktopControls> controls;
     engine::GroupPtr banner;
+    /// Pads plugged in and unplugged; 0 when not watching.
+    engine::ListenerId padListener = 0;
+    /// Player 2's pad went away: the level pauses with the disconnect popup once it runs.
+    bool disconnectPending = false;
+    /// Reconnect was chosen: the next pad plugged in becomes player 2's and play resumes.
+    bool waitingForPad = false;
+    /// The automatic player drives the partner's tank (through COMPUTER_PARTNER_PAD) until a
+    /// device joins again; whoever runs the game loop starts and stops it.
+    bool computerDrives = false;
+    /// A pad came back while Reconnect waited: the level's frame closes the popup and resumes.
+    bool reconnected = false;
 };
+
+/// Watches the pads for the level: player 2's pad unplugged pauses the level with the disconnect
+/// popup ("Reconnect", "Continue alone", "Let the computer drive"); a pad plugged in while waiting,
+/// or while the computer drives, becomes player 2's.
+void watchPads(LevelSession& session);
 
 /// Puts "Player 2 joined" on the screen layer; it stands JOIN_BANNER_MS, then fades out over
 /// JOIN_BANNER_FADE_MS and removes itself.
@@ -43,8 +65,8 @@ engine::GroupPtr showJoinBanner(app::App& app);
 /// a start; called as the level is built and when player 2 joins.
 void addPartner(LevelSession& session);
 
-/// The level's frame step: seats a pending join (banner, tank) and blinks the partner's tank while
-/// it is unhurt.
+/// The level's frame step: seats a pending join (banner, tank), opens the disconnect popup once the
+/// level runs, and blinks the partner's tank while it is unhurt.
 void updateSecondPlayer(LevelSession& session);
 
 /// Removes the banner and the partner's controls (the level's cleanup).
