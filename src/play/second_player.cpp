@@ -54,6 +54,8 @@ void addPartner(LevelSession& session) {
     if (combat.player && combat.player->hull) combat.player->hull->file = combat::NUMBERED_HULL_IMAGE;
     tank->unhurtUntilMs = app.engine.now() + combat::PARTNER_ARRIVAL_MS;
     session.secondPlayer.controls = installDesktopControls(app, 1);
+    // Seated as the computer ("Play with the computer", or it took over before): it drives.
+    session.secondPlayer.computerDrives = app.players[1].pad == app::COMPUTER_PARTNER_PAD;
 }
 
 namespace {

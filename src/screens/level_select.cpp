@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/progress.h"
+#include "app/second_player.h"
 #include "app/sound.h"
 #include "scoring/star_scale.h"
 #include "screens/chooser_exit.h"
@@ -99,6 +100,34 @@ std::shared_ptr<Button> addButton(app::App& app, engine::Group& group, const cha
     return button;
 }
 
+/// At the top right, beside the page buttons: a partner driven by the automatic player for a solo
+/// player, through player 2's own actions. Shown while one plays; pressed, it seats the computer.
+void addPlayWithComputer(app::App& app, engine::Group& group) {
+    ButtonOptions o;
+    o.defaultImage = "PopupButton.png";
+    o.over = "PopupButtonOver.png";
+    o.width = 120;
+    o.height = 22;
+    o.x = 414;
+    o.y = 20;
+    o.text = PLAY_WITH_COMPUTER_TEXT;
+    o.font = "Georgia-Bold";
+    o.size = 9;
+    o.textColor = {255, 217, 0, 255};
+    o.emboss = true;
+    o.offset = -1;
+    auto button = std::make_shared<std::weak_ptr<Button>>();
+    o.onEvent = clickThen(app, [&app, button](const ButtonEvent&) {
+        app::seatSecondPlayer(app.players, {false, app::COMPUTER_PARTNER_PAD});
+        if (auto b = button->lock()) b->isVisible = false;
+    });
+    auto made = newButton(app.engine, o);
+    made->name = PLAY_WITH_COMPUTER_NAME;
+    made->isVisible = app.players.size() == 1;
+    *button = made;
+    group.insert(made);
+}
+
 /// One level's card with its cell's top-left corner at (left, top).
 void addLevelCell(app::App& app, engine::Group& pages, const std::shared_ptr<LevelSelectState>& s, int level,
                   float left, float top, float h) {
@@ -179,6 +208,8 @@ engine::GroupPtr newLevelSelect(app::App& app) {
                         clickThen(app, [&app, weak](const ButtonEvent&) {
                             if (auto state = weak.lock()) turnPage(app, state, +1);
                         }));
+
+    addPlayWithComputer(app, *group);
 
     auto pages = engine.newGroup(group.get());
     s->pageGroup = pages;

@@ -9,22 +9,34 @@
 #include "../play/level_rig.h"
 #include "bot/autoplay_run.h"
 #include "play/second_player.h"
+#include "screens/level_select.h"
+#include "screens/scenes.h"
 
 namespace {
 
 using level_rig::LevelRig;
 
+/// Player 1's automatic player and the computer partner, run before each of the rig's frames.
+struct BothPlayed {
+    bot::AutoplayRun run;
+    bot::ComputerPartner computer;
+    explicit BothPlayed(LevelRig& rig)
+        : run(rig.app(), *rig.rig().currentLevel(), 1), computer(rig.app(), *rig.rig().currentLevel(), 2) {
+        rig.engine().setBeforeFrame([this](long frame) {
+            run.beforeFrame(frame);
+            computer.beforeFrame(frame);
+        });
+        rig.engine().setAfterFrame([this](long frame) { run.afterFrame(frame); });
+    }
+};
+
 TEST(ComputerPartner, ADisconnectedPadPausesAndTheComputerDrivesTheLevelToItsEnd) {
     LevelRig rig;
     app::App& app = rig.app();
     rig.enterLevel(1, 2);
-    bot::AutoplayRun run(app, *rig.rig().currentLevel(), 1);
-    bot::ComputerPartner computer(app, *rig.rig().currentLevel(), 2);
-    rig.engine().setBeforeFrame([&](long frame) {
-        run.beforeFrame(frame);
-        computer.beforeFrame(frame);
-    });
-    rig.engine().setAfterFrame([&](long frame) { run.afterFrame(frame); });
+    BothPlayed both(rig);
+    bot::AutoplayRun& run = both.run;
+    bot::ComputerPartner& computer = both.computer;
     auto& input = rig.engine().input();
     input.queuePadDevice(1, true);
     input.queuePadButton("start", engine::KeyPhase::Down, 1);
@@ -85,6 +97,37 @@ TEST(ComputerPartner, ContinueAloneTakesThePartnersTankOutAndReconnectWaitsForAP
             EXPECT_EQ(app.players[1].pad, 2) << "the pad plugged in is player 2's";
         }
     }
+}
+
+// "Play with the computer" in the level chooser: player 2 is the automatic player from the level's
+// start, playing through its own pad slot, and the two win.
+TEST(ComputerPartner, PlayWithTheComputerGivesASoloPlayerAPartnerThatPlays) {
+    LevelRig rig;
+    app::App& app = rig.app();
+    app.game.tmplevelpack = 1;
+    rig.engine().scenes().gotoScene(screens::SCENE_LEVEL_SELECT, engine::SceneEffect::Fade);
+    rig.runMs(1500);
+    auto button = LevelRig::find(rig.engine().sceneView(), screens::PLAY_WITH_COMPUTER_NAME);
+    ASSERT_TRUE(button && button->isVisible);
+    const engine::Point at = button->localToContent({0, 0});
+    rig.tap(at.x, at.y);
+    rig.frames(1);
+    ASSERT_EQ(app.players.size(), 2u);
+    EXPECT_EQ(app.players[1].pad, app::COMPUTER_PARTNER_PAD);
+    EXPECT_FALSE(button->isVisible);
+
+    rig.enterLevel(1, 2);
+    ASSERT_TRUE(rig.session().secondPlayer.computerDrives);
+    BothPlayed both(rig);
+    bot::AutoplayRun& run = both.run;
+    EXPECT_FALSE(both.computer.driving()) << "it starts on the first frame";
+    auto partner = rig.session().combat.partner;
+    ASSERT_TRUE(partner);
+    const float x = partner->x, y = partner->y;
+    for (int i = 0; i < 30 * 120 && !run.result(); ++i) rig.frames(1);
+    ASSERT_TRUE(run.result());
+    EXPECT_EQ(run.result()->outcome, bot::Outcome::won);
+    EXPECT_GT(std::hypot(partner->x - x, partner->y - y), 20);
 }
 
 }  // namespace
