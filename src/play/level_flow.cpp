@@ -116,6 +116,7 @@ void showPausePopup(LevelSession& session) {
     auto holder = std::make_shared<engine::Group>();
     holder->insert(button);
     popup->insert(holder);
+    addPartnerLeavesIcon(session, *popup);
 }
 
 void openPause(LevelSession& session) {

@@ -7,11 +7,13 @@
 
 #include "app/app.h"
 #include "app/level_listeners.h"
+#include "app/sound.h"
 #include "combat/tank.h"
 #include "play/desktop_controls.h"
 #include "play/level_phase.h"
 #include "play/level_session.h"
 #include "screens/popup_menu.h"
+#include "screens/ui_button.h"
 #include "world/partner_spawn.h"
 
 namespace play {
@@ -75,8 +77,13 @@ void resumePlay(LevelSession& session) {
     endPopupRow(session.app, session.phase);
 }
 
-/// The partner's tank leaves the level (no explosion): player 1 plays on alone.
 void continueAlone(LevelSession& session) {
+    partnerLeaves(session);
+}
+
+}  // namespace
+
+void partnerLeaves(LevelSession& session) {
     app::App& app = session.app;
     SecondPlayer& second = session.secondPlayer;
     if (const auto& tank = session.combat.partner; tank && !tank->isRemoved()) {
@@ -89,6 +96,38 @@ void continueAlone(LevelSession& session) {
     second.computerDrives = second.waitingForPad = false;
     app::unseatSecondPlayer(app.players);
 }
+
+void addPartnerLeavesIcon(LevelSession& session, engine::Group& popup) {
+    app::App& app = session.app;
+    if (app.players.size() < 2 || !combat::isInPlay(session.combat.partner)) return;
+    std::weak_ptr<LevelSession> weak = session.weak_from_this();
+    screens::ButtonOptions icon;
+    icon.defaultImage = PARTNER_LEAVES_ICON;
+    icon.over = screens::BUTTON_OVERLAY;
+    icon.width = icon.height = 25;
+    icon.x = PARTNER_LEAVES_AT.x;
+    icon.y = PARTNER_LEAVES_AT.y;
+    icon.text = std::string(1, '2');  // not from a literal: GCC 12 misreads that copy (-Wrestrict)
+    icon.size = 9;
+    icon.offset = 9;
+    auto holder = std::make_shared<engine::Group>();
+    icon.onEvent = [&app, weak, shown = holder.get()](const screens::ButtonEvent& e) {
+        if (e.phase == screens::ButtonPhase::Press) {
+            app::playSfx(app, app.audio.buttonClickSfx);
+        } else if (auto s = weak.lock(); s && !s->cleanedUp) {
+            partnerLeaves(*s);
+            shown->removeSelf();
+        }
+        return true;
+    };
+    auto button = screens::newButton(app.engine, icon);
+    button->name = PARTNER_LEAVES_NAME;
+    // In a group of its own, as the options icon is: the popup's column of buttons stays as it is.
+    holder->insert(button);
+    popup.insert(holder);
+}
+
+namespace {
 
 void onWaitingRow(LevelSession& session, int row) {
     if (row == 1) {

@@ -69,6 +69,20 @@ void addPartner(LevelSession& session);
 /// level runs, and blinks the partner's tank while it is unhurt.
 void updateSecondPlayer(LevelSession& session);
 
+/// Name of the pause popup's icon by which player 2 leaves, its image and where it stands: below the
+/// options icon, beside the frame.
+inline constexpr const char* PARTNER_LEAVES_NAME = "partnerLeaves";
+inline constexpr const char* PARTNER_LEAVES_ICON = "TutorialX.png";
+inline constexpr engine::Point PARTNER_LEAVES_AT{351, 84};
+
+/// While two play, puts the icon by which player 2 leaves beside the pause popup `popup`: pressed,
+/// the partner's tank leaves the level, player 2 is unseated and the icon goes; the level stays
+/// paused.
+void addPartnerLeavesIcon(LevelSession& session, engine::Group& popup);
+
+/// The partner's tank leaves the level (no explosion, no lost life) and player 2 is unseated.
+void partnerLeaves(LevelSession& session);
+
 /// Removes the banner and the partner's controls (the level's cleanup).
 void removeSecondPlayer(app::App& app, SecondPlayer& second);
 

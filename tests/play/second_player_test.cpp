@@ -97,4 +97,23 @@ TEST_F(TwoInLevel, ALivingPartnerWinsByLeavingThroughTheDoor) {
     EXPECT_EQ(rig.session().phase, play::LevelPhase::Completed);
 }
 
+TEST_F(TwoInLevel, Player2LeavesByTheIconBesideThePausePopup) {
+    rig.tap(470, 10);  // the pause area
+    ASSERT_EQ(rig.popupTitle(), "Game Paused");
+    auto popup = screens::shownPopup(app);
+    auto icon = LevelRig::find(*popup, play::PARTNER_LEAVES_NAME);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(rig.popupButtons(), (std::vector<std::string>{"Resume", "Retry", "Back to Menu"}))
+        << "the popup's own rows stay as they are";
+    const engine::Point at = icon->localToContent({0, 0});
+    rig.tap(at.x, at.y);
+    EXPECT_TRUE(partner()->isRemoved());
+    EXPECT_EQ(app.players.size(), 1u);
+    EXPECT_TRUE(app.game.paused) << "still paused";
+    EXPECT_FALSE(LevelRig::find(*popup, play::PARTNER_LEAVES_NAME));
+    ASSERT_TRUE(rig.tapPopupButton("Resume"));
+    rig.runMs(3000);
+    EXPECT_EQ(rig.session().phase, play::LevelPhase::Running) << "player 1 plays on alone";
+}
+
 }  // namespace
