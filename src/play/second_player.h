@@ -8,6 +8,7 @@
 
 #include "app/second_player.h"
 #include "engine/display_object.h"
+#include "screens/join_banner.h"
 
 namespace app {
 struct App;
@@ -18,11 +19,6 @@ namespace play {
 struct LevelSession;
 struct DesktopControls;
 
-/// The banner's text, its name on the screen layer and how long it stands, milliseconds.
-inline constexpr const char* PLAYER_2_JOINED_TEXT = "Player 2 joined";
-inline constexpr const char* JOIN_BANNER_NAME = "joinBanner";
-inline constexpr double JOIN_BANNER_MS = 1500;
-inline constexpr double JOIN_BANNER_FADE_MS = 500;
 /// The partner's tank blinks with this period while it is unhurt, milliseconds.
 inline constexpr double ARRIVAL_BLINK_PERIOD_MS = 250;
 /// The popup that player 2's pad going away opens, and its rows; the popup that Reconnect opens.
@@ -56,10 +52,6 @@ struct SecondPlayer {
 /// popup ("Reconnect", "Continue alone", "Let the computer drive"); a pad plugged in while waiting,
 /// or while the computer drives, becomes player 2's.
 void watchPads(LevelSession& session);
-
-/// Puts "Player 2 joined" on the screen layer; it stands JOIN_BANNER_MS, then fades out over
-/// JOIN_BANNER_FADE_MS and removes itself.
-engine::GroupPtr showJoinBanner(app::App& app);
 
 /// Builds the partner's tank at its spawn point with its controls, when two play and the level has
 /// a start; called as the level is built and when player 2 joins.

@@ -9,6 +9,7 @@
 #include "app/sound.h"
 #include "scoring/star_scale.h"
 #include "screens/chooser_exit.h"
+#include "screens/join_banner.h"
 #include "screens/preloader.h"
 #include "screens/scenes.h"
 #include "screens/ui_button.h"
@@ -193,7 +194,9 @@ engine::GroupPtr newLevelSelect(app::App& app) {
 
     // The state holds the exit; the listeners hold the exit, not the state, so nothing keeps the state
     // alive after the chooser is gone but its own buttons.
-    s->exit = openChooserExit(engine, [&app] { backToPackSelect(app); });
+    s->exit = openChooserExit(
+        engine, [&app] { backToPackSelect(app); },
+        [&app](const engine::KeyEvent& e) { joinFromChooser(app, e); });
     std::weak_ptr<LevelSelectState> weak = s;
 
     addButton(app, *group, "LevelsBackButton.png", "LevelsBackButtonOver.png", 67, {33.5f, 20},

@@ -33,7 +33,7 @@ struct TwoInLevel : ::testing::Test {
 
 TEST_F(TwoInLevel, RightCtrlSeatsPlayer2WithBannerAndABlinkingUnhurtTank) {
     ASSERT_EQ(app.players.size(), 2u);
-    auto banner = rig.onScreen(play::JOIN_BANNER_NAME);
+    auto banner = rig.onScreen(screens::JOIN_BANNER_NAME);
     ASSERT_TRUE(banner);
     EXPECT_EQ(LevelRig::textsIn(*std::static_pointer_cast<engine::Group>(banner)),
               (std::vector<std::string>{"Player 2 joined"}));
@@ -57,7 +57,7 @@ TEST_F(TwoInLevel, RightCtrlSeatsPlayer2WithBannerAndABlinkingUnhurtTank) {
     EXPECT_EQ(alphas.size(), 2u);
     rig.runMs(combat::PARTNER_ARRIVAL_MS);
     EXPECT_FLOAT_EQ(partner()->alpha, 1);
-    EXPECT_FALSE(rig.onScreen(play::JOIN_BANNER_NAME)) << "the banner has gone";
+    EXPECT_FALSE(rig.onScreen(screens::JOIN_BANNER_NAME)) << "the banner has gone";
 
     // Player 2's keys drive player 2's tank only.
     const float p1x = rig.tank()->x, p2x = partner()->x;
@@ -114,6 +114,27 @@ TEST_F(TwoInLevel, Player2LeavesByTheIconBesideThePausePopup) {
     ASSERT_TRUE(rig.tapPopupButton("Resume"));
     rig.runMs(3000);
     EXPECT_EQ(rig.session().phase, play::LevelPhase::Running) << "player 1 plays on alone";
+}
+
+// In the level chooser a second pad's Start seats player 2 with the banner; the level then starts
+// with both tanks.
+TEST(SecondPlayerInChooser, ASecondPadsStartJoinsAndTheLevelStartsWithBoth) {
+    LevelRig rig;
+    app::App& app = rig.app();
+    app.game.tmplevelpack = 1;
+    rig.engine().scenes().gotoScene(screens::SCENE_LEVEL_SELECT, engine::SceneEffect::Fade);
+    rig.runMs(1500);
+    rig.engine().input().queuePadButton("start", engine::KeyPhase::Down, 1);
+    rig.engine().input().queuePadButton("start", engine::KeyPhase::Up, 1);
+    rig.frames(1);
+    ASSERT_EQ(app.players.size(), 2u);
+    EXPECT_EQ(app.players[1].pad, 1);
+    EXPECT_TRUE(rig.onScreen(screens::JOIN_BANNER_NAME));
+    rig.enterLevel(1, 2);
+    EXPECT_TRUE(rig.session().combat.partner);
+    const auto events = rig.analytics();
+    EXPECT_NE(std::find(events.begin(), events.end(), "Level 2 in level pack 1 started by two players"),
+              events.end());
 }
 
 }  // namespace
