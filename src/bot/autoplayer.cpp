@@ -26,6 +26,8 @@ constexpr float VIEW_W = 480, VIEW_H = 320;
 constexpr float ENEMY_RADIUS = 14, HEAVY_RADIUS = 16;
 // Player 2 presses Start again after this many frames when the press did not seat it.
 constexpr long JOIN_RETRY_FRAMES = 15;
+// How far player 2's automatic player lets player 1 get before it drives back to it, content pixels.
+constexpr float PARTNER_LEASH = 160;
 // The partner's tank as a shot's blocker: its hull's half length.
 constexpr float PARTNER_RADIUS = 16;
 // Barrels go off when a shell touches them and destroy every tank within 55 px.
@@ -626,7 +628,12 @@ struct Autoplayer::Impl {
             } else {
                 if (frame >= replanFrame || route.empty()) {
                     const DriveField field(grid, view.player);
-                    const int goal = chooseGoal(view, grid, field, blockers);
+                    // Player 2 keeps near player 1: the screen's edges hold the two together, and a
+                    // partner pulling the other way only stalls both.
+                    const bool farFromPartner = tankNumber == 2 && view.partner &&
+                                                length(*view.partner - view.player) > PARTNER_LEASH;
+                    const int goal =
+                        farFromPartner ? grid.nodeAt(*view.partner) : chooseGoal(view, grid, field, blockers);
                     route = goal >= 0 ? field.routeTo(goal) : std::vector<Vec>{};
                     replanFrame = frame + REPLAN_FRAMES;
                 }
