@@ -59,7 +59,7 @@ Given given(const std::vector<std::string>& words) {
             g.flags[w == "-h" ? "--help" : w] = true;
         } else if (w == "--data-dir" || w == "--assets" || w == "--script" || w == "--screenshot" ||
                    w == "--record" || w == "--frames" || w == "--window" || w == "--seed" ||
-                   w == "--renderer" || w == "--edit" || w == "--check-patrols") {
+                   w == "--renderer" || w == "--edit" || w == "--check-patrols" || w == "--players") {
             take(1);
         } else if (w == "--dump-level" || w == "--level") {
             take(2);
@@ -125,6 +125,12 @@ void checkParsed(const std::vector<std::string>& words, const app::CommandLine& 
     if (cl.autoplayAll != g.autoplayAll || cl.autoplay != (g.autoplayAll || g.values.count("--autoplay#1")))
         fail("--autoplay differs from the words");
     if (cl.human && !cl.autoplay) fail("--human parsed without --autoplay");
+    if (const auto it = g.values.find("--players#1"); it != g.values.end()) {
+        if (it->second != std::to_string(cl.players)) fail("--players took another number than given");
+    } else if (cl.players != 1) {
+        fail("--players not given, yet holds " + std::to_string(cl.players));
+    }
+    if (cl.players != 1 && !cl.autoplay) fail("--players parsed without --autoplay");
 
     // WxH: each side as written, within what a window can be.
     if (const auto it = g.values.find("--window#1"); it != g.values.end()) {

@@ -31,10 +31,14 @@ bool same(const app::ScriptEvent& a, const app::ScriptEvent& b) {
         case Kind::Mouse:
             return a.touchPhase == b.touchPhase && a.x == b.x && a.y == b.y;
         case Kind::Key:
-        case Kind::PadButton:
             return a.keyName == b.keyName && a.keyPhase == b.keyPhase;
+        case Kind::PadButton:
+            return a.pad == b.pad && a.keyName == b.keyName && a.keyPhase == b.keyPhase;
         case Kind::PadAxis:
-            return a.keyName == b.keyName && a.x == b.x;
+            return a.pad == b.pad && a.keyName == b.keyName && a.x == b.x;
+        case Kind::PadAdded:
+        case Kind::PadRemoved:
+            return a.pad == b.pad;
         case Kind::Pointer:
             return a.x == b.x && a.y == b.y;
         case Kind::Window:
@@ -81,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (e.frame < lastFrame || e.touchId < 0 || !std::isfinite(e.x) || !std::isfinite(e.y))
             fail("an event the engine cannot take: " + app::scriptLine(e));
         if (e.kind == Kind::PadAxis && !(e.x >= -1 && e.x <= 1)) fail("a pad axis beyond -1…1");
+        if (e.pad < 0 || e.pad > app::MAX_SCRIPT_PAD) fail("a pad number out of range");
         if (e.kind == Kind::Window && e.window.change == engine::WindowChange::Resized &&
             (e.window.width < 1 || e.window.height < 1))
             fail("a window of no size");

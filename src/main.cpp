@@ -22,6 +22,7 @@
 #include "app/startup.h"
 #include "attract/attract_mode.h"
 #include "bot/autoplay_run.h"
+#include "bot/computer_partner.h"
 #include "custom/custom_level_pick.h"
 #include "custom/custom_scenes.h"
 #include "editor/editor_scene.h"
@@ -222,9 +223,14 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
         recorder = std::make_unique<app::InputRecorder>(engine, cl.recordFile, header);
     }
 
+    const bool scripted = !script.empty();
     app::ScriptPlayer player(engine, std::move(script));
     std::unique_ptr<bot::AutoplayRun> autoplay;
-    if (autoplayed) autoplay = std::make_unique<bot::AutoplayRun>(game, *currentLevel, cl.seed, cl.human);
+    if (autoplayed)
+        autoplay = std::make_unique<bot::AutoplayRun>(game, *currentLevel, cl.seed, cl.human, cl.players);
+    // The computer takes player 2's tank when asked; a script plays its recorded input instead.
+    std::optional<bot::ComputerPartner> computer;
+    if (!scripted) computer.emplace(game, *currentLevel, cl.seed);
     // The idle menu's demo, in every run a person or a script plays (an automatic player's run
     // never comes back to the menu).
     std::unique_ptr<attract::AttractMode> attractMode;
@@ -234,6 +240,7 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
     engine.setBeforeFrame([&](long frame) {
         player.beforeFrame(frame);
         if (autoplay) autoplay->beforeFrame(frame);
+        if (computer) computer->beforeFrame(frame);
         if (attractMode) attractMode->beforeFrame(frame);
     });
     engine.setAfterFrame([&](long frame) {

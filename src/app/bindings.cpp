@@ -202,8 +202,17 @@ std::optional<Bindings> parseBindings(const std::string& text) {
     return bindings;
 }
 
+namespace {
+
+bool givenUp(const Player& player, engine::Key key) {
+    return std::find(player.keysGivenUp.begin(), player.keysGivenUp.end(), key) != player.keysGivenUp.end();
+}
+
+}  // namespace
+
 bool Player::owns(const engine::KeyEvent& event) const {
-    if (!event.fromPad) return usesKeyboard;
+    if (!event.fromPad)
+        return usesKeyboard && !givenUp(*this, event.key ? event.key : engine::keyFromName(event.keyName));
     return !pad || *pad == event.pad;
 }
 
@@ -215,7 +224,7 @@ bool Player::held(const engine::Input& input, Action action) const {
     const ActionBindings& entry = bindings.of(action);
     if (usesKeyboard)
         for (engine::Key k : entry.keys)
-            if (k && input.isKeyDown(k)) return true;
+            if (k && input.isKeyDown(k) && !givenUp(*this, k)) return true;
     for (engine::PadButton b : entry.buttons) {
         if (b == engine::PadButton::None) continue;
         if (pad ? input.isPadButtonDown(*pad, b) : input.isPadButtonDown(b)) return true;

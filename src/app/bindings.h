@@ -89,8 +89,11 @@ struct Player {
     int number = 1;
     Bindings bindings = defaultBindings();
     bool usesKeyboard = true;
-    /// The pad (SDL's instance number) that is this player's; none: every pad.
+    /// The pad (its slot, from 0) that is this player's; none: every pad.
     std::optional<int> pad;
+    /// Keys this player's table binds but has handed to a partner on the same keyboard: while the
+    /// partner plays they are the partner's (the table itself, as stored, keeps them).
+    std::vector<engine::Key> keysGivenUp;
 
     /// Whether the event came from one of this player's devices.
     bool owns(const engine::KeyEvent& event) const;
@@ -103,5 +106,8 @@ struct Player {
 
 /// The players at this machine: player 1 always.
 std::vector<Player> defaultPlayers();
+
+/// The most players that play one level together.
+inline constexpr std::size_t MAX_PLAYERS = 2;
 
 }  // namespace app

@@ -43,7 +43,9 @@ std::string usageText() {
            "                        FRAME pad BUTTON down|up    (a, b, back, start, dpup, dpdown, ...)\n"
            "                        FRAME pad AXIS VALUE        (leftx, lefty, rightx, righty, triggerright; "
            "-1 to 1)\n"
-           "                        FRAME pad connected         (a game pad was plugged in)\n"
+           "                        FRAME pad added|removed     (a pad plugged in or unplugged)\n"
+           "                        FRAME pad N ...             (the same for pad N, from 0; pad 0 without "
+           "N)\n"
            "                        FRAME pointer X Y           (the mouse moved, no button held)\n"
            "                        FRAME window focus-lost|focus-gained|minimized|restored|resize W H\n"
            "                        FRAME screenshot FILE\n"
@@ -59,6 +61,7 @@ std::string usageText() {
            "                        status 0 won, 3 lost, 4 out of time (10 x the level's target time),\n"
            "                        5 cut short (by --frames, or the window closed) before the level's end\n"
            "  --autoplay all      ... every level of both packs in turn, one table line per level\n"
+           "  --players N         with --autoplay: 2 automatic players play together (default 1)\n"
            "  --human             with --autoplay: the automatic player plays like a person, reacting\n"
            "                        250 ms late, aiming up to 4 degrees off, knowing only the enemies and\n"
            "                        patrol waypoints it has seen on the screen, and unable to dodge a shell\n"
@@ -190,6 +193,13 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             }
         } else if (arg == "--human") {
             cl.human = true;
+        } else if (arg == "--players") {
+            if (!value(v)) return std::nullopt;
+            if (v != "1" && v != "2") {
+                error = "--players needs 1 or 2, not \"" + printable(v) + "\"";
+                return std::nullopt;
+            }
+            cl.players = v == "2" ? 2 : 1;
         } else if (arg == "--seed") {
             if (!value(v)) return std::nullopt;
             long seed = 0;
@@ -213,6 +223,10 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
     }
     if (cl.human && !cl.autoplay) {
         error = "--human goes with --autoplay";
+        return std::nullopt;
+    }
+    if (cl.players != 1 && !cl.autoplay) {
+        error = "--players goes with --autoplay";
         return std::nullopt;
     }
     return cl;

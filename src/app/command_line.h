@@ -29,6 +29,7 @@ struct CommandLine {
     int autoplayPack = 0;
     int autoplayLevel = 0;
     bool human = false;            ///< the automatic player plays with a person's limits
+    int players = 1;               ///< with --autoplay: 1, or 2 automatic players together
     unsigned seed = 1;             ///< the automatic player's seed
     std::string recordFile;        ///< every input event of the run is written here as a script
     bool noAttract = false;        ///< the idle main menu stays still (no demonstration)

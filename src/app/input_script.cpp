@@ -95,6 +95,13 @@ std::string padButtonName(const std::string& name) {
     return known ? lowerCase(name) : std::string();
 }
 
+// Pad 0 is written as scripts have always named it, without a number.
+std::string padNumber(int pad) {
+    std::string text;
+    if (pad != 0) text.append(" ").append(std::to_string(pad));
+    return text;
+}
+
 const char* toString(engine::KeyPhase phase) {
     return phase == engine::KeyPhase::Down ? "down" : "up";
 }
@@ -161,25 +168,40 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
                 return fail("expected FRAME key NAME down|up, NAME back, menu or a key name SDL knows");
             e.kind = ScriptEvent::Kind::Key;
             e.keyPhase = *phase;
-        } else if (kind == verb::PAD && w.size() == 3 && w[2] == verb::PAD_CONNECTED) {
-            e.kind = ScriptEvent::Kind::PadAdded;
         } else if (kind == verb::PAD) {
-            if (w.size() != 4) return fail("expected FRAME pad BUTTON down|up or FRAME pad AXIS VALUE");
-            if (std::string button = padButtonName(w[2]); !button.empty()) {
+            // An optional pad number comes first: no button or axis is named by digits alone.
+            std::size_t at = 2;
+            long pad = 0;
+            if (w.size() > at && toLong(w[at], pad)) {
+                if (pad < 0 || pad > MAX_SCRIPT_PAD)
+                    return fail("the pad number must be from 0 to " + std::to_string(MAX_SCRIPT_PAD));
+                ++at;
+            }
+            e.pad = static_cast<int>(pad);
+            if (w.size() == at + 1 && (w[at] == "added" || w[at] == "removed")) {
+                e.kind = w[at] == "added" ? ScriptEvent::Kind::PadAdded : ScriptEvent::Kind::PadRemoved;
+                events.push_back(e);
+                continue;
+            }
+            if (w.size() != at + 2)
+                return fail(
+                    "expected FRAME pad [N] BUTTON down|up, FRAME pad [N] AXIS VALUE or FRAME pad [N] "
+                    "added|removed");
+            if (std::string button = padButtonName(w[at]); !button.empty()) {
                 e.keyName = button;
-                auto phase = keyPhase(w[3]);
-                if (!phase) return fail("expected FRAME pad BUTTON down|up");
+                auto phase = keyPhase(w[at + 1]);
+                if (!phase) return fail("expected FRAME pad [N] BUTTON down|up");
                 e.kind = ScriptEvent::Kind::PadButton;
                 e.keyPhase = *phase;
-            } else if (std::string axis = engine::knownPadAxisName(w[2]); !axis.empty()) {
-                if (!toFloat(w[3], e.x) || !(e.x >= -1 && e.x <= 1))
-                    return fail("expected FRAME pad AXIS VALUE with VALUE from -1 to 1");
+            } else if (std::string axis = engine::knownPadAxisName(w[at]); !axis.empty()) {
+                if (!toFloat(w[at + 1], e.x) || !(e.x >= -1 && e.x <= 1))
+                    return fail("expected FRAME pad [N] AXIS VALUE with VALUE from -1 to 1");
                 e.kind = ScriptEvent::Kind::PadAxis;
                 e.keyName = axis;
             } else {
                 // Built by appending: GCC 12 misreads `"\"" + text` as an overlapping copy (-Wrestrict).
                 std::string what = "\"";
-                what.append(printable(w[2])).append("\" is no pad button or axis that SDL knows");
+                what.append(printable(w[at])).append("\" is no pad button or axis that SDL knows");
                 return fail(what);
             }
         } else if (kind == verb::POINTER) {
@@ -232,13 +254,15 @@ std::string scriptLine(const ScriptEvent& e) {
             line << verb::KEY << ' ' << writtenKeyName(e.keyName) << ' ' << toString(e.keyPhase);
             break;
         case ScriptEvent::Kind::PadButton:
-            line << verb::PAD << ' ' << e.keyName << ' ' << toString(e.keyPhase);
+            line << verb::PAD << padNumber(e.pad) << ' ' << e.keyName << ' ' << toString(e.keyPhase);
             break;
         case ScriptEvent::Kind::PadAxis:
-            line << verb::PAD << ' ' << e.keyName << ' ' << number(e.x);
+            line << verb::PAD << padNumber(e.pad) << ' ' << e.keyName << ' ' << number(e.x);
             break;
         case ScriptEvent::Kind::PadAdded:
-            line << verb::PAD << ' ' << verb::PAD_CONNECTED;
+        case ScriptEvent::Kind::PadRemoved:
+            line << verb::PAD << padNumber(e.pad) << ' '
+                 << (e.kind == ScriptEvent::Kind::PadAdded ? "added" : "removed");
             break;
         case ScriptEvent::Kind::Pointer:
             line << verb::POINTER << ' ' << number(e.x) << ' ' << number(e.y);
@@ -276,19 +300,20 @@ void ScriptPlayer::beforeFrame(long frame) {
                 input.queueKey(e.keyName, e.keyPhase);
                 break;
             case ScriptEvent::Kind::PadButton:
-                input.queuePadButton(e.keyName, e.keyPhase);
+                input.queuePadButton(e.keyName, e.keyPhase, e.pad);
                 break;
             case ScriptEvent::Kind::PadAxis:
-                input.queuePadAxis(e.keyName, e.x);
+                input.queuePadAxis(e.keyName, e.x, e.pad);
+                break;
+            case ScriptEvent::Kind::PadAdded:
+            case ScriptEvent::Kind::PadRemoved:
+                input.queuePadDevice(e.pad, e.kind == ScriptEvent::Kind::PadAdded);
                 break;
             case ScriptEvent::Kind::Pointer:
                 input.queuePointer(e.x, e.y);
                 break;
             case ScriptEvent::Kind::Window:
                 input.queueWindow(e.window);
-                break;
-            case ScriptEvent::Kind::PadAdded:
-                input.queuePadAdded();
                 break;
             default:
                 break;
@@ -314,6 +339,7 @@ ScriptEvent scriptEventOf(const engine::Input::Queued& q) {
     using Queued = engine::Input::Queued;
     ScriptEvent e;
     e.touchId = q.id;
+    e.pad = q.id;
     e.touchPhase = q.phase;
     e.x = q.x;
     e.y = q.y;
@@ -336,14 +362,17 @@ ScriptEvent scriptEventOf(const engine::Input::Queued& q) {
         case Queued::PadAxis:
             e.kind = ScriptEvent::Kind::PadAxis;
             break;
+        case Queued::PadAdded:
+            e.kind = ScriptEvent::Kind::PadAdded;
+            break;
+        case Queued::PadRemoved:
+            e.kind = ScriptEvent::Kind::PadRemoved;
+            break;
         case Queued::Pointer:
             e.kind = ScriptEvent::Kind::Pointer;
             break;
         case Queued::Window:
             e.kind = ScriptEvent::Kind::Window;
-            break;
-        case Queued::PadAdded:
-            e.kind = ScriptEvent::Kind::PadAdded;
             break;
     }
     return e;

@@ -13,24 +13,40 @@ namespace app {
 
 /// The words that open an event after its frame number, one per event kind.
 namespace script_verb {
-inline constexpr const char* TOUCH = "touch";            ///< FRAME touch ID began|moved|ended|cancelled X Y
-inline constexpr const char* MOUSE = "mouse";            ///< FRAME mouse began|moved|ended|cancelled X Y
-inline constexpr const char* KEY = "key";                ///< FRAME key NAME down|up (NAME may have spaces)
-inline constexpr const char* PAD = "pad";                ///< FRAME pad BUTTON down|up, FRAME pad AXIS VALUE
+inline constexpr const char* TOUCH = "touch";  ///< FRAME touch ID began|moved|ended|cancelled X Y
+inline constexpr const char* MOUSE = "mouse";  ///< FRAME mouse began|moved|ended|cancelled X Y
+inline constexpr const char* KEY = "key";      ///< FRAME key NAME down|up (NAME may have spaces)
+/// FRAME pad [N] BUTTON down|up, FRAME pad [N] AXIS VALUE, FRAME pad [N] added|removed: pad slot N
+/// from 0, pad 0 without it.
+inline constexpr const char* PAD = "pad";
 inline constexpr const char* POINTER = "pointer";        ///< FRAME pointer X Y (the mouse, no button held)
 inline constexpr const char* WINDOW = "window";          ///< FRAME window focus-lost|…|resize W H
 inline constexpr const char* SCREENSHOT = "screenshot";  ///< FRAME screenshot FILE
 inline constexpr const char* QUIT = "quit";              ///< FRAME quit
-/// FRAME pad connected: a game pad was plugged in (the word after PAD).
-inline constexpr const char* PAD_CONNECTED = "connected";
 }  // namespace script_verb
+
+/// The highest pad number a script line may name.
+inline constexpr int MAX_SCRIPT_PAD = 15;
 
 struct ScriptEvent {
     /// Mouse: the left button went down, moved held or came up (touch 0, as the mouse's own).
-    enum class Kind { Touch, Mouse, Key, PadButton, PadAxis, Pointer, Window, Screenshot, Quit, PadAdded };
+    enum class Kind {
+        Touch,
+        Mouse,
+        Key,
+        PadButton,
+        PadAxis,
+        PadAdded,
+        PadRemoved,
+        Pointer,
+        Window,
+        Screenshot,
+        Quit
+    };
     long frame = 0;  ///< 0 is the first frame after start-up
     Kind kind = Kind::Touch;
     int touchId = 0;
+    int pad = 0;  ///< the pad's slot for the pad kinds, from 0
     engine::TouchPhase touchPhase = engine::TouchPhase::Began;
     float x = 0;  ///< touch and pointer place; a pad axis's value, −1…1
     float y = 0;

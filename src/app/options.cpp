@@ -31,6 +31,23 @@ bool readSwitch(App& app, const char* key, bool fallback) {
     return fallback;
 }
 
+struct FriendlyFireNames {
+    const char* key;
+    const char* label;
+};
+/// By FriendlyFire's order.
+constexpr FriendlyFireNames FRIENDLY_FIRE_NAMES[] = {{"off", "Off"}, {"stun", "Stun"}, {"full", "Full"}};
+constexpr FriendlyFire FRIENDLY_FIRE_SETTINGS[] = {FriendlyFire::Off, FriendlyFire::Stun, FriendlyFire::Full};
+
+FriendlyFire readFriendlyFire(App& app, FriendlyFire fallback) {
+    const DbValue stored = readDbField(app, DB_FRIENDLY_FIRE_KEY, DbValue(friendlyFireKey(fallback)));
+    for (FriendlyFire setting : FRIENDLY_FIRE_SETTINGS)
+        if (stored.isText() && stored.asText() == friendlyFireKey(setting)) return setting;
+    std::fprintf(stderr, "WARNING: Stored %s is none of off, stun and full; using %s\n", DB_FRIENDLY_FIRE_KEY,
+                 friendlyFireKey(fallback));
+    return fallback;
+}
+
 int steppedVolume(int percent) {
     const int clamped = std::clamp(percent, 0, 100);
     return clamped / VOLUME_STEP * VOLUME_STEP;
@@ -41,6 +58,14 @@ int steppedVolume(int percent) {
 void applyVolumes(App& app, float share) {
     app.engine.audio().setMusicVolume(share * static_cast<float>(app.options.musicVolume) / 100.0f);
     app.engine.audio().setEffectsVolume(share * static_cast<float>(app.options.effectsVolume) / 100.0f);
+}
+
+const char* friendlyFireKey(FriendlyFire setting) {
+    return FRIENDLY_FIRE_NAMES[static_cast<std::size_t>(setting)].key;
+}
+
+const char* friendlyFireLabel(FriendlyFire setting) {
+    return FRIENDLY_FIRE_NAMES[static_cast<std::size_t>(setting)].label;
 }
 
 std::string bindingsDbKey(int player) {
@@ -54,6 +79,7 @@ void readOptions(App& app) {
     app.options.fullScreen = readSwitch(app, DB_FULL_SCREEN_KEY, defaults.fullScreen);
     app.options.aimLine = readSwitch(app, DB_AIM_LINE_KEY, defaults.aimLine);
     app.options.attractMode = readSwitch(app, DB_ATTRACT_MODE_KEY, defaults.attractMode);
+    app.options.friendlyFire = readFriendlyFire(app, defaults.friendlyFire);
     for (Player& player : app.players) {
         const std::string key = bindingsDbKey(player.number);
         const DbValue stored = readDbField(app, key, DbValue(""));
@@ -102,6 +128,11 @@ void setAimLine(App& app, bool on) {
 void setAttractMode(App& app, bool on) {
     app.options.attractMode = on;
     saveDbFlag(app, DB_ATTRACT_MODE_KEY, on);
+}
+
+void setFriendlyFire(App& app, FriendlyFire setting) {
+    app.options.friendlyFire = setting;
+    saveDbField(app, DB_FRIENDLY_FIRE_KEY, DbValue(friendlyFireKey(setting)));
 }
 
 void saveBindings(App& app, std::size_t index) {

@@ -14,11 +14,21 @@ inline constexpr const char* DB_EFFECTS_VOLUME_KEY = "effects_volume";
 inline constexpr const char* DB_FULL_SCREEN_KEY = "full_screen";
 inline constexpr const char* DB_AIM_LINE_KEY = "aim_line";
 inline constexpr const char* DB_ATTRACT_MODE_KEY = "attract_mode";
+/// "off", "stun" or "full": what a partner's shell does to a tank while two play.
+inline constexpr const char* DB_FRIENDLY_FIRE_KEY = "friendly_fire";
 /// "bindings_player_{n}": player n's bindings table as one text.
 std::string bindingsDbKey(int player);
 
 /// Volumes go from 0 to 100 % in steps of this.
 inline constexpr int VOLUME_STEP = 10;
+
+/// What a partner's shell does to a tank while two play: nothing (Off), stops it for
+/// FRIENDLY_STUN_MS and takes no life (Stun), or hurts it as an enemy's shell does (Full). A tank's
+/// own shell, ricocheted, hurts it whatever this says.
+enum class FriendlyFire { Off, Stun, Full };
+/// The setting's word in the store and its label on the Options screen.
+const char* friendlyFireKey(FriendlyFire setting);
+const char* friendlyFireLabel(FriendlyFire setting);
 
 struct OptionsRecord {
     int musicVolume = 100;    ///< percent, 0..100 in steps of 10
@@ -26,6 +36,7 @@ struct OptionsRecord {
     bool fullScreen = false;
     bool aimLine = false;     ///< a dotted line from the tank along the aimed shell's path
     bool attractMode = true;  ///< the idle main menu shows the game playing itself
+    FriendlyFire friendlyFire = FriendlyFire::Stun;
 };
 
 /// Reads the stored options into app.options and app.players and applies them (volumes, full
@@ -41,6 +52,7 @@ void setAttractMode(App& app, bool on);
 /// Hands the volumes to the engine at `share` (0..1) of what the options set: 1 normally, less
 /// while the title screen's demonstration plays.
 void applyVolumes(App& app, float share = 1.0f);
+void setFriendlyFire(App& app, FriendlyFire setting);
 /// Saves player `index`'s bindings (app.players[index]) as they stand.
 void saveBindings(App& app, std::size_t index);
 

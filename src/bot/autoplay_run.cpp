@@ -55,11 +55,23 @@ std::string tableLine(const LevelRun& r) {
     return line;
 }
 
-AutoplayRun::AutoplayRun(app::App& app, const play::CurrentLevel& level, unsigned seed, bool human)
-    : app_(app), level_(level), seed_(seed), player_(app, level, seed, human) {}
+AutoplayRun::AutoplayRun(app::App& app, const play::CurrentLevel& level, unsigned seed, bool human,
+                         int players)
+    : app_(app), level_(level), seed_(seed) {
+    // Two play with a pad each; player 2 joins by its pad's Start as the level begins, so a
+    // recording of the run replays it.
+    if (players >= 2) {
+        player_.emplace(app, level, seed, 1, 0);
+        partner_.emplace(app, level, seed + 1, 2, AUTOPLAY_PARTNER_PAD);
+    } else {
+        player_.emplace(app, level, seed, human);
+    }
+}
 
 void AutoplayRun::beforeFrame(long frame) {
-    if (!result_) player_.beforeFrame(frame);
+    if (result_) return;
+    player_->beforeFrame(frame);
+    if (partner_) partner_->beforeFrame(frame);
 }
 
 void AutoplayRun::afterFrame(long frame) {
@@ -77,12 +89,17 @@ void AutoplayRun::afterFrame(long frame) {
     if (!popupUp && !outOfTime) return;
 
     const bool won =
-        popupUp && app_.level.allEnemiesKilled && app_.level.lives > 0 && !game.delayingLevelFailed;
+        popupUp && app_.level.allEnemiesKilled && livesLeft(*session) > 0 && !game.delayingLevelFailed;
     LevelRun r = summary(session, won ? Outcome::won : popupUp ? Outcome::lost : Outcome::outOfTime);
     if (r.outcome == Outcome::outOfTime) r.seconds = levelFrames_ * FRAME_MS / 1000.0;
     result_ = r;
     quitFrame_ = r.outcome == Outcome::outOfTime ? frame : frame + POPUP_FRAMES;
     if (frame >= quitFrame_) app_.engine.requestQuit();
+}
+
+int AutoplayRun::livesLeft(const play::LevelSession& session) const {
+    const auto& partner = session.combat.partner;
+    return app_.level.lives + (partner ? partner->lives : 0);
 }
 
 LevelRun AutoplayRun::summary(const play::LevelSession* session, Outcome outcome) const {
@@ -91,7 +108,7 @@ LevelRun AutoplayRun::summary(const play::LevelSession* session, Outcome outcome
     r.level = app_.game.curlevel;
     r.seed = seed_;
     r.outcome = outcome;
-    r.lives = app_.level.lives;
+    r.lives = session ? livesLeft(*session) : app_.level.lives;
     r.shots = app_.levelScore.bulletsShot;
     r.hitsRequired = app_.level.numHitsRequired;
     if (session) {

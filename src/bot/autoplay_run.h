@@ -26,12 +26,15 @@ struct LevelRun {
     Outcome outcome = Outcome::lost;
     double seconds = 0;  ///< the level's stopwatch at the end
     int targetTime = 0;  ///< seconds
-    int lives = 0;
+    int lives = 0;       ///< both tanks' lives when two play
     int shots = 0;
     int hitsRequired = 0;
     double score = 0;
     double stars = 0;  ///< of 5, the star bar's fill
 };
+
+/// The pad slot of the automatic player 2.
+inline constexpr int AUTOPLAY_PARTNER_PAD = 1;
 
 /// Exit status of a run: 0 won, 3 lost, 4 out of time, 5 cut short.
 int exitStatus(Outcome outcome);
@@ -44,8 +47,11 @@ std::string tableLine(const LevelRun& run);
 class AutoplayRun {
   public:
     /// Watches the levels that `level` (the level scene's) runs in `app`; both must outlive it.
-    /// `human`: the player plays in human mode.
-    AutoplayRun(app::App& app, const play::CurrentLevel& level, unsigned seed, bool human = false);
+    /// `human`: the player plays in human mode. With `players` 2, player 1 plays with pad 0 and a
+    /// second automatic player joins with pad AUTOPLAY_PARTNER_PAD's Start and plays player 2's
+    /// tank through that pad (`human` does not apply).
+    AutoplayRun(app::App& app, const play::CurrentLevel& level, unsigned seed, bool human = false,
+                int players = 1);
     /// Before each frame's input phase: the player's touches.
     void beforeFrame(long frame);
     /// After each frame: notices the end and asks the engine to quit two seconds later.
@@ -58,10 +64,13 @@ class AutoplayRun {
   private:
     // The run as it stands; `session` may be null (the level not yet built).
     LevelRun summary(const play::LevelSession* session, Outcome outcome) const;
+    // Player 1's lives and, while two play, the partner's.
+    int livesLeft(const play::LevelSession& session) const;
     app::App& app_;
     const play::CurrentLevel& level_;
     unsigned seed_;
-    Autoplayer player_;
+    std::optional<Autoplayer> player_;  // always there
+    std::optional<Autoplayer> partner_;
     long levelFrames_ = 0;  // frames since the level's scene was built
     long quitFrame_ = -1;   // the frame after which the run quits
     std::optional<LevelRun> result_;

@@ -27,6 +27,12 @@ constexpr double HULL_TURN_RATE = combat::PLAYER_TURN_STEP * engine::FRAMES_PER_
 // A shell keeps flying only while it is on screen: targets must be inside the view around the tank.
 constexpr float VIEW_W = 480, VIEW_H = 320;
 constexpr float ENEMY_RADIUS = 14, HEAVY_RADIUS = 16;
+// Player 2 presses Start again after this many frames when the press did not seat it.
+constexpr long JOIN_RETRY_FRAMES = 15;
+// How far player 2's automatic player lets player 1 get before it drives back to it, content pixels.
+constexpr float PARTNER_LEASH = 160;
+// The partner's tank as a shot's blocker: its hull's half length.
+constexpr float PARTNER_RADIUS = 16;
 // Barrels go off when a shell touches them and destroy every tank within 55 px.
 constexpr float BLAST_RADIUS = 55;
 // Kept beyond a blast's reach when standing: barrels roll when pushed.
@@ -132,6 +138,8 @@ Blockers shotBlockers(const std::vector<Box>& walls, const WorldView& view, int 
     }
     for (const SeenEnemy& e : view.enemies)
         if (e.index != skipEnemy) b.discs.push_back({e.pos, enemyRadius(e)});
+    // The partner's tank stands in the way of a shot: none is ever aimed through it.
+    if (view.partner) b.discs.push_back({*view.partner, PARTNER_RADIUS});
     return b;
 }
 
@@ -242,6 +250,10 @@ struct Autoplayer::Impl {
     const play::CurrentLevel& level;
     std::mt19937 rng;
     TouchDriver driver;
+    int tankNumber = 1;
+    bool viaPad = false;  // plays through `pad`, not the touch screen
+    PadDriver pad;
+    long nextJoinFrame = 0;
     bool human = false;
     HumanSight sight;
     const void* levelTank = nullptr;  // the tank of the level being played, to notice a new level
@@ -288,8 +300,16 @@ struct Autoplayer::Impl {
     float caution = 1;
     double ringTurn = 0;
 
-    Impl(app::App& a, const play::CurrentLevel& l, unsigned seed, bool asHuman)
-        : app(a), level(l), rng(seed), driver(a.engine.input()), human(asHuman) {}
+    Impl(app::App& a, const play::CurrentLevel& l, unsigned seed, bool asHuman, int number,
+         std::optional<int> padSlot)
+        : app(a),
+          level(l),
+          rng(seed),
+          driver(a.engine.input()),
+          tankNumber(number),
+          viaPad(padSlot.has_value()),
+          pad(a.engine.input(), padSlot.value_or(0)),
+          human(asHuman) {}
 
     void startLevel(const WorldView& view) {
         const world::LevelPlan& plan = level.session->world.plan;
@@ -643,17 +663,34 @@ struct Autoplayer::Impl {
         return route.back();
     }
 
+    // Player 2 drops in as a person would: Start on its own pad once the level runs without it.
+    void joinWhenPlayRuns(long frame) {
+        const play::LevelSession* session = level.session.get();
+        if (!session || session->cleanedUp || session->combat.partner || !session->combat.player) return;
+        if (app.game.paused || app.game.ended || app.players.size() != 1 || frame < nextJoinFrame) return;
+        pad.pressStart();
+        nextJoinFrame = frame + JOIN_RETRY_FRAMES;
+    }
+
     void play(long frame) {
-        const WorldView truth = readWorld(app, level.session ? &level.session->combat : nullptr);
-        if (!truth.inLevel) return;
-        const void* tank = level.session->combat.player.get();
+        const WorldView truth = readWorld(app, level.session ? &level.session->combat : nullptr, tankNumber);
+        if (!truth.inLevel) {
+            if (viaPad) pad.release();
+            if (tankNumber == 2) joinWhenPlayRuns(frame);
+            return;
+        }
+        const combat::LevelCombat& combat = level.session->combat;
+        const void* tank = tankNumber == 2 ? combat.partner.get() : combat.player.get();
         if (tank != levelTank) {
             levelTank = tank;
             startLevel(truth);
         }
         const WorldView view = human ? sight.see(truth) : truth;
         if (view.ended) {
-            driver.release();
+            if (viaPad)
+                pad.release();
+            else
+                driver.release();
             return;
         }
         trackEnemies(view);
@@ -704,7 +741,12 @@ struct Autoplayer::Impl {
             } else {
                 if (frame >= replanFrame || route.empty()) {
                     const DriveField field(grid, view.player);
-                    const int goal = chooseGoal(view, grid, field, blockers);
+                    // Player 2 keeps near player 1: the screen's edges hold the two together, and a
+                    // partner pulling the other way only stalls both.
+                    const bool farFromPartner = tankNumber == 2 && view.partner &&
+                                                length(*view.partner - view.player) > PARTNER_LEASH;
+                    const int goal =
+                        farFromPartner ? grid.nodeAt(*view.partner) : chooseGoal(view, grid, field, blockers);
                     route = goal >= 0 ? field.routeTo(goal) : std::vector<Vec>{};
                     replanFrame = frame + REPLAN_FRAMES;
                 }
@@ -763,12 +805,15 @@ struct Autoplayer::Impl {
         const bool muzzleFree = shot && muzzleClearOfHull(shot->first.aim, view.playerHeading);
         // Standing with a shot the hull's own corner would stop: swing the hull round to it.
         if (shot && !muzzleFree && deflection == 0) drive = shot->first.aim;
-        driver.drive(view, frame, drive, deflection);
+        if (viaPad)
+            pad.drive(drive, deflection);
+        else
+            driver.drive(view, frame, drive, deflection);
 
         if (muzzleFree) {
             // A person's aim is a little off.
             const Vec aim = human ? aimWithError(shot->first.aim, rng) : shot->first.aim;
-            if (driver.tapToward(view, frame, aim)) {
+            if (viaPad ? pad.fireToward(aim) : driver.tapToward(view, frame, aim)) {
                 const double flightMs = shot->first.flight / PLAYER_SHELL_SPEED * 1000;
                 nextFireMs = view.clockMs + FIRE_INTERVAL_MS;
                 pending.push_back({shot->second, view.clockMs + flightMs + 150, shot->first,
@@ -781,7 +826,9 @@ struct Autoplayer::Impl {
 };
 
 Autoplayer::Autoplayer(app::App& app, const play::CurrentLevel& level, unsigned seed, bool human)
-    : impl_(std::make_unique<Impl>(app, level, seed, human)) {}
+    : impl_(std::make_unique<Impl>(app, level, seed, human, 1, std::nullopt)) {}
+Autoplayer::Autoplayer(app::App& app, const play::CurrentLevel& level, unsigned seed, int tankNumber, int pad)
+    : impl_(std::make_unique<Impl>(app, level, seed, false, tankNumber, pad)) {}
 Autoplayer::~Autoplayer() = default;
 
 void Autoplayer::beforeFrame(long frame) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bot/nav_grid.h"
+#include "bot/pad_driver.h"
 #include "bot/touch_driver.h"
 #include "bot/world_view.h"
 #include "play/level_scene.h"
@@ -73,6 +74,9 @@ class Autoplayer {
     /// Plays the levels that `level` (the level scene's) runs in `app`; both must outlive it. `human`:
     /// with a person's reaction time, sight and aim.
     Autoplayer(app::App& app, const play::CurrentLevel& level, unsigned seed, bool human = false);
+    /// The same for player `tankNumber`'s tank (1, or 2 for the partner's), played through pad `pad`
+    /// alone. Player 2 joins with that pad's Start once a level runs without it.
+    Autoplayer(app::App& app, const play::CurrentLevel& level, unsigned seed, int tankNumber, int pad);
     ~Autoplayer();
 
     /// Looks at the world and queues this frame's touches. Call before each frame's input phase.

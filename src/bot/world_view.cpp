@@ -89,14 +89,16 @@ std::vector<Box> wallBoxes(const world::LevelPlan& plan) {
     return boxes;
 }
 
-WorldView readWorld(const app::App& app, const combat::LevelCombat* level) {
+WorldView readWorld(const app::App& app, const combat::LevelCombat* level, int tankNumber) {
     WorldView view;
     const auto& game = app.game;
     if (!level) return view;
     const world::LevelWorld& world = level->world;
     if (!world.localGroup || world.localGroup->isRemoved()) return view;
-    const auto& player = level->player;
+    const auto& player = tankNumber == 2 ? level->partner : level->player;
     if (!player || player->isRemoved() || player->destroyed) return view;
+    const auto& other = tankNumber == 2 ? level->player : level->partner;
+    if (other && !other->isRemoved() && !other->destroyed) view.partner = Vec{other->x, other->y};
     view.inLevel = true;
     view.paused = game.paused;
     view.ended = game.ended;
@@ -105,7 +107,7 @@ WorldView readWorld(const app::App& app, const combat::LevelCombat* level) {
     view.camera = {game.x, game.y};
     view.player = {player->x, player->y};
     view.playerHeading = player->rotation;
-    view.lives = app.level.lives;
+    view.lives = tankNumber == 2 ? player->lives : app.level.lives;
     view.clockMs = app.engine.now();
     view.exitOpen = app.level.allEnemiesKilled && !game.paused;
 

@@ -89,6 +89,8 @@ struct WorldView {
     Vec player;
     double playerHeading = 0;
     int lives = 0;
+    /// The other player's tank while two play and it is in play: never a target, a shot's blocker.
+    std::optional<Vec> partner;
     std::vector<SeenEnemy> enemies;  ///< the living ones
     std::vector<SeenProp> props;
     std::vector<SeenShell> shells;
@@ -96,9 +98,9 @@ struct WorldView {
     double clockMs = 0;
 };
 
-/// Reads the running level `level` of `app` (null: none); `inLevel` false when no level is being
-/// played.
-WorldView readWorld(const app::App& app, const combat::LevelCombat* level);
+/// Reads the running level `level` of `app` (null: none) as player `tankNumber` (1, or 2 for the
+/// partner's tank) sees it; `inLevel` false when no level is being played with that tank in play.
+WorldView readWorld(const app::App& app, const combat::LevelCombat* level, int tankNumber = 1);
 
 /// The wall pieces of the level being played, as boxes (from the level grid as the builder reads it).
 std::vector<Box> wallBoxes(const world::LevelPlan& plan);

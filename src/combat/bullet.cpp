@@ -130,7 +130,14 @@ void probeCollision(app::App& app, const std::shared_ptr<TestBullet>& probe,
         name.find("healthKit") != std::string::npos) {
         return;  // flies on through
     }
-    if (auto owner = probe->owner.lock()) owner->targetVisible = name == "tank";
+    if (auto owner = probe->owner.lock()) {
+        const bool reached = name == "tank";
+        auto& seen = owner->tanksReached;
+        seen[static_cast<std::size_t>(probe->towardPlayer == 2)] = false;
+        // The partner's tank has tankNum 2; player 1's none.
+        if (reached) seen[static_cast<std::size_t>(tankNumOf(*other) == 2)] = true;
+        owner->targetVisible = seen[0] || seen[1];
+    }
     destroyBullet(app, probe);
 }
 
@@ -204,7 +211,7 @@ void bulletExplosion(app::App& app, engine::Group& group, float x, float y, floa
 
 std::shared_ptr<TestBullet> newTestBullet(app::App& app, engine::Group& group,
                                           const std::shared_ptr<TankObject>& owner, float x, float y,
-                                          float angle) {
+                                          float angle, int towardPlayer) {
     const Heading h = headingOf(angle);
     auto probe = app.flyingObjects.make<TestBullet>();
     group.insert(probe);
@@ -213,6 +220,7 @@ std::shared_ptr<TestBullet> newTestBullet(app::App& app, engine::Group& group,
     probe->isVisible = false;
     probe->name = "testBullet";
     probe->owner = owner;
+    probe->towardPlayer = towardPlayer;
 
     engine::BodyPtr body = app.engine.physics().addBody(probe, probeBody());
     if (body) body->setLinearVelocity(PROBE_SPEED * h.sin, -PROBE_SPEED * h.cos);

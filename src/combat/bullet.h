@@ -68,6 +68,7 @@ constexpr float PROBE_RADIUS = 5;
 struct TestBullet : engine::Circle {
     TestBullet() : engine::Circle(PROBE_RADIUS) {}
     std::weak_ptr<TankObject> owner;
+    int towardPlayer = 1;  ///< the number of the player whose tank the probe was sent toward
     engine::ListenerId frameRule = 0;
     engine::WeakHandles::Ticket handle;  ///< how the per-frame rule finds the probe (app.handles)
 };
@@ -83,7 +84,7 @@ void bulletExplosion(app::App& app, engine::Group& group, float x, float y, floa
 /// Launches a sight probe for `owner` from (x, y) toward `angle`.
 std::shared_ptr<TestBullet> newTestBullet(app::App& app, engine::Group& group,
                                           const std::shared_ptr<TankObject>& owner, float x, float y,
-                                          float angle);
+                                          float angle, int towardPlayer = 1);
 /// Removes a shell or probe with its body and per-frame rule; does nothing when already gone.
 void destroyBullet(app::App& app, const std::shared_ptr<engine::DisplayObject>& bullet);
 

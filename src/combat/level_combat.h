@@ -18,7 +18,7 @@ struct EnemyTank;
 struct LevelHooks {
     std::function<void()> levelCompleted;
     std::function<void()> levelFailed;
-    /// The player's tank is destroyed: the level's failure is pending while its explosion plays.
+    /// The last tank in play is destroyed: the level's failure is pending while its explosion plays.
     std::function<void()> playerDestroyed;
     std::function<void()> flashRed;
     /// level.lives changed: the HUD shows the lives left.
@@ -43,6 +43,8 @@ struct LevelCombat {
     world::LevelWorld& world;
     /// The player's tank, the first one built (the one every module uses); null until built.
     std::shared_ptr<PlayerTank> player;
+    /// A second player's tank, while two play; null otherwise.
+    std::shared_ptr<PlayerTank> partner;
     /// Enemy tanks in grid reading order, destroyed ones included.
     std::vector<std::shared_ptr<EnemyTank>> enemies;
     /// Cleared by the level's cleanup, so nothing the combat code still holds calls into the level.

@@ -66,10 +66,13 @@ bool inBlast(const engine::DisplayObject& tank, engine::Point centre) {
 }
 
 void blast(app::App& app, LevelCombat& level, engine::Point centre, engine::Group& layer) {
-    if (auto player = level.player;
-        player && !player->destroyed && !player->isRemoved() && inBlast(*player, centre)) {
-        destroyTank(app, level, *player, layer);
-        app.level.lives = 0;
+    // Both tanks are judged before either goes, so the second is not taken for the last one left.
+    std::vector<std::shared_ptr<PlayerTank>> caught;
+    for (const auto& tank : {level.player, level.partner})
+        if (isInPlay(tank) && inBlast(*tank, centre)) caught.push_back(tank);
+    for (const auto& tank : caught) {
+        destroyTank(app, level, *tank, layer);
+        livesOf(app, *tank) = 0;
         callHook(level.hooks.livesChanged);
     }
     // Copy: a kill may change what the level holds.
@@ -101,8 +104,11 @@ void onBarrelCollision(app::App& app, LevelCombat& level, Barrel& barrel, const 
 void onHealthKitCollision(app::App& app, LevelCombat& level, HealthKit& kit,
                           const engine::CollisionEvent& e) {
     if (kit.isRemoved() || !e.other || e.other->name != "tank") return;
-    if (app.level.lives >= app::NUM_LIVES) return;
-    app.level.lives += 1;
+    auto tank = std::dynamic_pointer_cast<PlayerTank>(e.other);
+    if (!tank) return;
+    int& lives = livesOf(app, *tank);
+    if (lives >= app::NUM_LIVES) return;
+    lives += 1;
     callHook(level.hooks.livesChanged);
     kit.removeSelf();
 }

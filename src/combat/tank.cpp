@@ -21,12 +21,13 @@ namespace {
 
 constexpr float CONTENT_HEIGHT = engine::CONTENT_HEIGHT;
 
-bool isOwnFreshShell(const Bullet& shell) {
-    return shell.parentTankName == "tank" && !shell.parentTankNum && shell.collided == 0;
+bool isOwnFreshShell(const PlayerTank& tank, const Bullet& shell) {
+    return shell.parentTankName == "tank" && shell.parentTankNum == tank.tankNum && shell.collided == 0;
 }
 
 void takeHit(app::App& app, LevelCombat& level, PlayerTank& tank, const std::shared_ptr<Bullet>& shell) {
-    app.level.lives = std::max(0, app.level.lives - shell->damage);
+    int& lives = livesOf(app, tank);
+    lives = std::max(0, lives - shell->damage);
     callHook(level.hooks.livesChanged);
     callHook(level.hooks.flashRed);
 
@@ -35,18 +36,42 @@ void takeHit(app::App& app, LevelCombat& level, PlayerTank& tank, const std::sha
     destroyBullet(app, shell);
     if (shellGroup) bulletExplosion(app, *shellGroup, sx, sy, 2);
 
-    if (app.level.lives == 0) {
+    if (lives == 0) {
         if (auto group = tank.dispGroup.lock()) destroyTank(app, level, tank, *group);
     } else {
         app::playSfx(app, app.audio.nonFatalExplosionSfx);
     }
 }
 
+/// A partner's shell, by the friendly-fire setting: gone in a flash, the tank stopped for a moment,
+/// or a hit as an enemy's.
+void takeFriendlyHit(app::App& app, LevelCombat& level, PlayerTank& tank,
+                     const std::shared_ptr<Bullet>& shell) {
+    const app::FriendlyFire setting = app.options.friendlyFire;
+    if (setting == app::FriendlyFire::Full) {
+        takeHit(app, level, tank, shell);
+        return;
+    }
+    const float sx = shell->x, sy = shell->y;
+    engine::Group* shellGroup = shell->parent();
+    destroyBullet(app, shell);
+    if (shellGroup) bulletExplosion(app, *shellGroup, sx, sy, 2);
+    if (setting == app::FriendlyFire::Stun) {
+        tank.stunnedUntilMs = app.engine.now() + FRIENDLY_STUN_MS;
+        if (auto body = app.engine.physics().bodyOf(&tank)) body->setLinearVelocity(0, 0);
+    }
+}
+
 void onCollision(app::App& app, LevelCombat& level, PlayerTank& tank, const engine::CollisionEvent& e) {
     if (tank.destroyed || !e.other || e.other->name != "bullet") return;
     auto shell = std::dynamic_pointer_cast<Bullet>(e.other);
-    if (!shell || shell->isRemoved() || isOwnFreshShell(*shell)) return;
-    takeHit(app, level, tank, shell);
+    if (!shell || shell->isRemoved() || isOwnFreshShell(tank, *shell)) return;
+    if (app.engine.now() < tank.unhurtUntilMs) return;
+    // A player's shell that left another tank: its own ricochets hurt it as they always have.
+    if (shell->firedByPlayer() && shell->parentTankNum != tank.tankNum)
+        takeFriendlyHit(app, level, tank, shell);
+    else
+        takeHit(app, level, tank, shell);
 }
 
 void exitTest(app::App& app, LevelCombat& level, PlayerTank& tank) {
@@ -66,21 +91,50 @@ bool fire(app::App& app, PlayerTank& tank) {
     if (!group || group->isRemoved()) return false;
     const float angle = tank.rotation + tank.turret->rotation;
     app::playSfx(app, app.audio.playerFireSfx);
-    newBullet(app, *group, tank.x, tank.y, angle, "tank", std::nullopt, tank.bullet);
+    newBullet(app, *group, tank.x, tank.y, angle, "tank", tank.tankNum, tank.bullet);
     tank.lastShotMs = now;
     ++app.levelScore.bulletsShot;
+    ++tank.shellsFired;
     return true;
+}
+
+/// The level's other tank than `tank`, while it is in play.
+std::shared_ptr<PlayerTank> otherInPlay(const LevelCombat& level, const PlayerTank& tank) {
+    for (const auto& other : {level.player, level.partner})
+        if (other.get() != &tank && isInPlay(other)) return other;
+    return nullptr;
 }
 
 }  // namespace
 
+int& livesOf(app::App& app, PlayerTank& tank) {
+    return tank.number == 1 ? app.level.lives : tank.lives;
+}
+
+bool isInPlay(const std::shared_ptr<PlayerTank>& tank) {
+    return tank && !tank->destroyed && !tank->isRemoved();
+}
+
+std::shared_ptr<PlayerTank> firerOf(const LevelCombat& level, const Bullet& shell) {
+    if (!shell.firedByPlayer()) return nullptr;
+    for (const auto& tank : {level.player, level.partner})
+        if (tank && tank->tankNum == shell.parentTankNum) return tank;
+    return nullptr;
+}
+
+std::shared_ptr<PlayerTank> firstInPlay(const LevelCombat& level) {
+    if (isInPlay(level.player)) return level.player;
+    return isInPlay(level.partner) ? level.partner : nullptr;
+}
+
 std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const PlayerTankOptions& options) {
     auto tank = std::make_shared<PlayerTank>();
     // Hull and turret: the turret turns about a pivot 8 px below its image's centre, at (−1, 0).
-    tank->hull = std::make_shared<engine::Image>("tankP.png", 30, 32);
+    const bool partner = options.number != 1;
+    tank->hull = std::make_shared<engine::Image>(partner ? PARTNER_HULL_IMAGE : "tankP.png", 30, 32);
     tank->hull->x = -1;
     tank->hull->y = -1;
-    tank->turret = std::make_shared<engine::Image>("turretP.png", 19, 33);
+    tank->turret = std::make_shared<engine::Image>(partner ? "turretP2.png" : "turretP.png", 19, 33);
     tank->turret->anchorY = (33.0f / 2 + 8) / 33.0f;
     tank->turret->x = -1;
     tank->turret->y = 0;
@@ -91,6 +145,11 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const Pla
     tank->x = options.x;
     tank->y = options.y;
     tank->name = "tank";
+    tank->number = options.number;
+    if (options.number != 1) {
+        tank->tankNum = options.number;
+        tank->lives = app::NUM_LIVES;
+    }
     if (options.dispGroup) {
         options.dispGroup->insert(tank);
         tank->dispGroup = std::static_pointer_cast<engine::Group>(options.dispGroup->shared_from_this());
@@ -109,12 +168,6 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const Pla
     def.angularDamping = 5;
     auto body = app.engine.physics().addBody(tank, def);
 
-    auto marker = app.engine.newImage(&app.engine.screen(), "Target.png", 87, 87);
-    marker->alpha = 0;
-    tank->touchFeedback = marker;
-
-    registerTouchControls(app, tank);
-
     app::App* appPtr = &app;
     LevelCombat* levelPtr = &level;
     std::weak_ptr<PlayerTank> weak = tank;
@@ -123,6 +176,22 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const Pla
             if (auto self = weak.lock()) onCollision(*appPtr, *levelPtr, *self, e);
         });
     }
+
+    auto addExitTest = [&] {
+        tank->exitTest = app::addLevelFrameListener(app, [appPtr, levelPtr, weak](const engine::FrameEvent&) {
+            if (auto self = weak.lock()) exitTest(*appPtr, *levelPtr, *self);
+        });
+    };
+    if (options.number != 1) {
+        addExitTest();
+        if (!level.partner) level.partner = tank;
+        return tank;
+    }
+
+    auto marker = app.engine.newImage(&app.engine.screen(), "Target.png", 87, 87);
+    marker->alpha = 0;
+    tank->touchFeedback = marker;
+    registerTouchControls(app, tank);
 
     JoystickOptions joy;
     joy.outerImage = "JoystickOuter.png";
@@ -139,10 +208,7 @@ std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const Pla
     joy.maxDistanceMult = 2;
     tank->joystick = newJoystick(app, joy);
     joystickStop(app, *tank->joystick);
-
-    tank->exitTest = app::addLevelFrameListener(app, [appPtr, levelPtr, weak](const engine::FrameEvent&) {
-        if (auto self = weak.lock()) exitTest(*appPtr, *levelPtr, *self);
-    });
+    addExitTest();
     if (!level.player) level.player = tank;
     return tank;
 }
@@ -151,7 +217,7 @@ void tankMove(app::App& app, PlayerTank& tank, const DriveCommand& drive) {
     if (tank.destroyed || tank.isRemoved()) return;
     auto body = app.engine.physics().bodyOf(&tank);
     if (!body) return;
-    if (app.game.paused) {
+    if (app.game.paused || app.engine.now() < tank.stunnedUntilMs) {
         body->setLinearVelocity(0, 0);
         return;
     }
@@ -194,10 +260,14 @@ void rotateTurret(app::App& app, PlayerTank& tank, float screenX, float screenY)
 void destroyTank(app::App& app, LevelCombat& level, PlayerTank& tank, engine::Group& dispGroup) {
     if (tank.destroyed || tank.isRemoved()) return;
     tank.destroyed = true;
-    callHook(level.hooks.playerDestroyed);
-
-    LevelCombat* levelPtr = &level;
-    newExplosion(app, dispGroup, tank.x, tank.y, 1, [levelPtr] { callHook(levelPtr->hooks.levelFailed); });
+    if (otherInPlay(level, tank)) {
+        newExplosion(app, dispGroup, tank.x, tank.y, 1);
+    } else {
+        callHook(level.hooks.playerDestroyed);
+        LevelCombat* levelPtr = &level;
+        newExplosion(app, dispGroup, tank.x, tank.y, 1,
+                     [levelPtr] { callHook(levelPtr->hooks.levelFailed); });
+    }
     app::playSfx(app, app.audio.playerExplosionSfx);
     if (tank.joystick) joystickStop(app, *tank.joystick);
     app::removeLevelFrameListener(app, std::exchange(tank.exitTest, 0));

@@ -38,9 +38,22 @@ struct PlayerTankOptions {
     engine::Group* dispGroup = nullptr;
     float x = 0;
     float y = 0;
+    /// 1 for the player's tank; 2 for a second player's, which has no touch controls (the screen is
+    /// player 1's) and keeps its own lives.
+    int number = 1;
 };
 
-/// The player's tank (name "tank", no tankNum). Its rotation is the hull's heading in degrees,
+/// Player 1's hull while two play (its number on the deck), and player 2's.
+inline constexpr const char* NUMBERED_HULL_IMAGE = "tankP1.png";
+inline constexpr const char* PARTNER_HULL_IMAGE = "tankP2.png";
+
+/// How long a second player's tank blinks and takes no hurt after it appears, milliseconds.
+inline constexpr double PARTNER_ARRIVAL_MS = 2000;
+/// How long a partner's shell stops a tank under the Stun friendly-fire setting, milliseconds.
+inline constexpr double FRIENDLY_STUN_MS = 1500;
+
+/// The player's tank (name "tank"; no tankNum, a second player's tankNum 2, so its own fresh shells
+/// pass it as the player's pass the player). Its rotation is the hull's heading in degrees,
 /// 0 = up, clockwise; the turret's rotation is relative to the hull. Lives until destroyTank or the
 /// removal of the level's display groups; the player's lives are level.lives.
 struct PlayerTank : TankObject {
@@ -55,15 +68,34 @@ struct PlayerTank : TankObject {
     engine::ListenerId exitTest = 0;         ///< per-frame exit test; 0 once stopped
     engine::ListenerId touchHandler = 0;     ///< the screen-wide touch handler
     bool drivenByKeys = false;               ///< keys or a pad stick drive it: a press is a tap, never a drag
+    int number = 1;                          ///< 1, or 2 for a second player's tank
+    double unhurtUntilMs = -1;               ///< engine clock, ms: shells do not hurt it before this
+    double stunnedUntilMs = -1;              ///< engine clock, ms: a partner's shell stopped it till then
+    int shellsFired = 0;                     ///< this level, for the player's own accuracy
+    int enemyHits = 0;                       ///< this tank's shells that hit an enemy
+    int kills = 0;                           ///< enemies this tank's shells destroyed
     /// The tank's joystick and touch marker on the screen layer; they stay after the tank is destroyed
     /// until the level's cleanup removes them and drops the handles.
     std::shared_ptr<Joystick> joystick;
     engine::DisplayPtr touchFeedback;
 };
 
+/// The tank's lives: level.lives for player 1's (the score and the HUD read them), the tank's own
+/// for a second player's.
+int& livesOf(app::App& app, PlayerTank& tank);
+
+/// Whether the tank still plays: built, not destroyed, not removed.
+bool isInPlay(const std::shared_ptr<PlayerTank>& tank);
+
+/// The player's tank that fired `shell`; null for an enemy's shell.
+std::shared_ptr<PlayerTank> firerOf(const LevelCombat& level, const Bullet& shell);
+
+/// Player 1's tank while it is in play, else the partner's while it is; null when neither is.
+std::shared_ptr<PlayerTank> firstInPlay(const LevelCombat& level);
+
 /// Builds the player's tank of `level` with its body, touch marker, screen-wide touch handler, joystick
 /// and exit test; listeners are recorded in game.levelListeners. `level` keeps it as its player unless
-/// it has one already.
+/// it has one already; a tank numbered 2 is the level's partner, with NUM_LIVES of its own.
 std::shared_ptr<PlayerTank> newTank(app::App& app, LevelCombat& level, const PlayerTankOptions& options);
 /// The drive rule, handed a drive on every frame while one lasts and once idle when it ends: by the
 /// joystick's onMove, the keys and a pad.
@@ -79,8 +111,9 @@ bool fireAt(app::App& app, PlayerTank& tank, const FireCommand& shot);
 /// Turns the turret toward the screen point (content pixels) at once and fires if 400 ms have passed
 /// since the last shot. Ignored while the game is paused.
 void rotateTurret(app::App& app, PlayerTank& tank, float screenX, float screenY);
-/// Destroys the player's tank: the level ends, the explosion plays in `dispGroup` and the level fails
-/// when it is over. Does nothing for a tank already destroyed.
+/// Destroys the player's tank: its explosion plays in `dispGroup`. When no other tank is in play the
+/// level ends and fails once the explosion is over; while another is, this one is only out of the
+/// level. Does nothing for a tank already destroyed.
 void destroyTank(app::App& app, LevelCombat& level, PlayerTank& tank, engine::Group& dispGroup);
 
 }  // namespace combat

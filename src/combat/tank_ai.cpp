@@ -64,9 +64,21 @@ bool inView(const app::App& app, const EnemyTank& tank) {
     return world::isObjectInCameraView(app, tank.x, tank.y, ENEMY_VIEW_MARGIN);
 }
 
-std::shared_ptr<PlayerTank> livePlayer(const LevelCombat& level) {
-    const auto& player = level.player;
-    return player && !player->destroyed && !player->isRemoved() ? player : nullptr;
+/// The nearest tank in play that the enemy's last probes reached: player 1's alone as long as one
+/// plays.
+std::shared_ptr<PlayerTank> aimedTank(const LevelCombat& level, const EnemyTank& tank) {
+    if (!level.partner) return isInPlay(level.player) ? level.player : nullptr;
+    std::shared_ptr<PlayerTank> nearest;
+    double best = 0;
+    for (const auto& target : {level.player, level.partner}) {
+        if (!isInPlay(target) || !tank.tanksReached[static_cast<std::size_t>(target->number == 2)]) continue;
+        const double d = std::hypot(target->x - tank.x, target->y - tank.y);
+        if (!nearest || d < best) {
+            nearest = target;
+            best = d;
+        }
+    }
+    return nearest;
 }
 
 void drive(app::App& app, EnemyTank& tank) {
@@ -155,6 +167,9 @@ void takeHit(app::App& app, LevelCombat& level, EnemyTank& tank, const std::shar
     tank.stopMoving = true;
     tank.lives = std::max(0, tank.lives - shell->damage);
     showLivesLeft(tank);
+    const auto firer = firerOf(level, *shell);
+    if (firer) ++firer->enemyHits;
+    if (firer && tank.lives == 0) ++firer->kills;
 
     const float sx = shell->x, sy = shell->y;
     engine::Group* shellGroup = shell->parent();
@@ -181,12 +196,19 @@ void onCollision(app::App& app, LevelCombat& level, EnemyTank& tank, const engin
 
 void sightTest(app::App& app, const LevelCombat& level, EnemyTank& tank) {
     if (app.game.ended || isGone(tank) || app.game.paused || !inView(app, tank)) return;
-    auto player = livePlayer(level);
     auto group = tank.dispGroup.lock();
-    if (!player || !group) return;
-    const double theta = engine::relAngle(tank.x, tank.y, player->x, player->y);
-    newTestBullet(app, *group, std::static_pointer_cast<TankObject>(tank.shared_from_this()), tank.x - 8.5f,
-                  tank.y, static_cast<float>(theta));
+    if (!group) return;
+    // One probe toward each tank in play; a tank out of play is seen no more.
+    for (const auto& player : {level.player, level.partner}) {
+        if (!player) continue;
+        if (!isInPlay(player)) {
+            tank.tanksReached[static_cast<std::size_t>(player->number == 2)] = false;
+            continue;
+        }
+        const double theta = engine::relAngle(tank.x, tank.y, player->x, player->y);
+        newTestBullet(app, *group, std::static_pointer_cast<TankObject>(tank.shared_from_this()),
+                      tank.x - 8.5f, tank.y, static_cast<float>(theta), player->number);
+    }
 }
 
 void fire(app::App& app, EnemyTank& tank) {
@@ -289,7 +311,7 @@ std::shared_ptr<EnemyTank> newTank(app::App& app, LevelCombat& level, const Enem
 
 void rotateTurret(app::App& app, const LevelCombat& level, EnemyTank& tank) {
     if (app.game.ended || isGone(tank) || app.game.paused || !tank.targetVisible) return;
-    auto player = livePlayer(level);
+    auto player = aimedTank(level, tank);
     if (!player) return;
     const double theta = engine::relAngle(tank.x, tank.y, player->x, player->y);
     const float aim = static_cast<float>(theta - tank.rotation);
@@ -325,7 +347,9 @@ void destroyTank(app::App& app, LevelCombat& level, EnemyTank& tank, engine::Gro
     callHook(level.hooks.enemyDestroyed);
     if (app.level.numEnemiesAlive == 0) {
         app.level.allEnemiesKilled = true;
-        world::openDoor(app, level.world, level.player);
+        // The camera comes back to player 1's tank, or to the partner's once player 1's is out.
+        const bool partnerOnly = !isInPlay(level.player) && isInPlay(level.partner);
+        world::openDoor(app, level.world, partnerOnly ? level.partner : level.player);
     }
     tank.removeSelf();
 }

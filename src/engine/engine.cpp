@@ -175,7 +175,8 @@ Engine::~Engine() {
     physics_.reset();
     audio_.reset();
     renderer_.reset();
-    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    for (SDL_GameController* pad : pads_)
+        if (pad) SDL_GameControllerClose(pad);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -374,6 +375,12 @@ void Engine::atEndOfFrame(long frame, std::function<void()> fn) {
     }
 }
 
+int Engine::padSlot(int instanceId) const {
+    SDL_GameController* pad = SDL_GameControllerFromInstanceID(instanceId);
+    auto it = pad ? std::find(pads_.begin(), pads_.end(), pad) : pads_.end();
+    return it == pads_.end() ? -1 : static_cast<int>(it - pads_.begin());
+}
+
 void Engine::pumpPlatformEvents() {
     SDL_Event e;
     int w = 0, h = 0;
@@ -420,35 +427,36 @@ void Engine::pumpPlatformEvents() {
                 }
                 break;
             case SDL_CONTROLLERDEVICEADDED:
+                // A pad takes the lowest free slot, so one plugged back in is the same pad to the game.
                 if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-                    pads_.push_back(pad);
-                    input_->queuePadAdded(
-                        static_cast<int>(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))));
+                    auto slot = std::find(pads_.begin(), pads_.end(), nullptr);
+                    if (slot == pads_.end()) slot = pads_.insert(pads_.end(), nullptr);
+                    *slot = pad;
+                    input_->queuePadDevice(static_cast<int>(slot - pads_.begin()), true);
                 }
                 break;
-            case SDL_CONTROLLERDEVICEREMOVED: {
-                SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which);
-                if (auto it = std::find(pads_.begin(), pads_.end(), pad); pad && it != pads_.end()) {
-                    SDL_GameControllerClose(pad);
-                    pads_.erase(it);
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (const int slot = padSlot(e.cdevice.which); slot >= 0) {
+                    SDL_GameControllerClose(pads_[static_cast<std::size_t>(slot)]);
+                    pads_[static_cast<std::size_t>(slot)] = nullptr;
+                    input_->queuePadDevice(slot, false);
                 }
-                // Whatever that pad held is let go, so a tank does not drive on by itself.
-                input_->releaseHeld();
                 break;
-            }
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
                 if (const char* name = SDL_GameControllerGetStringForButton(
-                        static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+                        static_cast<SDL_GameControllerButton>(e.cbutton.button));
+                    name && padSlot(e.cbutton.which) >= 0)
                     input_->queuePadButton(name,
                                            e.type == SDL_CONTROLLERBUTTONDOWN ? KeyPhase::Down : KeyPhase::Up,
-                                           static_cast<int>(e.cbutton.which));
+                                           padSlot(e.cbutton.which));
                 break;
             case SDL_CONTROLLERAXISMOTION:
                 if (const char* name =
-                        SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis)))
+                        SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis));
+                    name && padSlot(e.caxis.which) >= 0)
                     input_->queuePadAxis(name, std::clamp(e.caxis.value / PAD_AXIS_MAX, -1.0f, 1.0f),
-                                         static_cast<int>(e.caxis.which));
+                                         padSlot(e.caxis.which));
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

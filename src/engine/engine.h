@@ -200,8 +200,9 @@ class Engine {
     std::function<void(bool)> fullscreenListener_;
     struct {
         int x = 0, y = 0, w = 0, h = 0;
-    } windowed_;  // the window's place before it went full screen
-    std::vector<_SDL_GameController*> pads_;
+    } windowed_;                              // the window's place before it went full screen
+    std::vector<_SDL_GameController*> pads_;  // the open pad in each slot; null = free
+    int padSlot(int instanceId) const;        // −1 for a pad not open
     bool outlinesShown_ = false;
     /// Frees the textures of images that only scenes gone could show, once per scene change.
     void releaseImagesOfOtherScenes();

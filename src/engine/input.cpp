@@ -70,6 +70,16 @@ void Input::releaseHeld() {
     padAxes_.clear();
 }
 
+void Input::releasePad(int pad) {
+    for (auto it = padButtonsHeld_.begin(); it != padButtonsHeld_.end();)
+        it = it->first == pad ? padButtonsHeld_.erase(it) : std::next(it);
+    // The names of held buttons are kept for any pad: keep those another pad still holds.
+    padButtonsDown_.clear();
+    for (const auto& [other, button] : padButtonsHeld_) padButtonsDown_.insert(padButtonName(button));
+    for (auto it = padAxes_.begin(); it != padAxes_.end();)
+        it = it->first.first == pad ? padAxes_.erase(it) : std::next(it);
+}
+
 void Input::setFocus(const DisplayPtr& object, int id) {
     if (object)
         focus_.set(id, object);
@@ -206,6 +216,13 @@ void Input::dispatchQueued(double nowMs) {
                 padAxisListeners_.dispatch(PadAxisEvent{q.name, q.x, q.id});
                 break;
             }
+            case Queued::PadAdded:
+            case Queued::PadRemoved: {
+                const bool added = q.kind == Queued::PadAdded;
+                if (!added) releasePad(q.id);
+                padDeviceListeners_.dispatch(PadDeviceEvent{q.id, added});
+                break;
+            }
             case Queued::Pointer:
                 mouseSeen_ = true;
                 pointer_ = {q.x, q.y};
@@ -214,8 +231,6 @@ void Input::dispatchQueued(double nowMs) {
                 // The releases of keys held now go to whichever window has the focus next.
                 if (q.window.change == WindowChange::FocusLost) releaseHeld();
                 windowListeners_.dispatch(q.window);
-                break;
-            case Queued::PadAdded:
                 break;
         }
     }

@@ -48,7 +48,7 @@ struct KeyEvent {
     /// key); the input fills both from the name.
     Key key{};
     PadButton button = PadButton::None;
-    /// Which pad: SDL's instance number of the controller, 0 in scripts.
+    /// Which pad: its slot, from 0 (the first pad plugged in; a script's pad N).
     int pad = 0;
     /// Back: "back", Backspace, AC Back, Escape, pad b and back. Menu: "menu", F1, Menu, Application,
     /// pad start.
@@ -60,7 +60,14 @@ struct KeyEvent {
 struct PadAxisEvent {
     std::string axis;
     float value = 0;
-    int pad = 0;  ///< SDL's instance number of the controller, 0 in scripts
+    int pad = 0;  ///< the pad's slot, from 0 (a script's pad N)
+};
+
+/// A game pad was plugged in or unplugged: `pad` is its slot, from 0 (a pad plugged in takes the
+/// lowest free slot, so a pad plugged back in gets its old one).
+struct PadDeviceEvent {
+    int pad = 0;
+    bool added = true;
 };
 
 enum class WindowChange { FocusLost, FocusGained, Minimized, Restored, Resized };
@@ -113,6 +120,11 @@ class Input {
         return padAxisListeners_.add(std::move(listener));
     }
     void removePadAxisListener(ListenerId id) { padAxisListeners_.remove(id); }
+    /// Pad device listeners get every pad plugged in or unplugged; they only watch.
+    ListenerId addPadDeviceListener(std::function<void(const PadDeviceEvent&)> listener) {
+        return padDeviceListeners_.add(std::move(listener));
+    }
+    void removePadDeviceListener(ListenerId id) { padDeviceListeners_.remove(id); }
     ListenerId addWindowListener(std::function<void(const WindowEvent&)> listener) {
         return windowListeners_.add(std::move(listener));
     }
@@ -131,7 +143,7 @@ class Input {
 
     /// An event waiting for the next frame's input phase.
     struct Queued {
-        enum Kind { Touch, Mouse, Key, PadButton, PadAxis, Pointer, Window, PadAdded } kind;
+        enum Kind { Touch, Mouse, Key, PadButton, PadAxis, PadAdded, PadRemoved, Pointer, Window } kind;
         int id;
         TouchPhase phase;
         float x, y;
@@ -151,18 +163,21 @@ class Input {
     void queueKey(std::string keyName, KeyPhase phase) {
         push({Queued::Key, 0, {}, 0, 0, std::move(keyName), phase, {}});
     }
-    /// A pad's button or axis; `pad` is the controller's instance number (its `id` in the queue).
+    /// A pad's button or axis; `pad` is the controller's slot, from 0 (its `id` in the queue).
     void queuePadButton(std::string button, KeyPhase phase, int pad = 0) {
         push({Queued::PadButton, pad, {}, 0, 0, std::move(button), phase, {}});
     }
     void queuePadAxis(std::string axis, float value, int pad = 0) {
         push({Queued::PadAxis, pad, {}, value, 0, std::move(axis), {}, {}});
     }
+    /// Pad slot `pad` was plugged in (`added`) or unplugged; an unplugged pad's held buttons and axes
+    /// are let go, so a tank does not drive on by itself.
+    void queuePadDevice(int pad, bool added) {
+        push({added ? Queued::PadAdded : Queued::PadRemoved, pad, {}, 0, 0, {}, {}, {}});
+    }
     /// The mouse pointer moved with no button held (content coordinates).
     void queuePointer(float x, float y) { push({Queued::Pointer, 0, {}, x, y, {}, {}, {}}); }
     void queueWindow(WindowEvent event) { push({Queued::Window, 0, {}, 0, 0, {}, {}, event}); }
-    /// A game pad was plugged in (`pad`: its instance number). Only the gate and observer see it.
-    void queuePadAdded(int pad = 0) { push({Queued::PadAdded, pad, {}, 0, 0, {}, {}, {}}); }
     /// While on, every event queued is marked `synthetic`: the game's own input, not a person's.
     void setQueueingSynthetic(bool on) { queueingSynthetic_ = on; }
     /// Called with every queued event just before it is dispatched, whatever device it came from
@@ -204,8 +219,10 @@ class Input {
     Point pointer() const { return pointer_; }
     /// Whether a mouse has moved or pressed since the start (scripted touches are not a mouse).
     bool mouseSeen() const { return mouseSeen_; }
-    /// Forgets every held key, button and axis (the pad was unplugged, the window lost the keyboard).
+    /// Forgets every held key, button and axis (the window lost the keyboard).
     void releaseHeld();
+    /// Forgets what pad `pad` holds (it was unplugged).
+    void releasePad(int pad);
 
   private:
     bool dispatchToTree(DisplayObject& node, TouchEvent& event);
@@ -218,6 +235,7 @@ class Input {
     ListenerList<bool(const TouchEvent&)> screenListeners_;
     ListenerList<bool(const KeyEvent&)> keyListeners_;
     ListenerList<void(const PadAxisEvent&)> padAxisListeners_;
+    ListenerList<void(const PadDeviceEvent&)> padDeviceListeners_;
     ListenerList<void(const WindowEvent&)> windowListeners_;
     std::set<std::string> keysDown_;
     std::set<std::int32_t> keysHeld_;

@@ -77,7 +77,7 @@ void hideAimMarks(app::App& app, DesktopControls& c) {
     c.reticle->isVisible = false;
     c.crosshair->isVisible = false;
     hideAimLine(c.aimLine);
-    app.engine.showSystemCursor(true);
+    if (c.player == 0) app.engine.showSystemCursor(true);
 }
 
 /// The aim keys turn the keyboard's reticle, from the turret's heading the first time.
@@ -93,7 +93,9 @@ void turnKeyAim(const app::Player& player, const engine::Input& input, const com
 }
 
 void onFrame(app::App& app, const combat::LevelCombat& level, DesktopControls& c) {
-    const std::shared_ptr<combat::PlayerTank>& tank = level.player;
+    // The mouse is player 1's, as the touch screen is.
+    const bool ownsMouse = c.player == 0;
+    const std::shared_ptr<combat::PlayerTank>& tank = ownsMouse ? level.player : level.partner;
     const std::shared_ptr<combat::Joystick> touchStick = tank ? tank->joystick : nullptr;
     const bool running = tank && !tank->destroyed && !app.game.paused && !app.game.ended;
     const bool fire = std::exchange(c.firePending, false);
@@ -104,7 +106,7 @@ void onFrame(app::App& app, const combat::LevelCombat& level, DesktopControls& c
     const bool triggerPulled = trigger && !c.triggerHeld;
     c.triggerHeld = trigger;
     const engine::Point pointer = input.pointer();
-    if (pointer.x != c.lastPointer.x || pointer.y != c.lastPointer.y) {
+    if (ownsMouse && (pointer.x != c.lastPointer.x || pointer.y != c.lastPointer.y)) {
         c.lastDevice = LastDevice::Pointer;
         if (input.mouseSeen()) c.aimedLast = AimDevice::Mouse;
     }
@@ -151,11 +153,12 @@ void onFrame(app::App& app, const combat::LevelCombat& level, DesktopControls& c
     c.reticle->isVisible = padAim || keyAiming;
     c.reticle->x = aim.x;
     c.reticle->y = aim.y;
-    const bool crosshair = input.mouseSeen() && c.aimedLast == AimDevice::Mouse && overPlayArea(pointer);
+    const bool crosshair =
+        ownsMouse && input.mouseSeen() && c.aimedLast == AimDevice::Mouse && overPlayArea(pointer);
     c.crosshair->isVisible = crosshair;
     c.crosshair->x = pointer.x;
     c.crosshair->y = pointer.y;
-    app.engine.showSystemCursor(!crosshair);
+    if (ownsMouse) app.engine.showSystemCursor(!crosshair);
     const engine::Point tankAt{tank->x, tank->y};
     if (app.options.aimLine && (c.reticle->isVisible || crosshair)) {
         const double lineHeading =
@@ -171,8 +174,10 @@ void onFrame(app::App& app, const combat::LevelCombat& level, DesktopControls& c
     if (fire) {
         if (keyAiming)
             combat::fireAt(app, *tank, {Aim::Heading, 0, 0, *c.keyAimHeading});
-        else
+        else if (ownsMouse)
             combat::fireAt(app, *tank, {Aim::ScreenPoint, pointer.x, pointer.y, 0});
+        else
+            combat::fireAt(app, *tank, {Aim::Heading, 0, 0, turretHeading(*tank)});
     }
     const double padHeading = padAim ? padAim->angle : turretHeading(*tank);
     if (padFire || triggerPulled) combat::fireAt(app, *tank, {Aim::Heading, 0, 0, padHeading});

@@ -26,6 +26,7 @@ void removeHudAndBanner(LevelSession& session) {
     removeEnemyCount(session.enemyCount);
     if (session.levelIntroGroup) session.levelIntroGroup->removeSelf();
     if (session.desktopControls) removeDesktopControls(session.app, *session.desktopControls);
+    removeSecondPlayer(session.app, session.secondPlayer);
 }
 
 /// The hit flash, the letterbox bars and a popup the back key left open.

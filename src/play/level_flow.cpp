@@ -9,10 +9,14 @@
 #include "app/outside_services.h"
 #include "app/progress.h"
 #include "app/sound.h"
+#include "app/time_keeper.h"
+#include "combat/tank.h"
 #include "play/level_cleanup.h"
 #include "play/level_phase.h"
 #include "play/level_session.h"
+#include "play/player_tallies.h"
 #include "scoring/score.h"
+#include "scoring/two_player_score.h"
 #include "screens/options_screen.h"
 #include "screens/popup_menu.h"
 #include "screens/preloader.h"
@@ -126,6 +130,7 @@ void showPausePopup(LevelSession& session) {
     auto holder = std::make_shared<engine::Group>();
     holder->insert(button);
     popup->insert(holder);
+    addPartnerLeavesIcon(session, *popup);
 }
 
 void openPause(LevelSession& session) {
@@ -225,19 +230,23 @@ void levelCompleted(LevelSession& session) {
     const bool lastOfAll =
         custom ? !app.game.customLevel->startNext
                : pack == app.game.numlevelpacks && app.game.curlevel == app.game.numlevels[pack];
+    const app::TimeKeeper* stopwatch = session.world.timeKeeper.get();
+    const scoring::LevelTime time{stopwatch ? stopwatch->getTimeSeconds() : 0.0,
+                                  static_cast<double>(session.world.desc.targetTime)};
+    const bool byTwo = static_cast<bool>(session.combat.partner);
     if (custom) {
         // The player's own level: its own best only; the packs' progress stays as it is.
-        const app::TimeKeeper* stopwatch = session.world.timeKeeper.get();
-        scoring::calcAndStoreCustomScore(app, {stopwatch ? stopwatch->getTimeSeconds() : 0.0,
-                                               static_cast<double>(session.world.desc.targetTime)});
+        scoring::calcAndStoreCustomScore(app, time);
+    } else if (byTwo) {
+        // Kept apart from every single-player key: no global score, leaderboard, win flag or unlock.
+        scoring::calcAndStoreTwoPlayerScore(app, time, session.combat.partner->lives);
+        app::util::logAnalyticsEvent(app, levelText(app) + " completed");
     } else {
         // The best score, the global score that counts it and the bonus, the win flag and the unlock
         // reach the store together: the global score is read back at start-up, never recomputed, so
         // a kill between these saves would lose points for good.
         app::SaveBatch completion(app);
-        const app::TimeKeeper* stopwatch = session.world.timeKeeper.get();
-        scoring::calcAndStoreScore(app, {stopwatch ? stopwatch->getTimeSeconds() : 0.0,
-                                         static_cast<double>(session.world.desc.targetTime)});
+        scoring::calcAndStoreScore(app, time);
         app::util::logAnalyticsEvent(app, levelText(app) + " completed");
         if (app.game.userHasntWon) {
             app.game.userHasntWon = false;
@@ -247,12 +256,14 @@ void levelCompleted(LevelSession& session) {
     }
 
     screens::PopupOptions options;
+    // Two go on only into a level that single play has opened.
+    const bool nextOpen = custom || !byTwo || app.game.curlevel < app.game.numLevelsUnlocked[pack];
     if (custom && lastOfAll) {
         // The end of the custom list is no mission: "Next Level" is simply not there.
         options = inGamePopup("Level Completed!", {"Back to Menu"});
         options.buttonHandler = handlerFor(session, missionCompletedMenuHandler);
-    } else if (lastOfAll) {
-        options = inGamePopup("Mission Completed!", {"Back to Menu"});
+    } else if (lastOfAll || !nextOpen) {
+        options = inGamePopup(lastOfAll ? "Mission Completed!" : "Level Completed!", {"Back to Menu"});
         options.buttonHandler = handlerFor(session, missionCompletedMenuHandler);
     } else {
         options = inGamePopup("Level Completed!", {"Back to Menu", "Next Level"});
@@ -268,6 +279,7 @@ void levelCompleted(LevelSession& session) {
     options.bonusString = scoring::getBonusString();
     options.showRetryButton = true;
     screens::newPopupMenu(app, options);
+    if (byTwo) showPlayerTallies(app, session.combat);
 }
 
 void levelCompletedMenuHandler(LevelSession& session, const ButtonId& row) {

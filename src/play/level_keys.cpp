@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "app/second_player.h"
 #include "play/level_flow.h"
 #include "play/level_session.h"
 
@@ -18,6 +19,12 @@ bool isPauseToggleKey(const app::Bindings& bindings, const engine::KeyEvent& eve
 }
 
 bool onKeyEvent(LevelSession& session, const engine::KeyEvent& event) {
+    // A join's press seats player 2; neither it nor its release pauses for player 1.
+    if (app::isJoinKey(session.app.players, event)) {
+        if (auto join = app::joinRequestOf(session.app.players, event))
+            session.secondPlayer.joinPending = join;
+        return true;
+    }
     if (event.phase != engine::KeyPhase::Up) return true;
     for (const app::Player& player : session.app.players) {
         if (!player.owns(event)) continue;

@@ -22,6 +22,7 @@
 #include "play/level_phase.h"
 #include "play/level_session.h"
 #include "play/level_update.h"
+#include "play/second_player.h"
 #include "play/tutorial_tips.h"
 #include "screens/popup_menu.h"
 #include "screens/scenes.h"
@@ -66,15 +67,16 @@ void backToMenu(LevelSession& session) {
     session.app.engine.scenes().gotoScene(screens::SCENE_MENU, engine::SceneEffect::SlideFromLeft);
 }
 
-/// Pack 1 level 1 always teaches; every start is counted.
+/// Pack 1 level 1 always teaches; every start is counted, and a start by two once more.
 void noteLevelStart(app::App& app) {
     // A custom level or a test-play is nobody's tutorial, and no event of the shipped levels.
     if (app.game.customLevel || app.game.testPlay) return;
     const int pack = app.game.curlevelpack;
     const int level = app.game.curlevel;
     if (pack == 1 && level == 1) app.game.showTutorial = true;
-    app::util::logAnalyticsEvent(
-        app, "Level " + std::to_string(level) + " in level pack " + std::to_string(pack) + " started");
+    const std::string text = "Level " + std::to_string(level) + " in level pack " + std::to_string(pack);
+    app::util::logAnalyticsEvent(app, text + " started");
+    if (app.players.size() >= 2) app::util::logAnalyticsEvent(app, text + " started by two players");
 }
 
 /// The pause button, scoreboard, time label, life icons and the enemies left; none when drawing the
@@ -103,6 +105,8 @@ void fillArena(LevelSession& session) {
 void addControls(LevelSession& session) {
     session.desktopControls = installDesktopControls(session.app);
     installKeyHandling(session);
+    addPartner(session);
+    watchPads(session);
 }
 
 /// The tutorial tips, for pack 1 level 1 and a first game; none in a custom level or the title

@@ -12,6 +12,7 @@
 #include "play/enemy_count.h"
 #include "play/hud.h"
 #include "play/level_phase.h"
+#include "play/second_player.h"
 #include "screens/letterbox_bars.h"
 #include "world/level_builder.h"
 
@@ -54,6 +55,8 @@ struct LevelSession : std::enable_shared_from_this<LevelSession> {
     std::shared_ptr<DesktopControls> desktopControls;
     /// The keys' or the pad's hint beside the tips panel, when the tips are set up.
     std::shared_ptr<DevicePrompt> devicePrompt;
+    /// Player 2's join, banner and controls; empty while one plays.
+    SecondPlayer secondPlayer;
 
     /// The key and window listeners, whose keys the level's frame acts on (keyBack, keyMenu); 0 when
     /// removed.

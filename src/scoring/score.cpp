@@ -34,7 +34,7 @@ double speedPart(LevelTime time) {
 }
 
 double healthPart(const LevelFinish& finish) {
-    return static_cast<double>(finish.lives) / app::NUM_LIVES * MAX_PART_SCORE;
+    return static_cast<double>(finish.lives) / finish.maxLives * MAX_PART_SCORE;
 }
 
 std::string roundedText(double value) {
@@ -64,8 +64,16 @@ LevelResult scoreLevel(const LevelFinish& finish) {
 LevelFinish levelFinish(const app::App& app, LevelTime time) {
     const int pack = app.game.curlevelpack;
     const int level = app.game.curlevel;
-    return {app.levelScore.bulletsShot, app.level.numHitsRequired,        app.level.lives,        time, level,
-            app.game.numlevels[pack],   app.game.numLevelsUnlocked[pack], app.scores[pack][level]};
+    LevelFinish finish;
+    finish.bulletsShot = app.levelScore.bulletsShot;
+    finish.numHitsRequired = app.level.numHitsRequired;
+    finish.lives = app.level.lives;
+    finish.time = time;
+    finish.level = level;
+    finish.numLevels = app.game.numlevels[pack];
+    finish.numLevelsUnlocked = app.game.numLevelsUnlocked[pack];
+    finish.best = app.scores[pack][level];
+    return finish;
 }
 
 LevelResult lastLevelResult(const app::App& app) {
@@ -80,10 +88,7 @@ void calcAndStoreScore(app::App& app, LevelTime time) {
     const int level = game.curlevel;
 
     LevelResult result = scoreLevel(levelFinish(app, time));
-    ls.accuracy = result.accuracy;
-    ls.speed = result.speed;
-    ls.health = result.health;
-    ls.total = result.total;
+    keepLevelResult(app, result);
 
     // The best and the global score are raised against the store, inside the completion's batch: a
     // game running beside this one on the same folder may have stored a higher best or opened the
@@ -112,27 +117,31 @@ void calcAndStoreScore(app::App& app, LevelTime time) {
     ls.bonus = result.bonusScore();
 }
 
-void calcAndStoreCustomScore(app::App& app, LevelTime time) {
-    if (!app.game.customLevel) return;
-    const std::string& fileName = app.game.customLevel->fileName;
+void keepLevelResult(app::App& app, const LevelResult& result) {
     auto& ls = app.levelScore;
-    // A level of its own: no next level in a pack, so no unlock bonus.
-    const LevelFinish finish{ls.bulletsShot,
-                             app.level.numHitsRequired,
-                             app.level.lives,
-                             time,
-                             1,
-                             1,
-                             1,
-                             app::readCustomLevelBest(app, fileName)};
-    const LevelResult result = scoreLevel(finish);
     ls.accuracy = result.accuracy;
     ls.speed = result.speed;
     ls.health = result.health;
     ls.total = result.total;
-    ls.newLevelHighScore = app::saveCustomLevelBest(app, fileName, result.total);
-    ls.newLevelUnlocked = false;
-    ls.bonus = 0;
+    ls.newLevelHighScore = result.newBest;
+    ls.newLevelUnlocked = result.bonus;
+    ls.bonus = result.bonusScore();
+}
+
+void calcAndStoreCustomScore(app::App& app, LevelTime time) {
+    if (!app.game.customLevel) return;
+    const std::string& fileName = app.game.customLevel->fileName;
+    LevelFinish finish;
+    finish.bulletsShot = app.levelScore.bulletsShot;
+    finish.numHitsRequired = app.level.numHitsRequired;
+    finish.lives = app.level.lives;
+    finish.time = time;
+    // A level of its own: no next level in a pack, so no unlock bonus.
+    finish.best = app::readCustomLevelBest(app, fileName);
+    LevelResult result = scoreLevel(finish);
+    result.newBest = app::saveCustomLevelBest(app, fileName, result.total);
+    result.bonus = false;
+    keepLevelResult(app, result);
 }
 
 double getAccuracy(const app::App& app) {

@@ -30,7 +30,8 @@ struct LevelTime {
 struct LevelFinish {
     int bulletsShot = 0;
     int numHitsRequired = 0;
-    int lives = 0;  ///< 0 … NUM_LIVES
+    int lives = 0;                  ///< 0 … maxLives
+    int maxLives = app::NUM_LIVES;  ///< NUM_LIVES, or twice it for two tanks' lives together
     LevelTime time;
     int level = 1;              ///< the level's number in its pack
     int numLevels = 1;          ///< levels in its pack
@@ -62,6 +63,8 @@ LevelFinish levelFinish(const app::App& app, LevelTime time);
 /// The level last scored, as levelScore holds it.
 LevelResult lastLevelResult(const app::App& app);
 
+/// Keeps `result` in levelScore, as lastLevelResult and the popup read it.
+void keepLevelResult(app::App& app, const LevelResult& result);
 /// Scores the level just finished (game.curlevelpack / game.curlevel) in `time` into levelScore. Call
 /// once per completed level, after its stopwatch has stopped and before the next level is unlocked:
 /// the unlock bonus is decided against game.numLevelsUnlocked as it was before this finish. A total

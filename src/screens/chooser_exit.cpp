@@ -4,16 +4,19 @@
 
 namespace screens {
 
-std::shared_ptr<ChooserExit> openChooserExit(engine::Engine& engine, std::function<void()> onBack) {
+std::shared_ptr<ChooserExit> openChooserExit(engine::Engine& engine, std::function<void()> onBack,
+                                             std::function<void(const engine::KeyEvent&)> onKey) {
     auto exit = std::make_shared<ChooserExit>();
     exit->bars = addLetterboxBars(engine);
-    exit->keyListener = engine.input().addKeyListener([exit](const engine::KeyEvent& e) {
-        if (e.action() == engine::KeyAction::Back && e.phase == engine::KeyPhase::Up)
-            exit->backReleased = true;
-        // Every key counts as handled, so the system's own back action (leaving the game) never runs
-        // while a chooser is shown.
-        return true;
-    });
+    exit->keyListener =
+        engine.input().addKeyListener([exit, onKey = std::move(onKey)](const engine::KeyEvent& e) {
+            if (onKey) onKey(e);
+            if (e.action() == engine::KeyAction::Back && e.phase == engine::KeyPhase::Up)
+                exit->backReleased = true;
+            // Every key counts as handled, so the system's own back action (leaving the game) never runs
+            // while a chooser is shown.
+            return true;
+        });
     exit->frameListener =
         engine.addEnterFrame([&engine, exit, onBack = std::move(onBack)](const engine::FrameEvent&) {
             if (!exit->backReleased) return;

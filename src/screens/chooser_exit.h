@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/input.h"
 #include "engine/listener_list.h"
 #include "screens/letterbox_bars.h"
 
@@ -27,7 +28,9 @@ struct ChooserExit {
 
 /// Puts the letterbox bars on the screen and registers the two listeners. `onBack` runs on the frame
 /// after the back key's release, once the chooser has been left; it asks for the previous scene.
-std::shared_ptr<ChooserExit> openChooserExit(engine::Engine& engine, std::function<void()> onBack);
+/// `onKey`, when set, sees every key event the chooser's listener gets (a second player joining).
+std::shared_ptr<ChooserExit> openChooserExit(engine::Engine& engine, std::function<void()> onBack,
+                                             std::function<void(const engine::KeyEvent&)> onKey = {});
 
 /// Removes the bars and both listeners. True the first time, false once the chooser has been left
 /// (the caller then asks for no scene).

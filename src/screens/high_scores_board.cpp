@@ -8,6 +8,7 @@
 #include "app/sound.h"
 #include "scoring/score.h"
 #include "scoring/star_scale.h"
+#include "scoring/two_player_score.h"
 #include "screens/popup_menu.h"
 #include "screens/ui_label.h"
 
@@ -64,14 +65,20 @@ void addLabel(app::App& app, engine::Group& group, engine::Rect box, LabelText t
 }
 
 /// One page, `left` being its offset in the page group: the pack's name over two columns of levels.
+/// A "Two players" page names its pack small at the heading's left.
 void addPage(app::App& app, engine::Group& pages, const HighScoresPage& page, float left, float top) {
-    addLabel(app, pages, {left, top, W, HEADING_HEIGHT}, app::LEVEL_PACK_NAMES[page.pack - 1], "center", 14,
-             GOLD, true);
+    const std::string& packName = app::LEVEL_PACK_NAMES[static_cast<std::size_t>(page.pack - 1)];
+    addLabel(app, pages, {left, top, W, HEADING_HEIGHT},
+             page.twoPlayers ? std::string(HIGH_SCORES_TWO_PLAYERS) : packName, "center", 14, GOLD, true);
+    if (page.twoPlayers)
+        addLabel(app, pages, {left + FIRST_COLUMN_LEFT, top + 2, COLUMN_WIDTH, 12}, packName, "left", 10,
+                 DARK_OLIVE, false, 3);
     for (int level = page.firstLevel; level <= page.lastLevel; ++level) {
         const int k = level - page.firstLevel;
         const float x = left + FIRST_COLUMN_LEFT + (k / HIGH_SCORES_ROWS) * (COLUMN_WIDTH + COLUMN_GAP);
         const float y = top + HEADING_HEIGHT + (k % HIGH_SCORES_ROWS) * ROW_HEIGHT;
-        const double best = app.scores[page.pack][level];
+        const double best =
+            page.twoPlayers ? scoring::twoPlayerBest(app, page.pack, level) : app.scores[page.pack][level];
         addLabel(app, pages, {x, y, NUMBER_WIDTH, 12}, level, "right", 12, DARK_OLIVE, false, 3);
         addLabel(app, pages, {x + SCORE_LEFT, y, SCORE_WIDTH, 12}, app::round(best), "right", 12, DARK_OLIVE,
                  false, 3);
@@ -158,9 +165,21 @@ std::vector<HighScoresPage> highScoresPages(const app::App& app) {
     return pages;
 }
 
+std::vector<HighScoresPage> twoPlayerPages(app::App& app) {
+    std::vector<HighScoresPage> pages = highScoresPages(app);
+    bool anyBest = false;
+    for (HighScoresPage& page : pages) {
+        page.twoPlayers = true;
+        for (int level = page.firstLevel; level <= page.lastLevel; ++level)
+            anyBest = anyBest || scoring::twoPlayerBest(app, page.pack, level) > 0;
+    }
+    return anyBest ? pages : std::vector<HighScoresPage>{};
+}
+
 void showHighScoresBoard(app::App& app) {
     auto s = std::make_shared<BoardState>();
     s->pages = highScoresPages(app);
+    for (const HighScoresPage& page : twoPlayerPages(app)) s->pages.push_back(page);
     PopupOptions options;
     options.popupType = POPUP_TYPE_IN_GAME;
     options.title = HIGH_SCORES_TITLE;

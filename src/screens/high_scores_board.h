@@ -24,16 +24,24 @@ inline constexpr int HIGH_SCORES_PER_PAGE = HIGH_SCORES_COLUMNS * HIGH_SCORES_RO
 inline constexpr float HIGH_SCORES_PAGE_DISTANCE = 480;
 inline constexpr double HIGH_SCORES_SLIDE_MS = 300;
 
-/// One page of the board: levels firstLevel … lastLevel of one pack.
+/// The heading of the pages of two-player bests.
+inline constexpr const char* HIGH_SCORES_TWO_PLAYERS = "Two players";
+
+/// One page of the board: levels firstLevel … lastLevel of one pack, their single-player bests or,
+/// on a "Two players" page, their two-player bests.
 struct HighScoresPage {
     int pack = 1;
     int firstLevel = 1;
     int lastLevel = 1;
+    bool twoPlayers = false;
     bool operator==(const HighScoresPage&) const = default;
 };
 
 /// The board's pages: each pack's unlocked levels, HIGH_SCORES_PER_PAGE to a page, pack 1 first.
 std::vector<HighScoresPage> highScoresPages(const app::App& app);
+/// The same levels again as "Two players" pages, which follow them on the board once two have won
+/// any of them; none before.
+std::vector<HighScoresPage> twoPlayerPages(app::App& app);
 
 /// Opens the board on its first page (replacing any popup shown).
 void showHighScoresBoard(app::App& app);

@@ -4,6 +4,7 @@
 #include "app/sound.h"
 #include "screens/chooser_exit.h"
 #include "screens/click_action.h"
+#include "screens/join_banner.h"
 #include "screens/scenes.h"
 #include "screens/ui_button.h"
 
@@ -25,7 +26,8 @@ engine::GroupPtr newLevelPackSelect(app::App& app) {
     background->x = 240;
     background->y = 160;
 
-    auto exit = openChooserExit(engine, [&app] { backToMenu(app); });
+    auto exit = openChooserExit(
+        engine, [&app] { backToMenu(app); }, [&app](const engine::KeyEvent& e) { joinFromChooser(app, e); });
 
     ButtonOptions back;
     back.defaultImage = "LevelsBackButton.png";

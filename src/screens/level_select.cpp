@@ -5,9 +5,11 @@
 
 #include "app/app.h"
 #include "app/progress.h"
+#include "app/second_player.h"
 #include "app/sound.h"
 #include "scoring/star_scale.h"
 #include "screens/chooser_exit.h"
+#include "screens/join_banner.h"
 #include "screens/preloader.h"
 #include "screens/scenes.h"
 #include "screens/ui_button.h"
@@ -100,6 +102,34 @@ std::shared_ptr<Button> addButton(app::App& app, engine::Group& group, const cha
     return button;
 }
 
+/// At the top right, beside the page buttons: a partner driven by the automatic player for a solo
+/// player, through player 2's own actions. Shown while one plays; pressed, it seats the computer.
+void addPlayWithComputer(app::App& app, engine::Group& group) {
+    ButtonOptions o;
+    o.defaultImage = "PopupButton.png";
+    o.over = "PopupButtonOver.png";
+    o.width = 120;
+    o.height = 22;
+    o.x = 414;
+    o.y = 20;
+    o.text = PLAY_WITH_COMPUTER_TEXT;
+    o.font = "Georgia-Bold";
+    o.size = 9;
+    o.textColor = {255, 217, 0, 255};
+    o.emboss = true;
+    o.offset = -1;
+    auto button = std::make_shared<std::weak_ptr<Button>>();
+    o.onEvent = clickThen(app, [&app, button](const ButtonEvent&) {
+        app::seatSecondPlayer(app.players, {false, app::COMPUTER_PARTNER_PAD});
+        if (auto b = button->lock()) b->isVisible = false;
+    });
+    auto made = newButton(app.engine, o);
+    made->name = PLAY_WITH_COMPUTER_NAME;
+    made->isVisible = app.players.size() == 1;
+    *button = made;
+    group.insert(made);
+}
+
 /// One level's card with its cell's top-left corner at (left, top).
 void addLevelCell(app::App& app, engine::Group& pages, const std::shared_ptr<LevelSelectState>& s, int level,
                   float left, float top, float h) {
@@ -165,7 +195,9 @@ engine::GroupPtr newLevelSelect(app::App& app) {
 
     // The state holds the exit; the listeners hold the exit, not the state, so nothing keeps the state
     // alive after the chooser is gone but its own buttons.
-    s->exit = openChooserExit(engine, [&app] { backToPackSelect(app); });
+    s->exit = openChooserExit(
+        engine, [&app] { backToPackSelect(app); },
+        [&app](const engine::KeyEvent& e) { joinFromChooser(app, e); });
     std::weak_ptr<LevelSelectState> weak = s;
 
     addButton(app, *group, "LevelsBackButton.png", "LevelsBackButtonOver.png", 67, {33.5f, 20},
@@ -180,6 +212,8 @@ engine::GroupPtr newLevelSelect(app::App& app) {
                         clickThen(app, [&app, weak](const ButtonEvent&) {
                             if (auto state = weak.lock()) turnPage(app, state, +1);
                         }));
+
+    addPlayWithComputer(app, *group);
 
     auto pages = engine.newGroup(group.get());
     s->pageGroup = pages;

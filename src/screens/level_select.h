@@ -35,6 +35,10 @@ inline constexpr double LEVEL_PAGE_SLIDE_MS = 300;
 inline constexpr float LEVEL_PREVIEW_WIDTH = 75;
 inline constexpr float LEVEL_PREVIEW_HEIGHT = 49;
 
+/// The caption of the chooser's button that seats the computer as player 2, and its name.
+inline constexpr const char* PLAY_WITH_COMPUTER_TEXT = "Play with the computer";
+inline constexpr const char* PLAY_WITH_COMPUTER_NAME = "playWithComputer";
+
 /// Builds the level chooser on page 1 and returns its group.
 engine::GroupPtr newLevelSelect(app::App& app);
 

@@ -123,6 +123,33 @@ float addSwitchRow(app::App& app, engine::Group& group, float cursor, const char
     return cursor + OPTIONS_ROW;
 }
 
+/// Off, Stun, Full and round again.
+app::FriendlyFire nextFriendlyFire(app::FriendlyFire setting) {
+    switch (setting) {
+        case app::FriendlyFire::Off:
+            return app::FriendlyFire::Stun;
+        case app::FriendlyFire::Stun:
+            return app::FriendlyFire::Full;
+        case app::FriendlyFire::Full:
+            break;
+    }
+    return app::FriendlyFire::Off;
+}
+
+float addFriendlyFireRow(app::App& app, engine::Group& group, float cursor) {
+    addLabel(app, group, "Friendly fire", {W / 2 - 135, cursor, 110, OPTIONS_ROW}, 12, "left");
+    auto holder = std::make_shared<std::weak_ptr<Button>>();
+    auto button =
+        addSmallButton(app, group, OPTIONS_FRIENDLY_FIRE, app::friendlyFireLabel(app.options.friendlyFire),
+                       60, 20, {W / 2 + 55, cursor + OPTIONS_ROW / 2}, 12, [&app, holder] {
+                           app::setFriendlyFire(app, nextFriendlyFire(app.options.friendlyFire));
+                           if (auto b = holder->lock())
+                               b->setText(app::friendlyFireLabel(app.options.friendlyFire));
+                       });
+    *holder = button;
+    return cursor + OPTIONS_ROW;
+}
+
 float addOptionsRows(app::App& app, engine::Group& group, float cursor) {
     cursor += 4;
     cursor = addVolumeRow(
@@ -137,6 +164,7 @@ float addOptionsRows(app::App& app, engine::Group& group, float cursor) {
     cursor = addSwitchRow(
         app, group, cursor, "Aim line", OPTIONS_AIM_LINE, [](const app::App& a) { return a.options.aimLine; },
         app::setAimLine);
+    cursor = addFriendlyFireRow(app, group, cursor);
     // In the frame's top-left corner, beside the medal, so that every row above keeps its place.
     addSwitch(
         app, group, "Demo", OPTIONS_ATTRACT_MODE,

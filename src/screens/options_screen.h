@@ -35,6 +35,8 @@ inline constexpr const char* OPTIONS_FULL_SCREEN = "optionsFullScreen";
 inline constexpr const char* OPTIONS_AIM_LINE = "optionsAimLine";
 /// The switch of the idle main menu's demonstration (the game playing itself).
 inline constexpr const char* OPTIONS_ATTRACT_MODE = "optionsAttractMode";
+/// The friendly-fire button: each press turns Off, Stun and Full in turn.
+inline constexpr const char* OPTIONS_FRIENDLY_FIRE = "optionsFriendlyFire";
 /// The caption of a binding waiting for its key or button, and of an empty one.
 inline constexpr const char* BINDING_WAITING = "press...";
 inline constexpr const char* BINDING_EMPTY = "-";

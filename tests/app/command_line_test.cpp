@@ -64,6 +64,31 @@ TEST(CommandLine, ReadsTheAutomaticPlayersOptions) {
     EXPECT_EQ(start->startLevel, 23);
 }
 
+// --players takes 1 or 2, and only beside --autoplay.
+TEST(CommandLine, PlayersGoWithTheAutomaticPlayer) {
+    struct Case {
+        std::vector<const char*> args;
+        int players;  // 0: refused
+    };
+    for (const Case& c :
+         {Case{{"--autoplay", "all", "--players", "2"}, 2},
+          Case{{"--players", "1", "--autoplay", "1", "5"}, 1}, Case{{"--autoplay", "1", "1"}, 1},
+          Case{{"--autoplay", "1", "1", "--players", "3"}, 0},
+          Case{{"--autoplay", "1", "1", "--players", "02"}, 0}, Case{{"--players", "2"}, 0},
+          Case{{"--autoplay", "1", "1", "--players"}, 0}}) {
+        std::string error;
+        const auto cl = parse(c.args, error);
+        if (c.players == 0) {
+            EXPECT_FALSE(cl) << c.args.size();
+            EXPECT_EQ(error.find('\n'), std::string::npos);
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        ASSERT_TRUE(cl) << error;
+        EXPECT_EQ(cl->players, c.players);
+    }
+}
+
 TEST(CommandLine, RejectsBadOptionsWithOneLine) {
     for (std::vector<const char*> bad : {std::vector<const char*>{"--frames", "ten"},
                                          {"--frames"},

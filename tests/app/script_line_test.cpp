@@ -86,8 +86,7 @@ TEST(ScriptLine, PadButtonsReadInSdlSpelling) {
     for (const Case& c :
          {Case{"2 pad A down", "2 pad a down"}, Case{"2 pad DpUp up", "2 pad dpup up"},
           Case{"2 pad start down", "2 pad start down"}, Case{"2 pad LeftX 0.5", "2 pad leftx 0.5"},
-          Case{"3 pad connected", "3 pad connected"}, Case{"3 pad connected 1", ""},
-          Case{std::string(withNul, sizeof withNul - 1), ""}}) {
+          Case{"3 pad connected", ""}, Case{std::string(withNul, sizeof withNul - 1), ""}}) {
         std::string error;
         const auto events = app::parseInputScript(c.line, "pad.txt", error);
         if (*c.written == '\0') {
@@ -95,6 +94,39 @@ TEST(ScriptLine, PadButtonsReadInSdlSpelling) {
             continue;
         }
         ASSERT_TRUE(events && events->size() == 1) << c.line << ": " << error;
+        EXPECT_EQ(app::scriptLine(events->front()), c.written);
+    }
+}
+
+// A pad is named by its number after the verb, pad 0 when none is given; the number is written back
+// only for the pads after the first, so the lines of one pad read as they always have.
+TEST(ScriptLine, PadLinesNameTheirPadByNumber) {
+    struct Case {
+        const char* line;
+        const char* written;  // empty: refused
+        int pad;
+        app::ScriptEvent::Kind kind;
+    };
+    using Kind = app::ScriptEvent::Kind;
+    for (const Case& c :
+         {Case{"2 pad 1 a down", "2 pad 1 a down", 1, Kind::PadButton},
+          Case{"2 pad 0 start up", "2 pad start up", 0, Kind::PadButton},
+          Case{"2 pad 3 leftx -0.5", "2 pad 3 leftx -0.5", 3, Kind::PadAxis},
+          Case{"2 pad 15 added", "2 pad 15 added", 15, Kind::PadAdded},
+          Case{"2 pad removed", "2 pad removed", 0, Kind::PadRemoved},
+          Case{"2 pad 16 a down", "", 0, Kind::PadButton}, Case{"2 pad -1 a down", "", 0, Kind::PadButton},
+          Case{"2 pad 1 a", "", 0, Kind::PadButton}, Case{"2 pad 1 added now", "", 0, Kind::PadButton},
+          Case{"2 pad 1 2 a down", "", 0, Kind::PadButton}}) {
+        std::string error;
+        const auto events = app::parseInputScript(c.line, "pad.txt", error);
+        if (*c.written == '\0') {
+            EXPECT_FALSE(events) << c.line;
+            EXPECT_NE(error.find("pad.txt, line 1"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(events && events->size() == 1) << c.line << ": " << error;
+        EXPECT_EQ(events->front().pad, c.pad) << c.line;
+        EXPECT_EQ(events->front().kind, c.kind) << c.line;
         EXPECT_EQ(app::scriptLine(events->front()), c.written);
     }
 }

@@ -110,7 +110,7 @@ TEST_F(Attract, AnyInputEndsTheDemo) {
         {"touch", [](Input& in) { in.queueTouch(5, engine::TouchPhase::Began, 100, 100); }},
         {"pointer", [](Input& in) { in.queuePointer(10, 10); }},
         {"stick", [](Input& in) { in.queuePadAxis("leftx", 0.8f); }},
-        {"pad plugged in", [](Input& in) { in.queuePadAdded(); }},
+        {"pad plugged in", [](Input& in) { in.queuePadDevice(1, true); }},
         {"focus lost",
          [](Input& in) {
              in.queueWindow({engine::WindowChange::FocusLost, 0, 0});

@@ -152,8 +152,8 @@ TEST(AttractRun, TheOptionsSwitchAndTheFlagKeepTheMenuStill) {
     TempDir docs;
     const std::string off = writeScript(docs, "off.txt",
                                         "5 mouse began 22 64\n6 mouse ended 22 64\n"      // the options icon
-                                        "10 mouse began 175 92\n11 mouse ended 175 92\n"  // Demo: Off
-                                        "15 mouse began 304 257\n16 mouse ended 304 257\n"  // Close
+                                        "10 mouse began 175 72\n11 mouse ended 175 72\n"  // Demo: Off
+                                        "15 mouse began 304 269\n16 mouse ended 304 269\n"  // Close
                                         "1200 screenshot @/off.png\n1201 quit\n");
     auto r = runGame("--data-dir " + docs.str() + " --script " + off);
     ASSERT_EQ(r.status, 0) << r.output;

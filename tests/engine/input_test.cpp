@@ -278,6 +278,39 @@ TEST(Keys, HeldKeysButtonsAndAxesFollowTheQueuedEventsUntilFocusIsLost) {
     EXPECT_FLOAT_EQ(input.padAxis("leftx"), 0);
 }
 
+// An unplugged pad lets go of what it held, and only that: the other pad and the keys keep theirs.
+TEST(Keys, AnUnpluggedPadLetsGoOfItsOwnButtonsAndAxesOnly) {
+    std::shared_ptr<Group> root = std::make_shared<Group>();
+    Input input(*root);
+    std::vector<std::string> seen;
+    input.addKeyListener([&](const KeyEvent& e) {
+        seen.push_back(e.keyName + " " + std::to_string(e.pad));
+        return true;
+    });
+    std::vector<std::string> devices;
+    input.addPadDeviceListener([&](const PadDeviceEvent& e) {
+        devices.push_back(std::to_string(e.pad) + (e.added ? " added" : " removed"));
+    });
+    input.queuePadDevice(1, true);
+    input.queueKey("W", KeyPhase::Down);
+    input.queuePadButton("a", KeyPhase::Down, 0);
+    input.queuePadButton("a", KeyPhase::Down, 1);
+    input.queuePadButton("x", KeyPhase::Down, 1);
+    input.queuePadAxis("leftx", 0.5f, 0);
+    input.queuePadAxis("leftx", -0.75f, 1);
+    input.queuePadDevice(1, false);
+    input.dispatchQueued(0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"W 0", "a 0", "a 1", "x 1"}));
+    EXPECT_EQ(devices, (std::vector<std::string>{"1 added", "1 removed"}));
+    EXPECT_TRUE(input.isKeyDown("W"));
+    EXPECT_TRUE(input.isPadButtonDown(0, PadButton::A));
+    EXPECT_FALSE(input.isPadButtonDown(1, PadButton::A));
+    EXPECT_TRUE(input.isPadButtonDown("a")) << "pad 0 still holds it";
+    EXPECT_FALSE(input.isPadButtonDown("x"));
+    EXPECT_FLOAT_EQ(input.padAxis(0, "leftx"), 0.5f);
+    EXPECT_FLOAT_EQ(input.padAxis(1, "leftx"), 0);
+}
+
 TEST(Keys, UnhandledBackActionsCountWhateverKeyGaveThem) {
     std::shared_ptr<Group> root = std::make_shared<Group>();
     Input input(*root);

@@ -4,43 +4,21 @@
 #include "play/aim_line.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "level_rig.h"
 #include "play/desktop_controls.h"
+#include "screen_shots.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using level_rig::LevelRig;
 
-/// The most a pixel's colour differs between two shots of the same size, over a square round a point.
-int differenceNear(SDL_Surface* a, SDL_Surface* b, engine::Point at, int reach) {
-    const float scale = static_cast<float>(a->w) / engine::CONTENT_WIDTH;
-    int most = 0;
-    for (int dy = -reach; dy <= reach; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx) {
-            const int x = static_cast<int>(at.x * scale) + dx, y = static_cast<int>(at.y * scale) + dy;
-            if (x < 0 || y < 0 || x >= a->w || y >= a->h) continue;
-            const auto* pa = static_cast<const Uint8*>(a->pixels) + y * a->pitch + x * 4;
-            const auto* pb = static_cast<const Uint8*>(b->pixels) + y * b->pitch + x * 4;
-            for (int ch = 0; ch < 3; ++ch) most = std::max(most, std::abs(pa[ch] - pb[ch]));
-        }
-    return most;
-}
-
-SDL_Surface* shoot(LevelRig& rig, const std::string& file) {
-    rig.engine().step(true);
-    EXPECT_TRUE(rig.engine().saveScreenshot(file));
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    return rgba;
-}
+using level_rig::differenceNear;
+using level_rig::shoot;
 
 TEST(AimLine, ItsBendIsWhereTheShellFiredNextFirstBounces) {
     for (int turns : {4, 9, 45, 55}) {  // toward walls the tips panel leaves in view

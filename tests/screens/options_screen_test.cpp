@@ -188,6 +188,28 @@ TEST_F(Options, ADamagedStoredValueGivesOneLineAndTheDefault) {
     EXPECT_EQ(rig->app().players.front().bindings, app::defaultBindings());
 }
 
+// Friendly fire starts at Stun; each press turns it on to Full, Off and Stun again, remembered; a
+// damaged stored word gives one line and Stun.
+TEST_F(Options, FriendlyFireTurnsStunFullOffAndIsRemembered) {
+    EXPECT_EQ(rig->app().options.friendlyFire, app::FriendlyFire::Stun);
+    rig->tapButton(screens::OPTIONS_ICON);
+    EXPECT_EQ(caption(screens::OPTIONS_FRIENDLY_FIRE), "Stun");
+    for (const char* next : {"Full", "Off"}) {
+        tapNamed(screens::OPTIONS_FRIENDLY_FIRE);
+        EXPECT_EQ(caption(screens::OPTIONS_FRIENDLY_FIRE), next);
+    }
+    EXPECT_EQ(stored(app::DB_FRIENDLY_FIRE_KEY), "off");
+    restart();
+    EXPECT_EQ(rig->app().options.friendlyFire, app::FriendlyFire::Off);
+
+    app::saveDbField(rig->app(), app::DB_FRIENDLY_FIRE_KEY, app::DbValue("some"));
+    testing::internal::CaptureStderr();
+    restart();
+    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_NE(lines.find("friendly_fire"), std::string::npos) << lines;
+    EXPECT_EQ(rig->app().options.friendlyFire, app::FriendlyFire::Stun);
+}
+
 TEST_F(Options, TheMenusQuitIconAsksTheQuitQuestionOnADesktopOnly) {
     rig->tapButton(screens::MENU_QUIT_ICON_IMAGE);
     auto popup = screens::shownPopup(rig->app());

@@ -10,7 +10,9 @@
 namespace art {
 
 /// The three tank kinds; each has its own livery and silhouette.
-enum class TankKind { Player, Light, Heavy };
+/// Player is player 1's tank, Partner player 2's: the same shape and gold marks (round turret, ring,
+/// chevron), so both are told apart from the enemies without their colour.
+enum class TankKind { Player, Partner, Light, Heavy };
 
 /// The proportions of a kind's hull, in content pixels; the tracks run down both sides from 0.6 px
 /// inside the box's edges.

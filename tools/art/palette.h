@@ -38,6 +38,8 @@ struct Livery {
     Color body, dark, light, mark;
 };
 inline constexpr Livery kPlayer{rgb(108, 132, 50), rgb(58, 76, 24), rgb(160, 184, 86), rgb(255, 217, 0)};
+/// Player 2: purple, far from the olive player and from both enemies' reds and grey blues.
+inline constexpr Livery kPartner{rgb(150, 72, 160), rgb(82, 34, 92), rgb(204, 130, 212), rgb(255, 217, 0)};
 inline constexpr Livery kLightEnemy{rgb(196, 92, 56), rgb(124, 48, 28), rgb(234, 146, 100),
                                     rgb(250, 232, 200)};
 inline constexpr Livery kHeavyEnemy{rgb(74, 90, 114), rgb(40, 48, 64), rgb(124, 142, 168), rgb(214, 60, 44)};

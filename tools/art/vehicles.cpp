@@ -19,6 +19,8 @@ const palette::Livery& liveryOf(TankKind kind) {
     switch (kind) {
         case TankKind::Player:
             return palette::kPlayer;
+        case TankKind::Partner:
+            return palette::kPartner;
         case TankKind::Light:
             return palette::kLightEnemy;
         case TankKind::Heavy:
@@ -32,6 +34,7 @@ const palette::Livery& liveryOf(TankKind kind) {
 HullShape hullShapeOf(TankKind kind) {
     switch (kind) {
         case TankKind::Player:
+        case TankKind::Partner:
             return {6.5, 3.5, 1.5};
         case TankKind::Light:
             return {5.5, 5.0, 2.5};
@@ -118,8 +121,9 @@ void drawHull(cairo_t* cr, TankKind kind, double w, double h) {
     cairo_set_line_width(cr, 0.5);
     cairo_stroke(cr);
     switch (kind) {
-        case TankKind::Player: {
-            // Gold chevron on the nose: the player's own mark.
+        case TankKind::Player:
+        case TankKind::Partner: {
+            // Gold chevron on the nose: the players' own mark.
             cairo_move_to(cr, cx - 3.2, y0 + 6.4);
             cairo_line_to(cr, cx, y0 + 4.6);
             cairo_line_to(cr, cx + 3.2, y0 + 6.4);
@@ -189,6 +193,7 @@ void drawTurret(cairo_t* cr, TankKind kind, double w, double h) {
     // Turret body.
     switch (kind) {
         case TankKind::Player:
+        case TankKind::Partner:
             circle(cr, px, py, 7.4);
             break;
         case TankKind::Light: {
@@ -226,8 +231,8 @@ void drawTurret(cairo_t* cr, TankKind kind, double w, double h) {
     circle(cr, px + 1.4, py + 1.4, 0.8);
     setColor(cr, withAlpha(L.light, 0.9));
     cairo_fill(cr);
-    if (kind == TankKind::Player) {
-        // A gold ring round the turret marks the player's tank at a glance.
+    if (kind == TankKind::Player || kind == TankKind::Partner) {
+        // A gold ring round the turret marks a player's tank at a glance.
         circle(cr, px, py, 5.6);
         setColor(cr, withAlpha(L.mark, 0.9));
         cairo_set_line_width(cr, 0.9);
@@ -261,6 +266,36 @@ void hullPiece(Canvas& c, TankKind kind) {
         },
         0.8, 1.0, 1.2, rgb(40, 24, 10, 0.35));
     drawHull(c.cr(), kind, c.width(), c.height());
+}
+
+// The player's number on the engine deck behind the turret, in the gold of the players' marks over
+// a dark plate, drawn as strokes so it reads the same at 1x and 2x: "1" a bar with a flag, "2" a
+// hook and a foot.
+void drawHullNumber(cairo_t* cr, int number, double w, double h) {
+    const double cx = w / 2, top = h - 7.0, height = 4.6, half = 1.7;
+    roundedRect(cr, cx - 3.2, top - 0.9, 6.4, height + 1.8, 1.0);
+    setColor(cr, withAlpha(palette::kInk, 0.75));
+    cairo_fill(cr);
+    if (number == 1) {
+        cairo_move_to(cr, cx - 1.1, top + 1.0);
+        cairo_line_to(cr, cx + 0.3, top);
+        cairo_line_to(cr, cx + 0.3, top + height);
+    } else {
+        cairo_move_to(cr, cx - half, top + 1.3);
+        cairo_curve_to(cr, cx - half, top - 0.3, cx + half, top - 0.3, cx + half, top + 1.3);
+        cairo_curve_to(cr, cx + half, top + 2.4, cx - half, top + 3.4, cx - half, top + height);
+        cairo_line_to(cr, cx + half, top + height);
+    }
+    setColor(cr, palette::kPlayer.mark);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
+void numberedHullPiece(Canvas& c, TankKind kind, int number) {
+    hullPiece(c, kind);
+    drawHullNumber(c.cr(), number, c.width(), c.height());
 }
 
 void turretPiece(Canvas& c, TankKind kind) {
@@ -365,6 +400,9 @@ void loadTankPiece(Canvas& c) {
 
 void addVehicleArt(Catalogue& out) {
     out.push_back({"tankP.png", [](Canvas& c) { hullPiece(c, TankKind::Player); }});
+    out.push_back({"tankP1.png", [](Canvas& c) { numberedHullPiece(c, TankKind::Player, 1); }});
+    out.push_back({"tankP2.png", [](Canvas& c) { numberedHullPiece(c, TankKind::Partner, 2); }});
+    out.push_back({"turretP2.png", [](Canvas& c) { turretPiece(c, TankKind::Partner); }});
     out.push_back({"tankE1.png", [](Canvas& c) { hullPiece(c, TankKind::Light); }});
     out.push_back({"tankE2.png", [](Canvas& c) { hullPiece(c, TankKind::Heavy); }});
     out.push_back({"turretP.png", [](Canvas& c) { turretPiece(c, TankKind::Player); }});
