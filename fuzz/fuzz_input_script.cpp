@@ -48,7 +48,6 @@ bool same(const app::ScriptEvent& a, const app::ScriptEvent& b) {
         case Kind::Screenshot:
             return a.file == b.file;
         case Kind::Quit:
-        case Kind::PadAdded:
             return true;
     }
     return false;
