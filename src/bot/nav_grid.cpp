@@ -42,39 +42,6 @@ float boxDistance(const Box& b, Vec p) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-/// Smallest-first queue of keys that never fall below the last one taken (a radix heap): Dijkstra only
-/// ever adds keys beyond the one it is expanding, and this spares the binary heap's sifting.
-class MonotoneQueue {
-  public:
-    bool empty() const { return size_ == 0; }
-    void push(std::uint64_t key) {
-        buckets_[bucketOf(key)].push_back(key);
-        ++size_;
-    }
-    std::uint64_t pop() {
-        if (buckets_[0].empty()) {
-            std::size_t i = 1;
-            while (buckets_[i].empty()) ++i;
-            last_ = *std::min_element(buckets_[i].begin(), buckets_[i].end());
-            for (const std::uint64_t key : buckets_[i]) buckets_[bucketOf(key)].push_back(key);
-            buckets_[i].clear();
-        }
-        const std::uint64_t key = buckets_[0].back();
-        buckets_[0].pop_back();
-        --size_;
-        return key;
-    }
-
-  private:
-    /// Keys equal to the last one taken sit in bucket 0, the others by their highest bit that differs.
-    std::size_t bucketOf(std::uint64_t key) const {
-        return key == last_ ? 0 : static_cast<std::size_t>(std::bit_width(key ^ last_));
-    }
-    std::array<std::vector<std::uint64_t>, 65> buckets_;
-    std::uint64_t last_ = 0;
-    std::size_t size_ = 0;
-};
-
 }  // namespace
 
 void NavGrid::blockBox(const Box& box, float margin) {
@@ -108,9 +75,24 @@ void NavGrid::surchargeDisc(Vec centre, float reach, float extra) {
                 });
 }
 
-DriveField::DriveField(const NavGrid& grid, Vec start)
-    : grid_(grid), dist_(grid.cost_.size(), -1.0f), parent_(grid.cost_.size(), -1) {
+namespace {
+
+// Straight steps first, then diagonals, each costing half its length times the costs at its two ends.
+constexpr float STRAIGHT_HALF_STEP = 1.0f * NAV_STEP * 0.5f;
+constexpr float DIAGONAL_HALF_STEP = 1.41421356f * NAV_STEP * 0.5f;
+constexpr float HALF_STEP[8] = {STRAIGHT_HALF_STEP, STRAIGHT_HALF_STEP, STRAIGHT_HALF_STEP,
+                                STRAIGHT_HALF_STEP, DIAGONAL_HALF_STEP, DIAGONAL_HALF_STEP,
+                                DIAGONAL_HALF_STEP, DIAGONAL_HALF_STEP};
+
+}  // namespace
+
+DriveField::DriveField(const NavGrid& grid, Vec start) : grid_(grid), width_(grid.cols_ + 2) {
     const int cols = grid.cols_, rows = grid.rows_;
+    const std::size_t size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(rows + 2);
+    cost_.assign(size, 0.0f);
+    dist_.assign(size, -1.0f);
+    parent_.assign(size, -1);
+    expanded_.assign(size, 0);
     // Start from the nearest free point: the tank may stand a little inside a surcharge or a margin.
     int source = grid.nodeAt(start);
     if (!grid.isFree(source)) {
@@ -127,71 +109,90 @@ DriveField::DriveField(const NavGrid& grid, Vec start)
             }
         if (!grid.isFree(source)) return;
     }
-    // The search runs on a copy of the costs with a blocked border, so that no step needs a bounds check,
-    // and keys each open point by its distance's bits above its index: distances are never negative, so
-    // the keys order exactly as (distance, point) pairs would, and ties go to the lower point as before.
-    const int width = cols + 2;
-    const auto padded = [width, cols](int node) { return (node / cols + 1) * width + node % cols + 1; };
-    std::vector<float> cost(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows + 2), 0.0f);
+    float cheapest = 1e30f, dearest = 0;
+    for (const float c : grid.cost_)
+        if (c > 0) {
+            cheapest = std::min(cheapest, c);
+            dearest = std::max(dearest, c);
+        }
     for (int r = 0; r < rows; ++r)
         std::copy_n(grid.cost_.begin() + static_cast<std::ptrdiff_t>(r) * cols, cols,
-                    cost.begin() + static_cast<std::ptrdiff_t>(r + 1) * width + 1);
-    std::vector<float> dist(cost.size(), -1.0f);
-    std::vector<std::int32_t> parent(cost.size(), -1);
-    const auto key = [](float d, int p) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        return static_cast<std::uint64_t>(bits) << 32 | static_cast<std::uint32_t>(p);
-    };
-    MonotoneQueue open;
+                    cost_.begin() + static_cast<std::ptrdiff_t>(r + 1) * width_ + 1);
+    // The cheapest step is 2 × STRAIGHT_HALF_STEP × cheapest (5 px at cost 1): buckets of the power of
+    // two at or below 4/5 of it (4 px) stay narrower than a step after rounding.
+    perBucket_ = std::exp2(-std::floor(std::log2(0.8f * 2 * STRAIGHT_HALF_STEP * cheapest)));
+    // A step spans fewer buckets than the slots, so a bucket's slot is free again before it is reused.
+    const float dearestStep = 2 * DIAGONAL_HALF_STEP * dearest;
+    open_.resize(std::bit_ceil(static_cast<std::size_t>(dearestStep * perBucket_) + 3));
     const int first = padded(source);
-    dist[static_cast<std::size_t>(first)] = 0;
-    open.push(key(0.0f, first));
-    // Straight steps first, then diagonals; a diagonal also needs both points beside it free.
+    dist_[static_cast<std::size_t>(first)] = 0;
+    open_[0].push_back(first);
+    lastBucket_ = 0;
+}
+
+float DriveField::costTo(int node) const {
+    const int p = padded(node);
+    settle(p);
+    return dist_[static_cast<std::size_t>(p)];
+}
+
+void DriveField::settle(int p) const {
+    // Blocked points are never reached; a point's cost is final once the buckets below its own are
+    // expanded.
+    if (!(cost_[static_cast<std::size_t>(p)] > 0)) return;
+    const auto final = [&] {
+        const float d = dist_[static_cast<std::size_t>(p)];
+        return d >= 0 && bucketOf(d) <= nextBucket_;
+    };
+    while (!final() && nextBucket_ <= lastBucket_) expandBucket(nextBucket_++);
+}
+
+void DriveField::expandBucket(long bucket) const {
+    // A diagonal step also needs both points beside it free.
+    const int width = width_;
     const int offset[8] = {1, -1, width, -width, width + 1, -width + 1, width - 1, -width - 1};
     const int besideA[8] = {0, 0, 0, 0, 1, 1, -1, -1};
     const int besideB[8] = {0, 0, 0, 0, width, -width, width, -width};
-    static constexpr float HALF_STEP[8] = {1.0f * NAV_STEP * 0.5f,        1.0f * NAV_STEP * 0.5f,
-                                           1.0f * NAV_STEP * 0.5f,        1.0f * NAV_STEP * 0.5f,
-                                           1.41421356f * NAV_STEP * 0.5f, 1.41421356f * NAV_STEP * 0.5f,
-                                           1.41421356f * NAV_STEP * 0.5f, 1.41421356f * NAV_STEP * 0.5f};
-    while (!open.empty()) {
-        const std::uint64_t top = open.pop();
-        const int n = static_cast<int>(top & 0xffffffffu);
-        const std::uint32_t bits = static_cast<std::uint32_t>(top >> 32);
-        float d;
-        std::memcpy(&d, &bits, sizeof d);
-        if (d > dist[static_cast<std::size_t>(n)]) continue;
-        const float here = cost[static_cast<std::size_t>(n)];
+    const float* cost = cost_.data();
+    float* dist = dist_.data();
+    std::int32_t* parent = parent_.data();
+    const std::size_t slots = open_.size();
+    // Steps from this bucket end in later ones, so its list does not grow while it is walked.
+    std::vector<std::int32_t>& open = open_[static_cast<std::size_t>(bucket) % slots];
+    for (const std::int32_t n : open) {
+        // A point improved after it was listed is listed again: expand it once, at its final cost.
+        if (expanded_[static_cast<std::size_t>(n)]) continue;
+        expanded_[static_cast<std::size_t>(n)] = 1;
+        const float d = dist[n];
+        const float here = cost[n];
         for (int k = 0; k < 8; ++k) {
             const int m = n + offset[k];
-            const float there = cost[static_cast<std::size_t>(m)];
+            const float there = cost[m];
             if (!(there > 0)) continue;
-            if (k >= 4 && (!(cost[static_cast<std::size_t>(n + besideA[k])] > 0) ||
-                           !(cost[static_cast<std::size_t>(n + besideB[k])] > 0)))
-                continue;
+            if (k >= 4 && (!(cost[n + besideA[k]] > 0) || !(cost[n + besideB[k]] > 0))) continue;
             const float nd = d + HALF_STEP[k] * (here + there);
-            float& old = dist[static_cast<std::size_t>(m)];
+            float& old = dist[m];
             if (old < 0 || nd < old) {
                 old = nd;
-                parent[static_cast<std::size_t>(m)] = n;
-                open.push(key(nd, m));
+                parent[m] = n;
+                const long b = bucketOf(nd);
+                open_[static_cast<std::size_t>(b) % slots].push_back(m);
+                lastBucket_ = std::max(lastBucket_, b);
+            } else if (nd == old) {
+                // A tie: the step from the point that comes first by (cost, index) keeps it.
+                const float other = dist[parent[m]];
+                if (d < other || (d == other && n < parent[m])) parent[m] = n;
             }
         }
     }
-    const auto unpadded = [width, cols](int p) { return (p / width - 1) * cols + p % width - 1; };
-    for (int node = 0; node < cols * rows; ++node) {
-        const int p = padded(node);
-        dist_[static_cast<std::size_t>(node)] = dist[static_cast<std::size_t>(p)];
-        const int from = parent[static_cast<std::size_t>(p)];
-        parent_[static_cast<std::size_t>(node)] = from < 0 ? -1 : unpadded(from);
-    }
+    open.clear();
 }
 
 std::vector<Vec> DriveField::routeTo(int node) const {
     std::vector<Vec> route;
-    if (dist_[static_cast<std::size_t>(node)] < 0) return route;
-    for (int n = node; n >= 0; n = parent_[static_cast<std::size_t>(n)]) route.push_back(grid_.pointOf(n));
+    if (costTo(node) < 0) return route;
+    for (int p = padded(node); p >= 0; p = parent_[static_cast<std::size_t>(p)])
+        route.push_back(grid_.pointOf(unpadded(p)));
     std::reverse(route.begin(), route.end());
     return route;
 }

@@ -46,20 +46,45 @@ class NavGrid {
 };
 
 /// The cheapest drives from one start point to every lattice point (Dijkstra, eight neighbours, no
-/// corner cutting).
+/// corner cutting). The search runs only as far as the points asked about need, in buckets of cost
+/// narrower than any step: no point of a bucket can lower another's cost, so a bucket's costs are
+/// final once those below it are expanded, whatever order its points go in. Of the steps that reach
+/// a point at its cost, the one from the point of lowest (cost, index) is its parent, as a search
+/// taking points one by one in that order would choose.
 class DriveField {
   public:
     DriveField(const NavGrid& grid, Vec start);
     /// Drive cost to `node` in content pixels (with surcharges); negative when it cannot be reached.
-    float costTo(int node) const { return dist_[static_cast<std::size_t>(node)]; }
+    float costTo(int node) const;
     /// The drive to `node`, start first, as lattice points; empty when unreachable.
     std::vector<Vec> routeTo(int node) const;
     const NavGrid& grid() const { return grid_; }
 
   private:
+    /// Lattice point `node` in the bordered layout the search runs on, and back.
+    int padded(int node) const { return (node / grid_.cols_ + 1) * width_ + node % grid_.cols_ + 1; }
+    int unpadded(int p) const { return (p / width_ - 1) * grid_.cols_ + p % width_ - 1; }
+    long bucketOf(float dist) const { return static_cast<long>(dist * perBucket_); }
+    /// Searches on until bordered point `p` has its final cost or nothing is left to take.
+    void settle(int p) const;
+    void expandBucket(long bucket) const;
+
     const NavGrid& grid_;
-    std::vector<float> dist_;
-    std::vector<std::int32_t> parent_;
+    int width_ = 0;
+    /// The step costs with a blocked border, so that no step needs a bounds check.
+    std::vector<float> cost_;
+    /// Buckets per content pixel of cost: a power of two, so that a point's bucket is exact, and buckets
+    /// narrower than the cheapest step, so that no step ends in the bucket it began in.
+    float perBucket_ = 0;
+    // The search so far, on the bordered layout.
+    mutable std::vector<float> dist_;
+    mutable std::vector<std::int32_t> parent_;
+    mutable std::vector<std::uint8_t> expanded_;
+    /// Points reached and not yet expanded, by bucket of their cost (bucket b in slot b % size).
+    mutable std::vector<std::vector<std::int32_t>> open_;
+    /// Buckets below this one are expanded: the costs in it and below are final.
+    mutable long nextBucket_ = 0;
+    mutable long lastBucket_ = -1;
 };
 
 }  // namespace bot

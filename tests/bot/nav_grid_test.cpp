@@ -132,4 +132,42 @@ TEST(DriveField, EqualsAPlainDijkstraToTheBitAsThingsMoveAboutTheArena) {
     }
 }
 
+TEST(DriveField, AnswersTheSameInWhateverOrderItIsAsked) {
+    // The search goes only as far as the questions need: asked far points first, unreachable ones, routes
+    // before costs, and points in a scrambled order, it answers as a search of the whole arena does.
+    bot::NavGrid walled(300, 200);
+    walled.blockBox({140, 40, 150, 200});
+    walled.surchargeBox({140, 40, 150, 200}, 20, 1);
+    walled.surchargeDisc({220, 80}, 40, 30);  // steps dearer than many buckets of the search
+    walled.blockBox({240, 150, 300, 155});    // a corner shut off by walls: free but unreachable
+    walled.blockBox({240, 150, 245, 200});
+    // Round a crate on the start's own row, the ways above and below it cost the same to the bit: the
+    // point behind it has two parents at one cost, and the lower point of the two is the one kept.
+    bot::NavGrid mirrored(300, 200);
+    mirrored.blockDisc({150, 100}, 12);
+    mirrored.surchargeDisc({150, 100}, 40, 2);
+    for (const bot::NavGrid& grid : {walled, mirrored}) {
+        const Vec start{40, 100};
+        const Reference ref = referenceField(grid, grid.nodeAt(start));
+        const int count = grid.columns() * grid.rows();
+        const auto check = [&](const bot::DriveField& field, int n, const char* order) {
+            const auto route = field.routeTo(n);
+            ASSERT_EQ(field.costTo(n), ref.dist[static_cast<std::size_t>(n)]) << order << " node " << n;
+            if (route.size() > 1) {
+                ASSERT_EQ(grid.nodeAt(route[route.size() - 2]), ref.parent[static_cast<std::size_t>(n)])
+                    << order << " node " << n;
+            }
+        };
+        const bot::DriveField farFirst(grid, start);
+        for (const Vec p : {Vec{280, 180}, Vec{290, 10}, Vec{45, 100}, Vec{200, 120}})
+            check(farFirst, grid.nodeAt(p), "far first");
+        const bot::DriveField scrambled(grid, start);
+        for (int i = 0; i < count; ++i) check(scrambled, static_cast<int>((i * 7919L) % count), "scrambled");
+        const bot::DriveField backwards(grid, start);
+        for (int n = count - 1; n >= 0; --n) check(backwards, n, "backwards");
+    }
+    const Reference walledRef = referenceField(walled, walled.nodeAt({40, 100}));
+    EXPECT_LT(walledRef.dist[static_cast<std::size_t>(walled.nodeAt({280, 180}))], 0);  // the shut corner
+}
+
 }  // namespace
