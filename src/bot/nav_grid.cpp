@@ -36,6 +36,46 @@ void forPointsIn(int cols, int rows, float left, float top, float right, float b
             fn(r * cols + c, Vec{static_cast<float>(c * NAV_STEP), static_cast<float>(r * NAV_STEP)});
 }
 
+/// Calls `fn(first, last)` with the nodes of each lattice row, left to right, closer than `reach` to
+/// `centre` (by `length`, as each point would be tested alone). Along a row the distance only grows
+/// away from the centre's column, so the points within reach are one run found by halving.
+template <typename Fn>
+void forRowsInDisc(int cols, int rows, Vec centre, float reach, Fn fn) {
+    const int c0 = std::max(0, static_cast<int>(std::ceil((centre.x - reach) / NAV_STEP)));
+    const int c1 = std::min(cols - 1, static_cast<int>(std::floor((centre.x + reach) / NAV_STEP)));
+    const int r0 = std::max(0, static_cast<int>(std::ceil((centre.y - reach) / NAV_STEP)));
+    const int r1 = std::min(rows - 1, static_cast<int>(std::floor((centre.y + reach) / NAV_STEP)));
+    if (c0 > c1) return;
+    const auto x = [](int c) { return static_cast<float>(c * NAV_STEP); };
+    // The last column at or left of the centre (c0 - 1 when there is none).
+    int mid = c0 - 1;
+    while (mid < c1 && x(mid + 1) <= centre.x) ++mid;
+    for (int r = r0; r <= r1; ++r) {
+        const float y = static_cast<float>(r * NAV_STEP);
+        const auto within = [&](int c) { return length(Vec{x(c), y} - centre) < reach; };
+        // Left of the centre: the first column within reach; right of it: the first one beyond.
+        int lo = c0, hi = mid + 1;
+        while (lo < hi) {
+            const int m = lo + (hi - lo) / 2;
+            if (within(m))
+                hi = m;
+            else
+                lo = m + 1;
+        }
+        const int first = lo;
+        lo = mid + 1, hi = c1 + 1;
+        while (lo < hi) {
+            const int m = lo + (hi - lo) / 2;
+            if (within(m))
+                lo = m + 1;
+            else
+                hi = m;
+        }
+        const int last = lo - 1;
+        if (first <= last) fn(r * cols + first, r * cols + last);
+    }
+}
+
 float boxDistance(const Box& b, Vec p) {
     const float dx = std::max({b.left - p.x, 0.0f, p.x - b.right});
     const float dy = std::max({b.top - p.y, 0.0f, p.y - b.bottom});
@@ -53,10 +93,9 @@ void NavGrid::blockBox(const Box& box, float margin) {
 
 void NavGrid::blockDisc(Vec centre, float radius) {
     const float reach = radius + TANK_CLEARANCE;
-    forPointsIn(cols_, rows_, centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach,
-                [&](int node, Vec p) {
-                    if (length(p - centre) < reach) cost_[static_cast<std::size_t>(node)] = 0;
-                });
+    forRowsInDisc(cols_, rows_, centre, reach, [&](int first, int last) {
+        std::fill(cost_.begin() + first, cost_.begin() + last + 1, 0.0f);
+    });
 }
 
 void NavGrid::surchargeBox(const Box& box, float reach, float extra) {
@@ -68,11 +107,10 @@ void NavGrid::surchargeBox(const Box& box, float reach, float extra) {
 }
 
 void NavGrid::surchargeDisc(Vec centre, float reach, float extra) {
-    forPointsIn(cols_, rows_, centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach,
-                [&](int node, Vec p) {
-                    float& c = cost_[static_cast<std::size_t>(node)];
-                    if (c > 0 && length(p - centre) < reach) c += extra;
-                });
+    forRowsInDisc(cols_, rows_, centre, reach, [&](int first, int last) {
+        for (float* c = cost_.data() + first; c <= cost_.data() + last; ++c)
+            if (*c > 0) *c += extra;
+    });
 }
 
 namespace {

@@ -170,4 +170,30 @@ TEST(DriveField, AnswersTheSameInWhateverOrderItIsAsked) {
     EXPECT_LT(walledRef.dist[static_cast<std::size_t>(walled.nodeAt({280, 180}))], 0);  // the shut corner
 }
 
+TEST(NavGrid, DiscsMarkExactlyThePointsCloserThanTheirReach) {
+    // Each point within reach by its own distance, and no other: centres on and between lattice points,
+    // reaches that fall on lattice points, discs hanging over the arena's edges.
+    struct Case {
+        Vec centre;
+        float radius;
+    };
+    const Case cases[] = {{{100, 100}, 12},   {{102.5f, 97.3f}, 11.5f}, {{3, 4}, 20},
+                          {{298, 199}, 16.f}, {{150, 50}, 2},           {{77.77f, 133.1f}, 52}};
+    for (const Case& c : cases) {
+        bot::NavGrid blocked(300, 200), surcharged(300, 200);
+        blocked.blockDisc(c.centre, c.radius);
+        surcharged.blockBox({0, 0, 300, 20});
+        const bot::NavGrid walls = surcharged;
+        surcharged.surchargeDisc(c.centre, c.radius, 3);
+        const float reach = c.radius + bot::TANK_CLEARANCE;
+        for (int n = 0; n < blocked.columns() * blocked.rows(); ++n) {
+            const float d = bot::length(blocked.pointOf(n) - c.centre);
+            ASSERT_EQ(blocked.isFree(n), !(d < reach)) << c.centre.x << "," << c.centre.y << " node " << n;
+            const float wanted =
+                walls.stepCost(n) > 0 && d < c.radius ? walls.stepCost(n) + 3 : walls.stepCost(n);
+            ASSERT_EQ(surcharged.stepCost(n), wanted) << c.centre.x << "," << c.centre.y << " node " << n;
+        }
+    }
+}
+
 }  // namespace
