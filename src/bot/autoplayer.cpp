@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/app.h"
+#include "bot/drive_grid_once.h"
 #include "bot/human_sight.h"
 #include "bot/patrol_forecast.h"
 #include "combat/tank.h"
@@ -561,7 +562,7 @@ struct Autoplayer::Impl {
         if (view.paused) return;
 
         const Blockers blockers = shotBlockers(walls, view, -1);
-        const NavGrid grid = driveGrid(wallsOnly, view);
+        const DriveGridOnce grid(wallsOnly, view);
 
         Vec drive{};
         float deflection = 0;
