@@ -129,8 +129,8 @@ DriveField::DriveField(const NavGrid& grid, Vec start) : grid_(grid), width_(gri
     const std::size_t size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(rows + 2);
     cost_.assign(size, 0.0f);
     dist_.assign(size, -1.0f);
-    parent_.assign(size, -1);
-    expanded_.assign(size, 0);
+    // A point's parent is written when it is first reached, and only read after.
+    parent_ = std::make_unique_for_overwrite<std::int32_t[]>(size);
     // Start from the nearest free point: the tank may stand a little inside a surcharge or a margin.
     int source = grid.nodeAt(start);
     if (!grid.isFree(source)) {
@@ -164,6 +164,7 @@ DriveField::DriveField(const NavGrid& grid, Vec start) : grid_(grid), width_(gri
     open_.resize(std::bit_ceil(static_cast<std::size_t>(dearestStep * perBucket_) + 3));
     const int first = padded(source);
     dist_[static_cast<std::size_t>(first)] = 0;
+    parent_[static_cast<std::size_t>(first)] = -1;
     open_[0].push_back(first);
     lastBucket_ = 0;
 }
@@ -193,15 +194,18 @@ void DriveField::expandBucket(long bucket) const {
     const int besideB[8] = {0, 0, 0, 0, width, -width, width, -width};
     const float* cost = cost_.data();
     float* dist = dist_.data();
-    std::int32_t* parent = parent_.data();
-    const std::size_t slots = open_.size();
+    std::int32_t* parent = parent_.get();
+    std::vector<std::int32_t>* slots = open_.data();
+    const std::size_t slotMask = open_.size() - 1;
+    const float perBucket = perBucket_;
+    long lastBucket = lastBucket_;
     // Steps from this bucket end in later ones, so its list does not grow while it is walked.
-    std::vector<std::int32_t>& open = open_[static_cast<std::size_t>(bucket) % slots];
+    std::vector<std::int32_t>& open = slots[static_cast<std::size_t>(bucket) & slotMask];
     for (const std::int32_t n : open) {
-        // A point improved after it was listed is listed again: expand it once, at its final cost.
-        if (expanded_[static_cast<std::size_t>(n)]) continue;
-        expanded_[static_cast<std::size_t>(n)] = 1;
         const float d = dist[n];
+        // A point is listed once in each bucket its cost has fallen into: expand it in the last one,
+        // at its final cost.
+        if (static_cast<long>(d * perBucket) != bucket) continue;
         const float here = cost[n];
         for (int k = 0; k < 8; ++k) {
             const int m = n + offset[k];
@@ -211,11 +215,13 @@ void DriveField::expandBucket(long bucket) const {
             const float nd = d + HALF_STEP[k] * (here + there);
             float& old = dist[m];
             if (old < 0 || nd < old) {
+                const long b = static_cast<long>(nd * perBucket);
+                if (old < 0 || static_cast<long>(old * perBucket) != b) {
+                    slots[static_cast<std::size_t>(b) & slotMask].push_back(m);
+                    lastBucket = std::max(lastBucket, b);
+                }
                 old = nd;
                 parent[m] = n;
-                const long b = bucketOf(nd);
-                open_[static_cast<std::size_t>(b) % slots].push_back(m);
-                lastBucket_ = std::max(lastBucket_, b);
             } else if (nd == old) {
                 // A tie: the step from the point that comes first by (cost, index) keeps it.
                 const float other = dist[parent[m]];
@@ -224,6 +230,7 @@ void DriveField::expandBucket(long bucket) const {
         }
     }
     open.clear();
+    lastBucket_ = lastBucket;
 }
 
 std::vector<Vec> DriveField::routeTo(int node) const {

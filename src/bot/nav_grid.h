@@ -4,6 +4,7 @@
 // surcharge close to them; and the cheapest drives from one point to every other.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "bot/sight_lines.h"
@@ -78,8 +79,7 @@ class DriveField {
     float perBucket_ = 0;
     // The search so far, on the bordered layout.
     mutable std::vector<float> dist_;
-    mutable std::vector<std::int32_t> parent_;
-    mutable std::vector<std::uint8_t> expanded_;
+    mutable std::unique_ptr<std::int32_t[]> parent_;
     /// Points reached and not yet expanded, by bucket of their cost (bucket b in slot b % size).
     mutable std::vector<std::vector<std::int32_t>> open_;
     /// Buckets below this one are expanded: the costs in it and below are final.
