@@ -374,7 +374,8 @@ struct Autoplayer::Impl {
     // -2 when it is in reach but no straight line hits.
     float spotScore(const WorldView& view, const DriveField& field, const Blockers& blockers,
                     const SeenEnemy& e, int n, float worthBeating = 1e30f) const {
-        const float drive = field.costTo(n);
+        // The score is never below the drive: a drive of `worthBeating` or more scores no better.
+        const float drive = field.costBelow(n, worthBeating);
         if (drive < 0) return -1;
         const Vec spot = field.grid().pointOf(n);
         if (!inside(viewAround(view, spot), e.pos, -20)) return -1;

@@ -175,6 +175,19 @@ float DriveField::costTo(int node) const {
     return dist_[static_cast<std::size_t>(p)];
 }
 
+float DriveField::costBelow(int node, float limit) const {
+    const int p = padded(node);
+    if (!(cost_[static_cast<std::size_t>(p)] > 0)) return -1;
+    for (;;) {
+        const float d = dist_[static_cast<std::size_t>(p)];
+        if (d >= 0 && bucketOf(d) <= nextBucket_) return d < limit ? d : -1;
+        // A point not final yet lies in a bucket above the next one to expand (the buckets are a power of
+        // two wide, so their bounds are exact).
+        if (nextBucket_ > lastBucket_ || static_cast<float>(nextBucket_ + 1) / perBucket_ >= limit) return -1;
+        expandBucket(nextBucket_++);
+    }
+}
+
 void DriveField::settle(int p) const {
     // Blocked points are never reached; a point's cost is final once the buckets below its own are
     // expanded.

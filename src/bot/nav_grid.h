@@ -57,6 +57,8 @@ class DriveField {
     DriveField(const NavGrid& grid, Vec start);
     /// Drive cost to `node` in content pixels (with surcharges); negative when it cannot be reached.
     float costTo(int node) const;
+    /// The same when it is below `limit`, negative otherwise: the search goes no farther than `limit`.
+    float costBelow(int node, float limit) const;
     /// The drive to `node`, start first, as lattice points; empty when unreachable.
     std::vector<Vec> routeTo(int node) const;
     const NavGrid& grid() const { return grid_; }

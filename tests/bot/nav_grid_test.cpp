@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <queue>
 #include <utility>
@@ -168,6 +169,27 @@ TEST(DriveField, AnswersTheSameInWhateverOrderItIsAsked) {
     }
     const Reference walledRef = referenceField(walled, walled.nodeAt({40, 100}));
     EXPECT_LT(walledRef.dist[static_cast<std::size_t>(walled.nodeAt({280, 180}))], 0);  // the shut corner
+}
+
+TEST(DriveField, ACostAskedBelowALimitIsTheCostWhenBelowItAndNegativeOtherwise) {
+    bot::NavGrid grid(300, 200);
+    grid.blockBox({140, 40, 150, 200});
+    grid.surchargeDisc({220, 80}, 40, 3);
+    grid.blockBox({240, 150, 300, 155});  // a corner shut off by walls: free but unreachable
+    grid.blockBox({240, 150, 245, 200});
+    const bot::DriveField whole(grid, {40, 100});
+    const bot::DriveField bounded(grid, {40, 100});
+    // Near points first, then far ones, some limits on a point's cost to the bit and some just past it.
+    for (const Vec p : {Vec{50, 100}, Vec{100, 150}, Vec{200, 20}, Vec{280, 180}, Vec{145, 20}, Vec{290, 190},
+                        Vec{250, 100}}) {
+        const int n = grid.nodeAt(p);
+        const float cost = whole.costTo(n);
+        for (const float limit : {0.0f, 30.0f, 150.0f, cost, std::nextafter(cost, 1e9f), 1e9f}) {
+            const float wanted = cost >= 0 && cost < limit ? cost : -1;
+            EXPECT_EQ(bounded.costBelow(n, limit), wanted) << p.x << "," << p.y << " below " << limit;
+        }
+        EXPECT_EQ(bounded.costTo(n), cost) << p.x << "," << p.y;
+    }
 }
 
 TEST(NavGrid, DiscsMarkExactlyThePointsCloserThanTheirReach) {
