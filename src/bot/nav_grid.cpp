@@ -11,7 +11,9 @@ namespace bot {
 NavGrid::NavGrid(float levelWidth, float levelHeight)
     : cols_(static_cast<int>(levelWidth / NAV_STEP) + 1),
       rows_(static_cast<int>(levelHeight / NAV_STEP) + 1),
-      cost_(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), 1.0f) {}
+      cost_(static_cast<std::size_t>(cols_ + 2) * static_cast<std::size_t>(rows_ + 2), 0.0f) {
+    for (int r = 0; r < rows_; ++r) std::fill_n(cost_.begin() + bordered(r * cols_), cols_, 1.0f);
+}
 
 int NavGrid::nodeAt(Vec p) const {
     const int c = std::clamp(static_cast<int>(std::lround(p.x / NAV_STEP)), 0, cols_ - 1);
@@ -25,6 +27,12 @@ Vec NavGrid::pointOf(int node) const {
 
 namespace {
 
+/// Where lattice point (`c`, `r`) sits in the bordered costs of a grid `cols` points wide.
+int borderedAt(int cols, int c, int r) {
+    return (r + 1) * (cols + 2) + c + 1;
+}
+
+/// Calls `fn(at, p)` for each lattice point `p` in the box, `at` its place in the bordered costs.
 template <typename Fn>
 void forPointsIn(int cols, int rows, float left, float top, float right, float bottom, Fn fn) {
     const int c0 = std::max(0, static_cast<int>(std::ceil(left / NAV_STEP)));
@@ -33,12 +41,14 @@ void forPointsIn(int cols, int rows, float left, float top, float right, float b
     const int r1 = std::min(rows - 1, static_cast<int>(std::floor(bottom / NAV_STEP)));
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
-            fn(r * cols + c, Vec{static_cast<float>(c * NAV_STEP), static_cast<float>(r * NAV_STEP)});
+            fn(borderedAt(cols, c, r),
+               Vec{static_cast<float>(c * NAV_STEP), static_cast<float>(r * NAV_STEP)});
 }
 
-/// Calls `fn(first, last)` with the nodes of each lattice row, left to right, closer than `reach` to
-/// `centre` (by `length`, as each point would be tested alone). Along a row the distance only grows
-/// away from the centre's column, so the points within reach are one run found by halving.
+/// Calls `fn(first, last)` with the places in the bordered costs of the points of each lattice row, left to
+/// right, closer than `reach` to `centre` (by `length`, as each point would be tested alone). Along a row the
+/// distance only grows away from the centre's column, so the points within reach are one run found by
+/// halving.
 template <typename Fn>
 void forRowsInDisc(int cols, int rows, Vec centre, float reach, Fn fn) {
     const int c0 = std::max(0, static_cast<int>(std::ceil((centre.x - reach) / NAV_STEP)));
@@ -72,7 +82,7 @@ void forRowsInDisc(int cols, int rows, Vec centre, float reach, Fn fn) {
                 hi = m;
         }
         const int last = lo - 1;
-        if (first <= last) fn(r * cols + first, r * cols + last);
+        if (first <= last) fn(borderedAt(cols, first, r), borderedAt(cols, last, r));
     }
 }
 
@@ -87,8 +97,7 @@ float boxDistance(const Box& b, Vec p) {
 void NavGrid::blockBox(const Box& box, float margin) {
     // Open bounds: a tank's square exactly touching a wall still fits.
     forPointsIn(cols_, rows_, box.left - margin + 0.01f, box.top - margin + 0.01f, box.right + margin - 0.01f,
-                box.bottom + margin - 0.01f,
-                [&](int node, Vec) { cost_[static_cast<std::size_t>(node)] = 0; });
+                box.bottom + margin - 0.01f, [&](int at, Vec) { cost_[static_cast<std::size_t>(at)] = 0; });
 }
 
 void NavGrid::blockDisc(Vec centre, float radius) {
@@ -100,16 +109,16 @@ void NavGrid::blockDisc(Vec centre, float radius) {
 
 void NavGrid::surchargeBox(const Box& box, float reach, float extra) {
     forPointsIn(cols_, rows_, box.left - reach, box.top - reach, box.right + reach, box.bottom + reach,
-                [&](int node, Vec p) {
-                    float& c = cost_[static_cast<std::size_t>(node)];
-                    if (c > 0 && boxDistance(box, p) < reach) c += extra;
+                [&](int at, Vec p) {
+                    float& c = cost_[static_cast<std::size_t>(at)];
+                    if (c > 0 && boxDistance(box, p) < reach) noteCost(c += extra);
                 });
 }
 
 void NavGrid::surchargeDisc(Vec centre, float reach, float extra) {
     forRowsInDisc(cols_, rows_, centre, reach, [&](int first, int last) {
         for (float* c = cost_.data() + first; c <= cost_.data() + last; ++c)
-            if (*c > 0) *c += extra;
+            if (*c > 0) noteCost(*c += extra);
     });
 }
 
@@ -126,8 +135,7 @@ constexpr float HALF_STEP[8] = {STRAIGHT_HALF_STEP, STRAIGHT_HALF_STEP, STRAIGHT
 
 DriveField::DriveField(const NavGrid& grid, Vec start) : grid_(grid), width_(grid.cols_ + 2) {
     const int cols = grid.cols_, rows = grid.rows_;
-    const std::size_t size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(rows + 2);
-    cost_.assign(size, 0.0f);
+    const std::size_t size = grid.cost_.size();
     dist_.assign(size, -1.0f);
     // A point's parent is written when it is first reached, and only read after.
     parent_ = std::make_unique_for_overwrite<std::int32_t[]>(size);
@@ -147,22 +155,13 @@ DriveField::DriveField(const NavGrid& grid, Vec start) : grid_(grid), width_(gri
             }
         if (!grid.isFree(source)) return;
     }
-    float cheapest = 1e30f, dearest = 0;
-    for (const float c : grid.cost_)
-        if (c > 0) {
-            cheapest = std::min(cheapest, c);
-            dearest = std::max(dearest, c);
-        }
-    for (int r = 0; r < rows; ++r)
-        std::copy_n(grid.cost_.begin() + static_cast<std::ptrdiff_t>(r) * cols, cols,
-                    cost_.begin() + static_cast<std::ptrdiff_t>(r + 1) * width_ + 1);
     // The cheapest step is 2 × STRAIGHT_HALF_STEP × cheapest (5 px at cost 1): buckets of the power of
     // two at or below 4/5 of it (4 px) stay narrower than a step after rounding.
-    perBucket_ = std::exp2(-std::floor(std::log2(0.8f * 2 * STRAIGHT_HALF_STEP * cheapest)));
+    perBucket_ = std::exp2(-std::floor(std::log2(0.8f * 2 * STRAIGHT_HALF_STEP * grid.cheapest_)));
     // A step spans fewer buckets than the slots, so a bucket's slot is free again before it is reused.
-    const float dearestStep = 2 * DIAGONAL_HALF_STEP * dearest;
+    const float dearestStep = 2 * DIAGONAL_HALF_STEP * grid.dearest_;
     open_.resize(std::bit_ceil(static_cast<std::size_t>(dearestStep * perBucket_) + 3));
-    const int first = padded(source);
+    const int first = grid.bordered(source);
     dist_[static_cast<std::size_t>(first)] = 0;
     parent_[static_cast<std::size_t>(first)] = -1;
     open_[0].push_back(first);
@@ -170,14 +169,14 @@ DriveField::DriveField(const NavGrid& grid, Vec start) : grid_(grid), width_(gri
 }
 
 float DriveField::costTo(int node) const {
-    const int p = padded(node);
+    const int p = grid_.bordered(node);
     settle(p);
     return dist_[static_cast<std::size_t>(p)];
 }
 
 float DriveField::costBelow(int node, float limit) const {
-    const int p = padded(node);
-    if (!(cost_[static_cast<std::size_t>(p)] > 0)) return -1;
+    const int p = grid_.bordered(node);
+    if (!(grid_.cost_[static_cast<std::size_t>(p)] > 0)) return -1;
     for (;;) {
         const float d = dist_[static_cast<std::size_t>(p)];
         if (d >= 0 && bucketOf(d) <= nextBucket_) return d < limit ? d : -1;
@@ -191,7 +190,7 @@ float DriveField::costBelow(int node, float limit) const {
 void DriveField::settle(int p) const {
     // Blocked points are never reached; a point's cost is final once the buckets below its own are
     // expanded.
-    if (!(cost_[static_cast<std::size_t>(p)] > 0)) return;
+    if (!(grid_.cost_[static_cast<std::size_t>(p)] > 0)) return;
     const auto final = [&] {
         const float d = dist_[static_cast<std::size_t>(p)];
         return d >= 0 && bucketOf(d) <= nextBucket_;
@@ -205,7 +204,7 @@ void DriveField::expandBucket(long bucket) const {
     const int offset[8] = {1, -1, width, -width, width + 1, -width + 1, width - 1, -width - 1};
     const int besideA[8] = {0, 0, 0, 0, 1, 1, -1, -1};
     const int besideB[8] = {0, 0, 0, 0, width, -width, width, -width};
-    const float* cost = cost_.data();
+    const float* cost = grid_.cost_.data();
     float* dist = dist_.data();
     std::int32_t* parent = parent_.get();
     std::vector<std::int32_t>* slots = open_.data();
@@ -249,8 +248,8 @@ void DriveField::expandBucket(long bucket) const {
 std::vector<Vec> DriveField::routeTo(int node) const {
     std::vector<Vec> route;
     if (costTo(node) < 0) return route;
-    for (int p = padded(node); p >= 0; p = parent_[static_cast<std::size_t>(p)])
-        route.push_back(grid_.pointOf(unpadded(p)));
+    for (int p = grid_.bordered(node); p >= 0; p = parent_[static_cast<std::size_t>(p)])
+        route.push_back(grid_.pointOf(unbordered(p)));
     std::reverse(route.begin(), route.end());
     return route;
 }

@@ -3,6 +3,7 @@
 // free when a tank's body centred there clears the walls and the things it must not touch, with a
 // surcharge close to them; and the cheapest drives from one point to every other.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,9 +27,9 @@ class NavGrid {
     /// The lattice point nearest an arena point (clamped into the arena).
     int nodeAt(Vec p) const;
     Vec pointOf(int node) const;
-    bool isFree(int node) const { return cost_[static_cast<std::size_t>(node)] > 0; }
+    bool isFree(int node) const { return stepCost(node) > 0; }
     /// Step cost multiplier at `node`; 0 when blocked.
-    float stepCost(int node) const { return cost_[static_cast<std::size_t>(node)]; }
+    float stepCost(int node) const { return cost_[static_cast<std::size_t>(bordered(node))]; }
 
     /// Marks every point where the tank's square would overlap `box` grown by `margin` as blocked.
     void blockBox(const Box& box, float margin = TANK_CLEARANCE);
@@ -41,9 +42,20 @@ class NavGrid {
 
   private:
     friend class DriveField;
+    /// Where `node` sits in `cost_`, which has a blocked border round the lattice so that a search
+    /// stepping from any point needs no bounds check.
+    int bordered(int node) const { return node + node / cols_ * 2 + cols_ + 3; }
+    /// Remembers a step cost set, for the bounds below.
+    void noteCost(float c) {
+        cheapest_ = std::min(cheapest_, c);
+        dearest_ = std::max(dearest_, c);
+    }
+
     int cols_ = 0, rows_ = 0;
-    /// Step cost multiplier per point; 0 = blocked.
+    /// Step cost multiplier per point, row by row with the border; 0 = blocked.
     std::vector<float> cost_;
+    /// No free point costs less than `cheapest_` or more than `dearest_`.
+    float cheapest_ = 1, dearest_ = 1;
 };
 
 /// The cheapest drives from one start point to every lattice point (Dijkstra, eight neighbours, no
@@ -64,22 +76,20 @@ class DriveField {
     const NavGrid& grid() const { return grid_; }
 
   private:
-    /// Lattice point `node` in the bordered layout the search runs on, and back.
-    int padded(int node) const { return (node / grid_.cols_ + 1) * width_ + node % grid_.cols_ + 1; }
-    int unpadded(int p) const { return (p / width_ - 1) * grid_.cols_ + p % width_ - 1; }
+    /// A bordered point of the grid's costs (NavGrid::bordered) back as a lattice point.
+    int unbordered(int p) const { return (p / width_ - 1) * grid_.cols_ + p % width_ - 1; }
     long bucketOf(float dist) const { return static_cast<long>(dist * perBucket_); }
     /// Searches on until bordered point `p` has its final cost or nothing is left to take.
     void settle(int p) const;
     void expandBucket(long bucket) const;
 
     const NavGrid& grid_;
+    /// Points a row of the grid's bordered costs.
     int width_ = 0;
-    /// The step costs with a blocked border, so that no step needs a bounds check.
-    std::vector<float> cost_;
     /// Buckets per content pixel of cost: a power of two, so that a point's bucket is exact, and buckets
     /// narrower than the cheapest step, so that no step ends in the bucket it began in.
     float perBucket_ = 0;
-    // The search so far, on the bordered layout.
+    // The search so far, on the grid's bordered layout.
     mutable std::vector<float> dist_;
     mutable std::unique_ptr<std::int32_t[]> parent_;
     /// Points reached and not yet expanded, by bucket of their cost (bucket b in slot b % size).
