@@ -342,9 +342,10 @@ struct Autoplayer::Impl {
         }
         std::optional<std::pair<ShotPlan, int>> bounced;
         for (const SeenEnemy& e : view.enemies) {
-            if (pendingAt(e.index) >= e.lives) continue;
+            // Off the screen first: the lead is the dear part.
+            if (pendingAt(e.index) >= e.lives || !inside(seenBox, e.pos, -5)) continue;
             const std::optional<Vec> aimAt = leadPoint(patrol(e), view.player, enemyRadius(e) - 3);
-            if (!aimAt || !inside(seenBox, *aimAt, -5) || !inside(seenBox, e.pos, -5)) continue;
+            if (!aimAt || !inside(seenBox, *aimAt, -5)) continue;
             Blockers others = shotBlockers(walls, view, e.index);
             if (auto shot = directShot(others, view.player, *aimAt, enemyRadius(e) - 2))
                 if (!meetsShellInFlight(*shot, view.player, view.shells))
