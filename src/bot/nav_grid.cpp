@@ -199,11 +199,7 @@ void DriveField::settle(int p) const {
 }
 
 void DriveField::expandBucket(long bucket) const {
-    // A diagonal step also needs both points beside it free.
     const int width = width_;
-    const int offset[8] = {1, -1, width, -width, width + 1, -width + 1, width - 1, -width - 1};
-    const int besideA[8] = {0, 0, 0, 0, 1, 1, -1, -1};
-    const int besideB[8] = {0, 0, 0, 0, width, -width, width, -width};
     const float* cost = grid_.cost_.data();
     float* dist = dist_.data();
     std::int32_t* parent = parent_.get();
@@ -219,12 +215,8 @@ void DriveField::expandBucket(long bucket) const {
         // at its final cost.
         if (static_cast<long>(d * perBucket) != bucket) continue;
         const float here = cost[n];
-        for (int k = 0; k < 8; ++k) {
-            const int m = n + offset[k];
-            const float there = cost[m];
-            if (!(there > 0)) continue;
-            if (k >= 4 && (!(cost[n + besideA[k]] > 0) || !(cost[n + besideB[k]] > 0))) continue;
-            const float nd = d + HALF_STEP[k] * (here + there);
+        const auto step = [&](int m, float there, float halfStep) {
+            const float nd = d + halfStep * (here + there);
             float& old = dist[m];
             if (old < 0 || nd < old) {
                 const long b = static_cast<long>(nd * perBucket);
@@ -239,7 +231,21 @@ void DriveField::expandBucket(long bucket) const {
                 const float other = dist[parent[m]];
                 if (d < other || (d == other && n < parent[m])) parent[m] = n;
             }
-        }
+        };
+        // Straight steps, then diagonals, which also need both points beside them free.
+        const float right = cost[n + 1], left = cost[n - 1], below = cost[n + width], above = cost[n - width];
+        if (right > 0) step(n + 1, right, STRAIGHT_HALF_STEP);
+        if (left > 0) step(n - 1, left, STRAIGHT_HALF_STEP);
+        if (below > 0) step(n + width, below, STRAIGHT_HALF_STEP);
+        if (above > 0) step(n - width, above, STRAIGHT_HALF_STEP);
+        if (right > 0 && below > 0 && cost[n + width + 1] > 0)
+            step(n + width + 1, cost[n + width + 1], DIAGONAL_HALF_STEP);
+        if (right > 0 && above > 0 && cost[n - width + 1] > 0)
+            step(n - width + 1, cost[n - width + 1], DIAGONAL_HALF_STEP);
+        if (left > 0 && below > 0 && cost[n + width - 1] > 0)
+            step(n + width - 1, cost[n + width - 1], DIAGONAL_HALF_STEP);
+        if (left > 0 && above > 0 && cost[n - width - 1] > 0)
+            step(n - width - 1, cost[n - width - 1], DIAGONAL_HALF_STEP);
     }
     open.clear();
     lastBucket_ = lastBucket;
