@@ -1,10 +1,8 @@
 #include "bot/nav_grid.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace bot {
 
@@ -124,12 +122,9 @@ void NavGrid::surchargeDisc(Vec centre, float reach, float extra) {
 
 namespace {
 
-// Straight steps first, then diagonals, each costing half its length times the costs at its two ends.
+// A step costs half its length times the costs at its two ends.
 constexpr float STRAIGHT_HALF_STEP = 1.0f * NAV_STEP * 0.5f;
 constexpr float DIAGONAL_HALF_STEP = 1.41421356f * NAV_STEP * 0.5f;
-constexpr float HALF_STEP[8] = {STRAIGHT_HALF_STEP, STRAIGHT_HALF_STEP, STRAIGHT_HALF_STEP,
-                                STRAIGHT_HALF_STEP, DIAGONAL_HALF_STEP, DIAGONAL_HALF_STEP,
-                                DIAGONAL_HALF_STEP, DIAGONAL_HALF_STEP};
 
 }  // namespace
 

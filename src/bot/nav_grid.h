@@ -63,7 +63,8 @@ class NavGrid {
 /// narrower than any step: no point of a bucket can lower another's cost, so a bucket's costs are
 /// final once those below it are expanded, whatever order its points go in. Of the steps that reach
 /// a point at its cost, the one from the point of lowest (cost, index) is its parent, as a search
-/// taking points one by one in that order would choose.
+/// taking points one by one in that order would choose. The grid is searched in place: it must stay
+/// as it is while the field is asked about.
 class DriveField {
   public:
     DriveField(const NavGrid& grid, Vec start);
