@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/app.h"
+#include "bot/drive_grid_once.h"
 #include "bot/human_sight.h"
 #include "bot/patrol_forecast.h"
 #include "bot/plan_watch.h"
@@ -410,9 +411,12 @@ struct Autoplayer::Impl {
         }
         std::optional<std::pair<ShotPlan, int>> bounced;
         for (const SeenEnemy& e : view.enemies) {
-            if (pendingAt(e.index) >= e.lives || watch.targetSetAside(e.index, view.clockMs)) continue;
+            // Off the screen first: the lead is the dear part.
+            if (pendingAt(e.index) >= e.lives || !inside(seenBox, e.pos, -5) ||
+                watch.targetSetAside(e.index, view.clockMs))
+                continue;
             const std::optional<Vec> aimAt = leadPoint(patrol(e), view.player, enemyRadius(e) - 3);
-            if (!aimAt || !inside(seenBox, *aimAt, -5) || !inside(seenBox, e.pos, -5)) continue;
+            if (!aimAt || !inside(seenBox, *aimAt, -5)) continue;
             Blockers others = shotBlockers(walls, view, e.index);
             // The shells in flight, and once a shot at it has been lost, those it has aimed at the tank.
             const bool duel = missedTargets.count(e.index) > 0;
@@ -454,7 +458,8 @@ struct Autoplayer::Impl {
     // -2 when it is in reach but no straight line hits.
     float spotScore(const WorldView& view, const DriveField& field, const Blockers& blockers,
                     const SeenEnemy& e, int n, float worthBeating = 1e30f) const {
-        const float drive = field.costTo(n);
+        // The score is never below the drive: a drive of `worthBeating` or more scores no better.
+        const float drive = field.costBelow(n, worthBeating);
         if (drive < 0) return -1;
         const Vec spot = field.grid().pointOf(n);
         if (!inside(viewAround(view, spot), e.pos, -20) || watch.spotGivenUp(e.index, spot, view.clockMs))
@@ -698,7 +703,7 @@ struct Autoplayer::Impl {
         returnFire.watch(view);
 
         const Blockers blockers = shotBlockers(walls, view, -1);
-        const NavGrid grid = driveGrid(wallsOnly, view);
+        const DriveGridOnce grid(wallsOnly, view);
 
         Vec drive{};
         float deflection = 0;

@@ -1,17 +1,17 @@
 #include "bot/nav_grid.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace bot {
 
 NavGrid::NavGrid(float levelWidth, float levelHeight)
     : cols_(static_cast<int>(levelWidth / NAV_STEP) + 1),
       rows_(static_cast<int>(levelHeight / NAV_STEP) + 1),
-      cost_(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), 1.0f) {}
+      cost_(static_cast<std::size_t>(cols_ + 2) * static_cast<std::size_t>(rows_ + 2), 0.0f) {
+    for (int r = 0; r < rows_; ++r) std::fill_n(cost_.begin() + bordered(r * cols_), cols_, 1.0f);
+}
 
 int NavGrid::nodeAt(Vec p) const {
     const int c = std::clamp(static_cast<int>(std::lround(p.x / NAV_STEP)), 0, cols_ - 1);
@@ -25,6 +25,12 @@ Vec NavGrid::pointOf(int node) const {
 
 namespace {
 
+/// Where lattice point (`c`, `r`) sits in the bordered costs of a grid `cols` points wide.
+int borderedAt(int cols, int c, int r) {
+    return (r + 1) * (cols + 2) + c + 1;
+}
+
+/// Calls `fn(at, p)` for each lattice point `p` in the box, `at` its place in the bordered costs.
 template <typename Fn>
 void forPointsIn(int cols, int rows, float left, float top, float right, float bottom, Fn fn) {
     const int c0 = std::max(0, static_cast<int>(std::ceil(left / NAV_STEP)));
@@ -33,7 +39,49 @@ void forPointsIn(int cols, int rows, float left, float top, float right, float b
     const int r1 = std::min(rows - 1, static_cast<int>(std::floor(bottom / NAV_STEP)));
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
-            fn(r * cols + c, Vec{static_cast<float>(c * NAV_STEP), static_cast<float>(r * NAV_STEP)});
+            fn(borderedAt(cols, c, r),
+               Vec{static_cast<float>(c * NAV_STEP), static_cast<float>(r * NAV_STEP)});
+}
+
+/// Calls `fn(first, last)` with the places in the bordered costs of the points of each lattice row, left to
+/// right, closer than `reach` to `centre` (by `length`, as each point would be tested alone). Along a row the
+/// distance only grows away from the centre's column, so the points within reach are one run found by
+/// halving.
+template <typename Fn>
+void forRowsInDisc(int cols, int rows, Vec centre, float reach, Fn fn) {
+    const int c0 = std::max(0, static_cast<int>(std::ceil((centre.x - reach) / NAV_STEP)));
+    const int c1 = std::min(cols - 1, static_cast<int>(std::floor((centre.x + reach) / NAV_STEP)));
+    const int r0 = std::max(0, static_cast<int>(std::ceil((centre.y - reach) / NAV_STEP)));
+    const int r1 = std::min(rows - 1, static_cast<int>(std::floor((centre.y + reach) / NAV_STEP)));
+    if (c0 > c1) return;
+    const auto x = [](int c) { return static_cast<float>(c * NAV_STEP); };
+    // The last column at or left of the centre (c0 - 1 when there is none).
+    int mid = c0 - 1;
+    while (mid < c1 && x(mid + 1) <= centre.x) ++mid;
+    for (int r = r0; r <= r1; ++r) {
+        const float y = static_cast<float>(r * NAV_STEP);
+        const auto within = [&](int c) { return length(Vec{x(c), y} - centre) < reach; };
+        // Left of the centre: the first column within reach; right of it: the first one beyond.
+        int lo = c0, hi = mid + 1;
+        while (lo < hi) {
+            const int m = lo + (hi - lo) / 2;
+            if (within(m))
+                hi = m;
+            else
+                lo = m + 1;
+        }
+        const int first = lo;
+        lo = mid + 1, hi = c1 + 1;
+        while (lo < hi) {
+            const int m = lo + (hi - lo) / 2;
+            if (within(m))
+                lo = m + 1;
+            else
+                hi = m;
+        }
+        const int last = lo - 1;
+        if (first <= last) fn(borderedAt(cols, first, r), borderedAt(cols, last, r));
+    }
 }
 
 float boxDistance(const Box& b, Vec p) {
@@ -42,75 +90,50 @@ float boxDistance(const Box& b, Vec p) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-/// Smallest-first queue of keys that never fall below the last one taken (a radix heap): Dijkstra only
-/// ever adds keys beyond the one it is expanding, and this spares the binary heap's sifting.
-class MonotoneQueue {
-  public:
-    bool empty() const { return size_ == 0; }
-    void push(std::uint64_t key) {
-        buckets_[bucketOf(key)].push_back(key);
-        ++size_;
-    }
-    std::uint64_t pop() {
-        if (buckets_[0].empty()) {
-            std::size_t i = 1;
-            while (buckets_[i].empty()) ++i;
-            last_ = *std::min_element(buckets_[i].begin(), buckets_[i].end());
-            for (const std::uint64_t key : buckets_[i]) buckets_[bucketOf(key)].push_back(key);
-            buckets_[i].clear();
-        }
-        const std::uint64_t key = buckets_[0].back();
-        buckets_[0].pop_back();
-        --size_;
-        return key;
-    }
-
-  private:
-    /// Keys equal to the last one taken sit in bucket 0, the others by their highest bit that differs.
-    std::size_t bucketOf(std::uint64_t key) const {
-        return key == last_ ? 0 : static_cast<std::size_t>(std::bit_width(key ^ last_));
-    }
-    std::array<std::vector<std::uint64_t>, 65> buckets_;
-    std::uint64_t last_ = 0;
-    std::size_t size_ = 0;
-};
-
 }  // namespace
 
 void NavGrid::blockBox(const Box& box, float margin) {
     // Open bounds: a tank's square exactly touching a wall still fits.
     forPointsIn(cols_, rows_, box.left - margin + 0.01f, box.top - margin + 0.01f, box.right + margin - 0.01f,
-                box.bottom + margin - 0.01f,
-                [&](int node, Vec) { cost_[static_cast<std::size_t>(node)] = 0; });
+                box.bottom + margin - 0.01f, [&](int at, Vec) { cost_[static_cast<std::size_t>(at)] = 0; });
 }
 
 void NavGrid::blockDisc(Vec centre, float radius) {
     const float reach = radius + TANK_CLEARANCE;
-    forPointsIn(cols_, rows_, centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach,
-                [&](int node, Vec p) {
-                    if (length(p - centre) < reach) cost_[static_cast<std::size_t>(node)] = 0;
-                });
+    forRowsInDisc(cols_, rows_, centre, reach, [&](int first, int last) {
+        std::fill(cost_.begin() + first, cost_.begin() + last + 1, 0.0f);
+    });
 }
 
 void NavGrid::surchargeBox(const Box& box, float reach, float extra) {
     forPointsIn(cols_, rows_, box.left - reach, box.top - reach, box.right + reach, box.bottom + reach,
-                [&](int node, Vec p) {
-                    float& c = cost_[static_cast<std::size_t>(node)];
-                    if (c > 0 && boxDistance(box, p) < reach) c += extra;
+                [&](int at, Vec p) {
+                    float& c = cost_[static_cast<std::size_t>(at)];
+                    if (c > 0 && boxDistance(box, p) < reach) noteCost(c += extra);
                 });
 }
 
 void NavGrid::surchargeDisc(Vec centre, float reach, float extra) {
-    forPointsIn(cols_, rows_, centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach,
-                [&](int node, Vec p) {
-                    float& c = cost_[static_cast<std::size_t>(node)];
-                    if (c > 0 && length(p - centre) < reach) c += extra;
-                });
+    forRowsInDisc(cols_, rows_, centre, reach, [&](int first, int last) {
+        for (float* c = cost_.data() + first; c <= cost_.data() + last; ++c)
+            if (*c > 0) noteCost(*c += extra);
+    });
 }
 
-DriveField::DriveField(const NavGrid& grid, Vec start)
-    : grid_(grid), dist_(grid.cost_.size(), -1.0f), parent_(grid.cost_.size(), -1) {
+namespace {
+
+// A step costs half its length times the costs at its two ends.
+constexpr float STRAIGHT_HALF_STEP = 1.0f * NAV_STEP * 0.5f;
+constexpr float DIAGONAL_HALF_STEP = 1.41421356f * NAV_STEP * 0.5f;
+
+}  // namespace
+
+DriveField::DriveField(const NavGrid& grid, Vec start) : grid_(grid), width_(grid.cols_ + 2) {
     const int cols = grid.cols_, rows = grid.rows_;
+    const std::size_t size = grid.cost_.size();
+    dist_.assign(size, -1.0f);
+    // A point's parent is written when it is first reached, and only read after.
+    parent_ = std::make_unique_for_overwrite<std::int32_t[]>(size);
     // Start from the nearest free point: the tank may stand a little inside a surcharge or a margin.
     int source = grid.nodeAt(start);
     if (!grid.isFree(source)) {
@@ -127,71 +150,107 @@ DriveField::DriveField(const NavGrid& grid, Vec start)
             }
         if (!grid.isFree(source)) return;
     }
-    // The search runs on a copy of the costs with a blocked border, so that no step needs a bounds check,
-    // and keys each open point by its distance's bits above its index: distances are never negative, so
-    // the keys order exactly as (distance, point) pairs would, and ties go to the lower point as before.
-    const int width = cols + 2;
-    const auto padded = [width, cols](int node) { return (node / cols + 1) * width + node % cols + 1; };
-    std::vector<float> cost(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows + 2), 0.0f);
-    for (int r = 0; r < rows; ++r)
-        std::copy_n(grid.cost_.begin() + static_cast<std::ptrdiff_t>(r) * cols, cols,
-                    cost.begin() + static_cast<std::ptrdiff_t>(r + 1) * width + 1);
-    std::vector<float> dist(cost.size(), -1.0f);
-    std::vector<std::int32_t> parent(cost.size(), -1);
-    const auto key = [](float d, int p) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        return static_cast<std::uint64_t>(bits) << 32 | static_cast<std::uint32_t>(p);
+    // The cheapest step is 2 × STRAIGHT_HALF_STEP × cheapest (5 px at cost 1): buckets of the power of
+    // two at or below 4/5 of it (4 px) stay narrower than a step after rounding.
+    perBucket_ = std::exp2(-std::floor(std::log2(0.8f * 2 * STRAIGHT_HALF_STEP * grid.cheapest_)));
+    // A step spans fewer buckets than the slots, so a bucket's slot is free again before it is reused.
+    const float dearestStep = 2 * DIAGONAL_HALF_STEP * grid.dearest_;
+    open_.resize(std::bit_ceil(static_cast<std::size_t>(dearestStep * perBucket_) + 3));
+    const int first = grid.bordered(source);
+    dist_[static_cast<std::size_t>(first)] = 0;
+    parent_[static_cast<std::size_t>(first)] = -1;
+    open_[0].push_back(first);
+    lastBucket_ = 0;
+}
+
+float DriveField::costTo(int node) const {
+    const int p = grid_.bordered(node);
+    settle(p);
+    return dist_[static_cast<std::size_t>(p)];
+}
+
+float DriveField::costBelow(int node, float limit) const {
+    const int p = grid_.bordered(node);
+    if (!(grid_.cost_[static_cast<std::size_t>(p)] > 0)) return -1;
+    for (;;) {
+        const float d = dist_[static_cast<std::size_t>(p)];
+        if (d >= 0 && bucketOf(d) <= nextBucket_) return d < limit ? d : -1;
+        // A point not final yet lies in a bucket above the next one to expand (the buckets are a power of
+        // two wide, so their bounds are exact).
+        if (nextBucket_ > lastBucket_ || static_cast<float>(nextBucket_ + 1) / perBucket_ >= limit) return -1;
+        expandBucket(nextBucket_++);
+    }
+}
+
+void DriveField::settle(int p) const {
+    // Blocked points are never reached; a point's cost is final once the buckets below its own are
+    // expanded.
+    if (!(grid_.cost_[static_cast<std::size_t>(p)] > 0)) return;
+    const auto final = [&] {
+        const float d = dist_[static_cast<std::size_t>(p)];
+        return d >= 0 && bucketOf(d) <= nextBucket_;
     };
-    MonotoneQueue open;
-    const int first = padded(source);
-    dist[static_cast<std::size_t>(first)] = 0;
-    open.push(key(0.0f, first));
-    // Straight steps first, then diagonals; a diagonal also needs both points beside it free.
-    const int offset[8] = {1, -1, width, -width, width + 1, -width + 1, width - 1, -width - 1};
-    const int besideA[8] = {0, 0, 0, 0, 1, 1, -1, -1};
-    const int besideB[8] = {0, 0, 0, 0, width, -width, width, -width};
-    static constexpr float HALF_STEP[8] = {1.0f * NAV_STEP * 0.5f,        1.0f * NAV_STEP * 0.5f,
-                                           1.0f * NAV_STEP * 0.5f,        1.0f * NAV_STEP * 0.5f,
-                                           1.41421356f * NAV_STEP * 0.5f, 1.41421356f * NAV_STEP * 0.5f,
-                                           1.41421356f * NAV_STEP * 0.5f, 1.41421356f * NAV_STEP * 0.5f};
-    while (!open.empty()) {
-        const std::uint64_t top = open.pop();
-        const int n = static_cast<int>(top & 0xffffffffu);
-        const std::uint32_t bits = static_cast<std::uint32_t>(top >> 32);
-        float d;
-        std::memcpy(&d, &bits, sizeof d);
-        if (d > dist[static_cast<std::size_t>(n)]) continue;
-        const float here = cost[static_cast<std::size_t>(n)];
-        for (int k = 0; k < 8; ++k) {
-            const int m = n + offset[k];
-            const float there = cost[static_cast<std::size_t>(m)];
-            if (!(there > 0)) continue;
-            if (k >= 4 && (!(cost[static_cast<std::size_t>(n + besideA[k])] > 0) ||
-                           !(cost[static_cast<std::size_t>(n + besideB[k])] > 0)))
-                continue;
-            const float nd = d + HALF_STEP[k] * (here + there);
-            float& old = dist[static_cast<std::size_t>(m)];
+    while (!final() && nextBucket_ <= lastBucket_) expandBucket(nextBucket_++);
+}
+
+void DriveField::expandBucket(long bucket) const {
+    const int width = width_;
+    const float* cost = grid_.cost_.data();
+    float* dist = dist_.data();
+    std::int32_t* parent = parent_.get();
+    std::vector<std::int32_t>* slots = open_.data();
+    const std::size_t slotMask = open_.size() - 1;
+    const float perBucket = perBucket_;
+    long lastBucket = lastBucket_;
+    // Steps from this bucket end in later ones, so its list does not grow while it is walked.
+    std::vector<std::int32_t>& open = slots[static_cast<std::size_t>(bucket) & slotMask];
+    for (const std::int32_t n : open) {
+        const float d = dist[n];
+        // A point is listed once in each bucket its cost has fallen into: expand it in the last one,
+        // at its final cost.
+        if (static_cast<long>(d * perBucket) != bucket) continue;
+        const float here = cost[n];
+        const auto step = [&](int m, float there, float halfStep) {
+            const float nd = d + halfStep * (here + there);
+            float& old = dist[m];
             if (old < 0 || nd < old) {
+                const long b = static_cast<long>(nd * perBucket);
+                if (old < 0 || static_cast<long>(old * perBucket) != b) {
+                    slots[static_cast<std::size_t>(b) & slotMask].push_back(m);
+                    lastBucket = std::max(lastBucket, b);
+                }
                 old = nd;
-                parent[static_cast<std::size_t>(m)] = n;
-                open.push(key(nd, m));
+                parent[m] = n;
+            } else if (nd == old) {
+                // A tie: the step from the point that comes first by (cost, index) keeps it.
+                const float other = dist[parent[m]];
+                if (d < other || (d == other && n < parent[m])) parent[m] = n;
             }
-        }
+        };
+        // Straight steps, then diagonals, which also need both points beside them free.
+        const float right = cost[n + 1], left = cost[n - 1], below = cost[n + width], above = cost[n - width];
+        if (right > 0) step(n + 1, right, STRAIGHT_HALF_STEP);
+        if (left > 0) step(n - 1, left, STRAIGHT_HALF_STEP);
+        if (below > 0) step(n + width, below, STRAIGHT_HALF_STEP);
+        if (above > 0) step(n - width, above, STRAIGHT_HALF_STEP);
+        if (right > 0 && below > 0 && cost[n + width + 1] > 0)
+            step(n + width + 1, cost[n + width + 1], DIAGONAL_HALF_STEP);
+        if (right > 0 && above > 0 && cost[n - width + 1] > 0)
+            step(n - width + 1, cost[n - width + 1], DIAGONAL_HALF_STEP);
+        if (left > 0 && below > 0 && cost[n + width - 1] > 0)
+            step(n + width - 1, cost[n + width - 1], DIAGONAL_HALF_STEP);
+        if (left > 0 && above > 0 && cost[n - width - 1] > 0)
+            step(n - width - 1, cost[n - width - 1], DIAGONAL_HALF_STEP);
     }
-    const auto unpadded = [width, cols](int p) { return (p / width - 1) * cols + p % width - 1; };
-    for (int node = 0; node < cols * rows; ++node) {
-        const int p = padded(node);
-        dist_[static_cast<std::size_t>(node)] = dist[static_cast<std::size_t>(p)];
-        const int from = parent[static_cast<std::size_t>(p)];
-        parent_[static_cast<std::size_t>(node)] = from < 0 ? -1 : unpadded(from);
-    }
+    open.clear();
+    lastBucket_ = lastBucket;
 }
 
 std::vector<Vec> DriveField::routeTo(int node) const {
     std::vector<Vec> route;
-    if (dist_[static_cast<std::size_t>(node)] < 0) return route;
-    for (int n = node; n >= 0; n = parent_[static_cast<std::size_t>(n)]) route.push_back(grid_.pointOf(n));
+    if (costTo(node) < 0) return route;
+    for (int p = grid_.bordered(node); p >= 0; p = parent_[static_cast<std::size_t>(p)])
+        route.push_back(grid_.pointOf(unbordered(p)));
     std::reverse(route.begin(), route.end());
     return route;
 }

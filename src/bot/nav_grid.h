@@ -3,7 +3,9 @@
 // free when a tank's body centred there clears the walls and the things it must not touch, with a
 // surcharge close to them; and the cheapest drives from one point to every other.
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "bot/sight_lines.h"
@@ -25,9 +27,9 @@ class NavGrid {
     /// The lattice point nearest an arena point (clamped into the arena).
     int nodeAt(Vec p) const;
     Vec pointOf(int node) const;
-    bool isFree(int node) const { return cost_[static_cast<std::size_t>(node)] > 0; }
+    bool isFree(int node) const { return stepCost(node) > 0; }
     /// Step cost multiplier at `node`; 0 when blocked.
-    float stepCost(int node) const { return cost_[static_cast<std::size_t>(node)]; }
+    float stepCost(int node) const { return cost_[static_cast<std::size_t>(bordered(node))]; }
 
     /// Marks every point where the tank's square would overlap `box` grown by `margin` as blocked.
     void blockBox(const Box& box, float margin = TANK_CLEARANCE);
@@ -40,26 +42,62 @@ class NavGrid {
 
   private:
     friend class DriveField;
+    /// Where `node` sits in `cost_`, which has a blocked border round the lattice so that a search
+    /// stepping from any point needs no bounds check.
+    int bordered(int node) const { return node + node / cols_ * 2 + cols_ + 3; }
+    /// Remembers a step cost set, for the bounds below.
+    void noteCost(float c) {
+        cheapest_ = std::min(cheapest_, c);
+        dearest_ = std::max(dearest_, c);
+    }
+
     int cols_ = 0, rows_ = 0;
-    /// Step cost multiplier per point; 0 = blocked.
+    /// Step cost multiplier per point, row by row with the border; 0 = blocked.
     std::vector<float> cost_;
+    /// No free point costs less than `cheapest_` or more than `dearest_`.
+    float cheapest_ = 1, dearest_ = 1;
 };
 
 /// The cheapest drives from one start point to every lattice point (Dijkstra, eight neighbours, no
-/// corner cutting).
+/// corner cutting). The search runs only as far as the points asked about need, in buckets of cost
+/// narrower than any step: no point of a bucket can lower another's cost, so a bucket's costs are
+/// final once those below it are expanded, whatever order its points go in. Of the steps that reach
+/// a point at its cost, the one from the point of lowest (cost, index) is its parent, as a search
+/// taking points one by one in that order would choose. The grid is searched in place: it must stay
+/// as it is while the field is asked about.
 class DriveField {
   public:
     DriveField(const NavGrid& grid, Vec start);
     /// Drive cost to `node` in content pixels (with surcharges); negative when it cannot be reached.
-    float costTo(int node) const { return dist_[static_cast<std::size_t>(node)]; }
+    float costTo(int node) const;
+    /// The same when it is below `limit`, negative otherwise: the search goes no farther than `limit`.
+    float costBelow(int node, float limit) const;
     /// The drive to `node`, start first, as lattice points; empty when unreachable.
     std::vector<Vec> routeTo(int node) const;
     const NavGrid& grid() const { return grid_; }
 
   private:
+    /// A bordered point of the grid's costs (NavGrid::bordered) back as a lattice point.
+    int unbordered(int p) const { return (p / width_ - 1) * grid_.cols_ + p % width_ - 1; }
+    long bucketOf(float dist) const { return static_cast<long>(dist * perBucket_); }
+    /// Searches on until bordered point `p` has its final cost or nothing is left to take.
+    void settle(int p) const;
+    void expandBucket(long bucket) const;
+
     const NavGrid& grid_;
-    std::vector<float> dist_;
-    std::vector<std::int32_t> parent_;
+    /// Points a row of the grid's bordered costs.
+    int width_ = 0;
+    /// Buckets per content pixel of cost: a power of two, so that a point's bucket is exact, and buckets
+    /// narrower than the cheapest step, so that no step ends in the bucket it began in.
+    float perBucket_ = 0;
+    // The search so far, on the grid's bordered layout.
+    mutable std::vector<float> dist_;
+    mutable std::unique_ptr<std::int32_t[]> parent_;
+    /// Points reached and not yet expanded, by bucket of their cost (bucket b in slot b % size).
+    mutable std::vector<std::vector<std::int32_t>> open_;
+    /// Buckets below this one are expanded: the costs in it and below are final.
+    mutable long nextBucket_ = 0;
+    mutable long lastBucket_ = -1;
 };
 
 }  // namespace bot

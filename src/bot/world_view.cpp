@@ -1,6 +1,7 @@
 #include "bot/world_view.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "app/app.h"
 #include "combat/bullet.h"
@@ -14,7 +15,8 @@ namespace {
 
 constexpr double DEG = 3.14159265358979323846 / 180.0;
 
-std::optional<PropSeen> propKind(const std::string& name) {
+// Every object of the arena is asked about each frame: string views compare their lengths first.
+std::optional<PropSeen> propKind(std::string_view name) {
     if (name == "crate") return PropSeen::crate;
     if (name == "tree") return PropSeen::tree;
     if (name == "rock") return PropSeen::rock;
@@ -62,14 +64,6 @@ Box leafBox(const engine::DisplayObject& leaf) {
 }
 
 }  // namespace
-
-float length(Vec v) {
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
-float dot(Vec a, Vec b) {
-    return a.x * b.x + a.y * b.y;
-}
 
 Vec headingVector(double degrees) {
     return {static_cast<float>(std::sin(degrees * DEG)), static_cast<float>(-std::cos(degrees * DEG))};

@@ -3,6 +3,7 @@
 // over a few tries (the wall grid, where the tanks, props, shells and the door are). A snapshot read
 // from the level's display objects; reading it changes nothing.
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -33,8 +34,13 @@ inline Vec operator-(Vec a, Vec b) {
 inline Vec operator*(Vec a, float k) {
     return {a.x * k, a.y * k};
 }
-float length(Vec v);
-float dot(Vec a, Vec b);
+// Inline: the player measures distances by the million each level.
+inline float length(Vec v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+inline float dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y;
+}
 /// Unit vector of a heading (degrees, 0 = up, clockwise).
 Vec headingVector(double degrees);
 /// Heading of a direction (degrees, 0 = up, clockwise, 0..360).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 #include <utility>
 
 #include "app/app.h"
@@ -144,9 +145,11 @@ void probeCollision(app::App& app, const std::shared_ptr<TestBullet>& probe,
 }  // namespace
 
 ObjectKind objectKind(const engine::DisplayObject& object) {
-    if (object.name == "tank") return ObjectKind::playerTank;
-    if (object.name == "tankAI") return ObjectKind::enemyTank;
-    if (object.name == "bullet") return ObjectKind::shell;
+    // Asked of every object of a layer each frame: a string view compares the lengths first.
+    const std::string_view name = object.name;
+    if (name == "tank") return ObjectKind::playerTank;
+    if (name == "tankAI") return ObjectKind::enemyTank;
+    if (name == "bullet") return ObjectKind::shell;
     return ObjectKind::other;
 }
 

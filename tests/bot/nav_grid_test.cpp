@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <queue>
 #include <utility>
@@ -129,6 +130,91 @@ TEST(DriveField, EqualsAPlainDijkstraToTheBitAsThingsMoveAboutTheArena) {
             ASSERT_EQ(before, ref.parent[static_cast<std::size_t>(n)]) << "frame " << frame << " node " << n;
         }
         EXPECT_GT(reached, grid.columns() * grid.rows() / 3) << "frame " << frame;
+    }
+}
+
+TEST(DriveField, AnswersTheSameInWhateverOrderItIsAsked) {
+    // The search goes only as far as the questions need: asked far points first, unreachable ones, routes
+    // before costs, and points in a scrambled order, it answers as a search of the whole arena does.
+    bot::NavGrid walled(300, 200);
+    walled.blockBox({140, 40, 150, 200});
+    walled.surchargeBox({140, 40, 150, 200}, 20, 1);
+    walled.surchargeDisc({220, 80}, 40, 30);  // steps dearer than many buckets of the search
+    walled.blockBox({240, 150, 300, 155});    // a corner shut off by walls: free but unreachable
+    walled.blockBox({240, 150, 245, 200});
+    // Round a crate on the start's own row, the ways above and below it cost the same to the bit: the
+    // point behind it has two parents at one cost, and the lower point of the two is the one kept.
+    bot::NavGrid mirrored(300, 200);
+    mirrored.blockDisc({150, 100}, 12);
+    mirrored.surchargeDisc({150, 100}, 40, 2);
+    for (const bot::NavGrid& grid : {walled, mirrored}) {
+        const Vec start{40, 100};
+        const Reference ref = referenceField(grid, grid.nodeAt(start));
+        const int count = grid.columns() * grid.rows();
+        const auto check = [&](const bot::DriveField& field, int n, const char* order) {
+            const auto route = field.routeTo(n);
+            ASSERT_EQ(field.costTo(n), ref.dist[static_cast<std::size_t>(n)]) << order << " node " << n;
+            if (route.size() > 1) {
+                ASSERT_EQ(grid.nodeAt(route[route.size() - 2]), ref.parent[static_cast<std::size_t>(n)])
+                    << order << " node " << n;
+            }
+        };
+        const bot::DriveField farFirst(grid, start);
+        for (const Vec p : {Vec{280, 180}, Vec{290, 10}, Vec{45, 100}, Vec{200, 120}})
+            check(farFirst, grid.nodeAt(p), "far first");
+        const bot::DriveField scrambled(grid, start);
+        for (int i = 0; i < count; ++i) check(scrambled, static_cast<int>((i * 7919L) % count), "scrambled");
+        const bot::DriveField backwards(grid, start);
+        for (int n = count - 1; n >= 0; --n) check(backwards, n, "backwards");
+    }
+    const Reference walledRef = referenceField(walled, walled.nodeAt({40, 100}));
+    EXPECT_LT(walledRef.dist[static_cast<std::size_t>(walled.nodeAt({280, 180}))], 0);  // the shut corner
+}
+
+TEST(DriveField, ACostAskedBelowALimitIsTheCostWhenBelowItAndNegativeOtherwise) {
+    bot::NavGrid grid(300, 200);
+    grid.blockBox({140, 40, 150, 200});
+    grid.surchargeDisc({220, 80}, 40, 3);
+    grid.blockBox({240, 150, 300, 155});  // a corner shut off by walls: free but unreachable
+    grid.blockBox({240, 150, 245, 200});
+    const bot::DriveField whole(grid, {40, 100});
+    const bot::DriveField bounded(grid, {40, 100});
+    // Near points first, then far ones, some limits on a point's cost to the bit and some just past it.
+    for (const Vec p : {Vec{50, 100}, Vec{100, 150}, Vec{200, 20}, Vec{280, 180}, Vec{145, 20}, Vec{290, 190},
+                        Vec{250, 100}}) {
+        const int n = grid.nodeAt(p);
+        const float cost = whole.costTo(n);
+        for (const float limit : {0.0f, 30.0f, 150.0f, cost, std::nextafter(cost, 1e9f), 1e9f}) {
+            const float wanted = cost >= 0 && cost < limit ? cost : -1;
+            EXPECT_EQ(bounded.costBelow(n, limit), wanted) << p.x << "," << p.y << " below " << limit;
+        }
+        EXPECT_EQ(bounded.costTo(n), cost) << p.x << "," << p.y;
+    }
+}
+
+TEST(NavGrid, DiscsMarkExactlyThePointsCloserThanTheirReach) {
+    // Each point within reach by its own distance, and no other: centres on and between lattice points,
+    // reaches that fall on lattice points, discs hanging over the arena's edges.
+    struct Case {
+        Vec centre;
+        float radius;
+    };
+    const Case cases[] = {{{100, 100}, 12},   {{102.5f, 97.3f}, 11.5f}, {{3, 4}, 20},
+                          {{298, 199}, 16.f}, {{150, 50}, 2},           {{77.77f, 133.1f}, 52}};
+    for (const Case& c : cases) {
+        bot::NavGrid blocked(300, 200), surcharged(300, 200);
+        blocked.blockDisc(c.centre, c.radius);
+        surcharged.blockBox({0, 0, 300, 20});
+        const bot::NavGrid walls = surcharged;
+        surcharged.surchargeDisc(c.centre, c.radius, 3);
+        const float reach = c.radius + bot::TANK_CLEARANCE;
+        for (int n = 0; n < blocked.columns() * blocked.rows(); ++n) {
+            const float d = bot::length(blocked.pointOf(n) - c.centre);
+            ASSERT_EQ(blocked.isFree(n), !(d < reach)) << c.centre.x << "," << c.centre.y << " node " << n;
+            const float wanted =
+                walls.stepCost(n) > 0 && d < c.radius ? walls.stepCost(n) + 3 : walls.stepCost(n);
+            ASSERT_EQ(surcharged.stepCost(n), wanted) << c.centre.x << "," << c.centre.y << " node " << n;
+        }
     }
 }
 

@@ -1,0 +1,41 @@
+// The frame's drive grid built on first use: the same grid as building it at once.
+
+#include "bot/drive_grid_once.h"
+
+#include <gtest/gtest.h>
+
+#include "bot/autoplayer.h"
+
+namespace {
+
+using bot::Vec;
+
+TEST(DriveGridOnce, IsBuiltOnlyWhenAskedWhereTheTankCanDriveAndIsTheWholeDriveGrid) {
+    const std::vector<bot::Box> walls = {{0, 0, 300, 10}, {140, 40, 150, 200}};
+    bot::WorldView view;
+    view.levelWidth = 300;
+    view.levelHeight = 200;
+    view.props.push_back({bot::PropSeen::barrel, {220, 80}, 10});
+    view.props.push_back({bot::PropSeen::rock, {60, 150}, 12});
+    bot::SeenEnemy enemy;
+    enemy.pos = {250, 160};
+    view.enemies.push_back(enemy);
+    const bot::NavGrid wallsOnly = bot::wallGrid(walls, view.levelWidth, view.levelHeight);
+    const bot::NavGrid whole = bot::driveGrid(wallsOnly, view);
+
+    const bot::DriveGridOnce once(wallsOnly, view);
+    // The lattice is the walls' grid's: its points need no grid built.
+    EXPECT_EQ(once.nodeAt({100, 50}), whole.nodeAt({100, 50}));
+    EXPECT_EQ(once.pointOf(123).x, whole.pointOf(123).x);
+    EXPECT_EQ(once.columns() * once.rows(), whole.columns() * whole.rows());
+    EXPECT_FALSE(once.built());
+    const bot::NavGrid& built = once;
+    EXPECT_TRUE(once.built());
+    for (int n = 0; n < whole.columns() * whole.rows(); ++n) {
+        ASSERT_EQ(built.stepCost(n), whole.stepCost(n)) << "node " << n;
+        ASSERT_EQ(once.isFree(n), whole.isFree(n)) << "node " << n;
+    }
+    EXPECT_EQ(&static_cast<const bot::NavGrid&>(once), &built);  // built once, kept
+}
+
+}  // namespace
