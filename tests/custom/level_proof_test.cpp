@@ -1,7 +1,7 @@
 // Proofs through the game's own executable: a small custom level proven on its seeds, the proof
 // kept beside it for exactly that content, and its replay reaching the same end; a proof cancelled.
 
-#include "custom/level_proof.h"
+#include "level_check/level_proof.h"
 
 #include <gtest/gtest.h>
 
