@@ -16,6 +16,7 @@
 #include "editor/patrol_check_run.h"
 #include "editor/prove_level.h"
 #include "editor/working_copy.h"
+#include "levels/custom_levels.h"
 #include "screens/letterbox_bars.h"
 #include "screens/scenes.h"
 #include "screens/ui_caption.h"
@@ -63,6 +64,8 @@ struct EditorState {
     EditHistory history;
     /// The level as its file holds it, to tell unsaved changes; none when the file does not read.
     std::optional<EditLevel> saved;
+    /// The file's own text, which a level the editor did not write may spell otherwise.
+    std::string savedText;
     /// The file's rules and the design checks, after every change.
     std::vector<LevelMessage> messages;
     /// The patrol check's, once it has run on the level as it stands; none while it runs.
@@ -85,6 +88,14 @@ struct EditorState {
 
 /// Where the proof's mark and progress bar stand: the right end of the bottom line.
 constexpr engine::Rect PROOF_BOX{engine::CONTENT_WIDTH - 92, engine::CONTENT_HEIGHT - 15, 90, 13};
+
+/// The level as it stands as a level file's text: the file's own while nothing is unsaved (a proof
+/// of it is the file's proof, as the Custom list reads it), else the text a save would write.
+std::string currentText(const EditorState& state) {
+    const EditLevel& level = state.history.current();
+    if (state.saved && *state.saved == level) return state.savedText;
+    return toLevelFileText(level);
+}
 
 std::shared_ptr<engine::Text> label(engine::Engine& engine, engine::Group* parent, const std::string& text,
                                     float size, Color color, float x, float y, float anchorX = 0) {
@@ -750,6 +761,7 @@ class EditorView {
             patrolRun_.reset();
             fs::remove(workingCopyPath(state_->file), ec);
             state_->saved = level();
+            state_->savedText = toLevelFileText(level());
             if (checking) startPatrolCheck();
             state_->status = "Saved " + state_->file.filename().string();
         }
@@ -776,7 +788,8 @@ class EditorView {
             state_->status = "Cannot prove yet: " + state_->messages.front().text;
         } else {
             std::string why;
-            state_->proof = startProof(state_->file, toLevelFileText(level()), state_->childArgs, why);
+            state_->proof = startProof(state_->file, currentText(*state_), state_->childArgs, why);
+            proofBarShown_ = false;
             state_->status = state_->proof ? "Proving: the automatic player plays the level" : why;
         }
         drawChrome();
@@ -785,13 +798,13 @@ class EditorView {
     /// Takes a proof's end: the line saying how it ended and the mark of the level as it stands.
     void takeProof() {
         if (!state_->proof || !state_->proof->done()) return;
-        state_->status = proofEndLine(*state_->proof, toLevelFileText(level()));
+        state_->status = proofEndLine(*state_->proof, currentText(*state_));
         state_->proof.reset();
         readProofMark();
         drawChrome();
     }
 
-    void readProofMark() { state_->proven = custom::validProof(state_->file, toLevelFileText(level())); }
+    void readProofMark() { state_->proven = custom::validProof(state_->file, currentText(*state_)); }
 
     void leave() {
         // A proof nobody will see the end of stops with the editor.
@@ -858,9 +871,10 @@ class EditorView {
             drawChrome();
         }
         if (state_->proof) {
-            // A headless run (a script) waits for the proof on the frame after it began, so the same
-            // input always shows the same screen; a player's editor goes on while the bar fills.
-            if (engine_.isHeadless()) state_->proof->wait();
+            // A headless run (a script) shows the bar on one frame and then waits for the proof, so
+            // the same input always shows the same screen; a player's editor goes on while it fills.
+            if (engine_.isHeadless() && proofBarShown_) state_->proof->wait();
+            proofBarShown_ = true;
             if (state_->proof->done()) {
                 takeProof();
             } else {
@@ -997,6 +1011,8 @@ class EditorView {
     std::shared_ptr<engine::RectShape> proofBox_;
     std::shared_ptr<engine::RectShape> proofFill_;
     std::shared_ptr<engine::Text> proofText_;
+    /// Whether a frame has shown the running proof's bar since it began.
+    bool proofBarShown_ = false;
     /// The top bar's buttons and the zoom's, left to right: keys and pads reach them by moving up off
     /// the level, as they reach the palette by moving left off it.
     std::vector<PlainButton> commands_;
@@ -1041,7 +1057,8 @@ bool openEditor(app::App& app, const fs::path& levelFile, const std::string& bac
     }
     auto state = std::make_shared<EditorState>(levelFile, backScene, std::move(proofRunArgs), *opened.level);
     state->saved = opened.inFile;
-    state->proven = custom::validProof(levelFile, toLevelFileText(state->history.current()));
+    if (opened.inFile) state->savedText = levels::readCustomLevelFile(levelFile).text;
+    state->proven = custom::validProof(levelFile, currentText(*state));
     if (opened.fromWorkingCopy) state->status = "Unsaved changes of the last session are back";
     state->messages = checkLevel(state->history.current());
     // Where the player starts, or the middle.
