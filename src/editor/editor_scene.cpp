@@ -783,7 +783,7 @@ class EditorView {
     void prove() {
         if (state_->proof) {
             state_->proof.reset();
-            state_->status = "Proof stopped: not proven";
+            state_->status = "Proof stopped";
         } else if (!isPlayable(level())) {
             state_->status = "Cannot prove yet: " + state_->messages.front().text;
         } else {

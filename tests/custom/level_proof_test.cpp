@@ -102,4 +102,23 @@ TEST(LevelProof, ABrokenLevelIsNotProvenAndACancelledProofStopsAtOnce) {
     EXPECT_FALSE(fs::exists(custom::proofPathFor(dir / "big.level")));
 }
 
+TEST(LevelProof, ProvesGivenTextAsTheLevelFileWhateverTheFileHolds) {
+    // An editor's unsaved level: the file holds something else, which the proof never reads.
+    TempDir dir;
+    const fs::path level = dir / "edited.level";
+    custom_testing::writeText(level, "garbage\n");
+    const std::string text = untimedLevelOne();
+    custom::LevelProof proof(level, text, {}, custom_testing::gameExecutable());
+    waitFor(proof);
+    ASSERT_TRUE(proof.result()) << proof.failure();
+    EXPECT_TRUE(custom::validProof(level, text)) << "kept beside the file, for the text proven";
+    EXPECT_FALSE(custom::validProof(level, "garbage\n"));
+    EXPECT_EQ(testing_support::readFile(level), "garbage\n");
+
+    custom::LevelProof broken(level, "garbage\n", {}, custom_testing::gameExecutable());
+    waitFor(broken);
+    EXPECT_FALSE(broken.result());
+    EXPECT_EQ(broken.failure(), "line 1: unknown entry \"garbage\"");
+}
+
 }  // namespace
