@@ -130,9 +130,16 @@ bool editableLevelFile(const std::string& file, const app::DataDirs& data) {
     return true;
 }
 
+/// What the game's own runs (checks, proofs) are given first: the asset folder this run was given.
+std::vector<std::string> assetsArgs(const app::CommandLine& cl) {
+    if (cl.assetsDir.empty()) return {};
+    return {"--assets", cl.assetsDir};
+}
+
 // The files the run is asked to write (the recording, the screenshots) may be neither something
 // other than a file (a pipe would hold the run forever) nor one of the data folder's own files: one
 // line naming the first such file, before anything is played.
+
 bool outputFilesUsable(const app::CommandLine& cl, const std::vector<app::ScriptEvent>& script,
                        const std::string& dataFolder) {
     auto usable = [&dataFolder](const std::string& file, const char* what) {
@@ -190,7 +197,7 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
                             custom::CustomLibraryOptions own;
                             own.dataDir = a.engine.platform().documentsDirectory();
                             own.shippedLevelsDir = data.levels;
-                            if (!cl.assetsDir.empty()) own.childArgs = {"--assets", cl.assetsDir};
+                            own.childArgs = assetsArgs(cl);
                             own.headless = cl.headless;
                             custom::defineCustomScenes(a, std::move(own));
                         },
@@ -206,8 +213,8 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
         }
         screens::enterLevel(game, startPack, startLevel);
     }
-    if (!cl.editFile.empty() &&
-        (!editableLevelFile(cl.editFile, data) || !editor::openEditor(game, cl.editFile)))
+    if (!cl.editFile.empty() && (!editableLevelFile(cl.editFile, data) ||
+                                 !editor::openEditor(game, cl.editFile, "menu", assetsArgs(cl))))
         return 2;
 
     std::unique_ptr<app::InputRecorder> recorder;

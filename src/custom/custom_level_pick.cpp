@@ -1,7 +1,7 @@
 #include "custom/custom_level_pick.h"
 
 #include "app/app.h"
-#include "custom/level_proof.h"
+#include "level_check/level_proof.h"
 #include "screens/preloader.h"
 #include "screens/scenes.h"
 

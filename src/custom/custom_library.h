@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "custom/child_run.h"
 #include "custom/custom_level_pick.h"
-#include "custom/level_proof.h"
+#include "level_check/child_run.h"
+#include "level_check/level_proof.h"
 
 namespace custom {
 

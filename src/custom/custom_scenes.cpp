@@ -131,6 +131,13 @@ void playEntry(app::App& app, const std::weak_ptr<CustomLibrary>& weak, std::siz
 
 void buildRows(app::App& app, const std::shared_ptr<CustomState>& s);
 
+/// Opens the editor on `levelFile`; once it is open the list is left (its listeners go with it). A
+/// file the editor refuses leaves the list as it is.
+void editLevel(app::App& app, CustomState& s, const fs::path& levelFile) {
+    if (s.exit->left || !openLevelEditor(app, levelFile, s.library->options().childArgs)) return;
+    leave(app, s, [] {});
+}
+
 void addRow(app::App& app, const std::shared_ptr<CustomState>& s, engine::Group& rows, std::size_t index,
             float top) {
     CustomLibrary& library = *s->library;
@@ -165,7 +172,7 @@ void addRow(app::App& app, const std::shared_ptr<CustomState>& s, engine::Group&
     play->startsKeyFocus = index == static_cast<std::size_t>(s->page * CUSTOM_ROWS_PER_PAGE) && playable;
     textButton(app, *row, "Edit", 50, 26, {332, y}, [&app, weak, index] {
         if (auto state = weak.lock(); state && index < state->library->entries().size())
-            openLevelEditor(app, state->library->entries()[index].choice.file.path);
+            editLevel(app, *state, state->library->entries()[index].choice.file.path);
     });
     if (!playable) {
         row->alpha = broken ? BROKEN_ALPHA : 1;
@@ -326,7 +333,7 @@ engine::GroupPtr newCustomLevels(app::App& app, const std::shared_ptr<CustomLibr
         }
         state->library->refresh();
         buildRows(app, state);
-        openLevelEditor(app, state->library->levelsDir() / name);
+        editLevel(app, *state, state->library->levelsDir() / name);
     });
     newLevel->name = CUSTOM_NEW_LEVEL_NAME;
     newLevel->startsKeyFocus = library->entries().empty();

@@ -1,14 +1,13 @@
 #include "custom/level_editor_hook.h"
 
-#include <cstdio>
-
-#include "app/console_text.h"
+#include "editor/editor_scene.h"
+#include "screens/scenes.h"
 
 namespace custom {
 
-void openLevelEditor(app::App&, const std::filesystem::path& levelFile) {
-    std::fprintf(stderr, "WARNING: This build has no level editor; the level is the file %s\n",
-                 app::printable(levelFile.string()).c_str());
+bool openLevelEditor(app::App& app, const std::filesystem::path& levelFile,
+                     const std::vector<std::string>& childArgs) {
+    return editor::openEditor(app, levelFile, screens::SCENE_CUSTOM_LEVELS, childArgs);
 }
 
 }  // namespace custom

@@ -2,6 +2,8 @@
 // The one way from the Custom list into the level editor (New Level and Edit).
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace app {
 struct App;
@@ -9,8 +11,11 @@ struct App;
 
 namespace custom {
 
-/// Opens the level editor on `levelFile`. This build has no editor: `editor::openEditor(app,
-/// levelFile)` goes here once it is linked in. Until then one console line says so and the list stays.
-void openLevelEditor(app::App& app, const std::filesystem::path& levelFile);
+/// Opens the level editor on `levelFile`; its Back returns to the Custom list, which reads the
+/// folder again (the edited level checked anew, its proof mark as it now stands). False, with the
+/// editor's one console line, when the file cannot be edited: the scene does not change. The
+/// editor's proofs start the game's runs with `childArgs` first, as the list's own do.
+bool openLevelEditor(app::App& app, const std::filesystem::path& levelFile,
+                     const std::vector<std::string>& childArgs);
 
 }  // namespace custom

@@ -16,6 +16,7 @@
 #include "editor/patrol_check_run.h"
 #include "editor/prove_level.h"
 #include "editor/working_copy.h"
+#include "levels/custom_levels.h"
 #include "screens/letterbox_bars.h"
 #include "screens/scenes.h"
 #include "screens/ui_caption.h"
@@ -50,14 +51,21 @@ constexpr Color HEAVY_PATROL{170, 80, 220, 255};
 /// Everything of an editing session that outlives the scene's display (a test-play leaves and comes
 /// back): the file, the history, the tool and the view.
 struct EditorState {
-    EditorState(fs::path file, std::string backScene, EditLevel level)
-        : file(std::move(file)), backScene(std::move(backScene)), history(std::move(level)) {}
+    EditorState(fs::path file, std::string backScene, std::vector<std::string> childArgs, EditLevel level)
+        : file(std::move(file)),
+          backScene(std::move(backScene)),
+          childArgs(std::move(childArgs)),
+          history(std::move(level)) {}
 
     fs::path file;
     std::string backScene;
+    /// Given first to the game's runs that prove the level.
+    std::vector<std::string> childArgs;
     EditHistory history;
     /// The level as its file holds it, to tell unsaved changes; none when the file does not read.
     std::optional<EditLevel> saved;
+    /// The file's own text, which a level the editor did not write may spell otherwise.
+    std::string savedText;
     /// The file's rules and the design checks, after every change.
     std::vector<LevelMessage> messages;
     /// The patrol check's, once it has run on the level as it stands; none while it runs.
@@ -72,7 +80,22 @@ struct EditorState {
     float cellSize = 8;
     std::string status;
     bool toldWorkingCopyFailure = false;
+    /// The proof running (it goes on through a test-play); none once its end is taken.
+    std::unique_ptr<custom::LevelProof> proof;
+    /// The proof kept beside the file, when it proves the level as it stands.
+    std::optional<custom::ProofMark> proven;
 };
+
+/// Where the proof's mark and progress bar stand: the right end of the bottom line.
+constexpr engine::Rect PROOF_BOX{engine::CONTENT_WIDTH - 92, engine::CONTENT_HEIGHT - 15, 90, 13};
+
+/// The level as it stands as a level file's text: the file's own while nothing is unsaved (a proof
+/// of it is the file's proof, as the Custom list reads it), else the text a save would write.
+std::string currentText(const EditorState& state) {
+    const EditLevel& level = state.history.current();
+    if (state.saved && *state.saved == level) return state.savedText;
+    return toLevelFileText(level);
+}
 
 std::shared_ptr<engine::Text> label(engine::Engine& engine, engine::Group* parent, const std::string& text,
                                     float size, Color color, float x, float y, float anchorX = 0) {
@@ -113,6 +136,7 @@ class EditorView {
         buildPalette();
         buildMap();
         status_ = label(engine_, group_.get(), "", TEXT_SIZE, TEXT, 4, STATUS_Y);
+        buildProofMark();
         bars_ = screens::addLetterboxBars(engine_);
         keyListener_ = engine_.input().addKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
         frameListener_ = engine_.addEnterFrame([this](const engine::FrameEvent&) { onFrame(); });
@@ -180,8 +204,18 @@ class EditorView {
         redo_ = add(34, "Redo", [this] { redo(); });
         add(34, "Save", [this] { save(); });
         add(34, "Test", [this] { testPlay(); });
-        add(36, "Prove", [this] { prove(); });
+        prove_ = add(36, "Prove", [this] { prove(); });
         add(34, "Back", [this] { leave(); });
+    }
+
+    void buildProofMark() {
+        proofBox_ =
+            box(engine_, group_.get(), PROOF_BOX.x, PROOF_BOX.y, PROOF_BOX.width, PROOF_BOX.height, PANEL);
+        proofBox_->cornerRadius = 2;
+        proofFill_ = box(engine_, group_.get(), PROOF_BOX.x, PROOF_BOX.y, 0, PROOF_BOX.height, START);
+        proofFill_->cornerRadius = 2;
+        proofText_ = label(engine_, group_.get(), "", TEXT_SIZE, TEXT, PROOF_BOX.x + PROOF_BOX.width / 2,
+                           PROOF_BOX.y + PROOF_BOX.height / 2, 0.5f);
     }
 
     void buildPalette() {
@@ -490,6 +524,27 @@ class EditorView {
             " (" + std::to_string(state_->cursor.column) + ", " + std::to_string(state_->cursor.row) + ")";
         status_->setText(toolList()[toolIndex()].label + where + "  " + line);
         status_->color = state_->status.empty() && !messages.empty() ? Color{255, 150, 140, 255} : TEXT;
+        drawProofMark();
+    }
+
+    /// While a proof runs, its progress bar; otherwise the mark of the level as it stands.
+    void drawProofMark() {
+        const custom::LevelProof* proof = state_->proof.get();
+        prove_.text->setText(proof ? "Stop" : "Prove");
+        if (proof) {
+            const double done = std::clamp(proof->progress(), 0.0, 1.0);
+            proofFill_->w = static_cast<float>(done) * PROOF_BOX.width;
+            proofFill_->fill = GOLD;
+            proofText_->setText("Proving " + std::to_string(static_cast<int>(done * 100)) + "%");
+            proofText_->color = {20, 20, 20, 255};
+            proofBox_->fill = {120, 110, 70, 255};
+            return;
+        }
+        proofFill_->w = state_->proven ? PROOF_BOX.width : 0;
+        proofFill_->fill = START;
+        proofBox_->fill = PANEL;
+        proofText_->setText(proofMarkText(state_->proven));
+        proofText_->color = state_->proven ? Color{20, 20, 20, 255} : DIM_TEXT;
     }
 
     // ------------------------------------------------------------------ the view
@@ -605,6 +660,9 @@ class EditorView {
         // The check running reads the working copy that is written again now.
         patrolRun_.reset();
         state_->messages = checkLevel(level());
+        // A proof stands for the content it proved: an edit leaves the level not proven (an undo
+        // back to that content proven again).
+        readProofMark();
         // The working copy holds every change at once: a crash loses nothing.
         const std::string why = writeWhole(workingCopyPath(state_->file), toLevelFileText(level()));
         if (!why.empty()) {
@@ -703,6 +761,7 @@ class EditorView {
             patrolRun_.reset();
             fs::remove(workingCopyPath(state_->file), ec);
             state_->saved = level();
+            state_->savedText = toLevelFileText(level());
             if (checking) startPatrolCheck();
             state_->status = "Saved " + state_->file.filename().string();
         }
@@ -720,12 +779,38 @@ class EditorView {
         engine_.scenes().gotoScene(screens::SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
     }
 
+    /// "Prove" starts a proof of the level as it stands; while one runs the same button stops it.
     void prove() {
-        state_->status = proveLevel(app_, workingCopyPath(state_->file));
+        if (state_->proof) {
+            state_->proof.reset();
+            state_->status = "Proof stopped";
+        } else if (!isPlayable(level())) {
+            state_->status = "Cannot prove yet: " + state_->messages.front().text;
+        } else {
+            std::string why;
+            state_->proof = startProof(state_->file, currentText(*state_), state_->childArgs, why);
+            proofBarShown_ = false;
+            state_->status = state_->proof ? "Proving: the automatic player plays the level" : why;
+        }
         drawChrome();
     }
 
-    void leave() { engine_.scenes().gotoScene(state_->backScene, engine::SceneEffect::SlideFromLeft); }
+    /// Takes a proof's end: the line saying how it ended and the mark of the level as it stands.
+    void takeProof() {
+        if (!state_->proof || !state_->proof->done()) return;
+        state_->status = proofEndLine(*state_->proof, currentText(*state_));
+        state_->proof.reset();
+        readProofMark();
+        drawChrome();
+    }
+
+    void readProofMark() { state_->proven = custom::validProof(state_->file, currentText(*state_)); }
+
+    void leave() {
+        // A proof nobody will see the end of stops with the editor.
+        state_->proof.reset();
+        engine_.scenes().gotoScene(state_->backScene, engine::SceneEffect::SlideFromLeft);
+    }
 
     // ------------------------------------------------------------------ input
 
@@ -784,6 +869,17 @@ class EditorView {
             takePatrolResult();
             drawMessages();
             drawChrome();
+        }
+        if (state_->proof) {
+            // A headless run (a script) shows the bar on one frame and then waits for the proof, so
+            // the same input always shows the same screen; a player's editor goes on while it fills.
+            if (engine_.isHeadless() && proofBarShown_) state_->proof->wait();
+            proofBarShown_ = true;
+            if (state_->proof->done()) {
+                takeProof();
+            } else {
+                drawProofMark();
+            }
         }
         // The mouse's cursor follows the pointer over the level while no button is held.
         const engine::Point p = engine_.input().pointer();
@@ -911,6 +1007,12 @@ class EditorView {
     std::shared_ptr<engine::Text> status_;
     PlainButton undo_;
     PlainButton redo_;
+    PlainButton prove_;
+    std::shared_ptr<engine::RectShape> proofBox_;
+    std::shared_ptr<engine::RectShape> proofFill_;
+    std::shared_ptr<engine::Text> proofText_;
+    /// Whether a frame has shown the running proof's bar since it began.
+    bool proofBarShown_ = false;
     /// The top bar's buttons and the zoom's, left to right: keys and pads reach them by moving up off
     /// the level, as they reach the palette by moving left off it.
     std::vector<PlainButton> commands_;
@@ -946,14 +1048,17 @@ engine::GroupPtr newEditorScene(app::App& app, const std::shared_ptr<EditorState
 
 }  // namespace
 
-bool openEditor(app::App& app, const fs::path& levelFile, const std::string& backScene) {
+bool openEditor(app::App& app, const fs::path& levelFile, const std::string& backScene,
+                std::vector<std::string> proofRunArgs) {
     OpenedLevel opened = openForEditing(levelFile);
     if (!opened.level) {
         std::fprintf(stderr, "%s\n", opened.error.c_str());
         return false;
     }
-    auto state = std::make_shared<EditorState>(levelFile, backScene, *opened.level);
+    auto state = std::make_shared<EditorState>(levelFile, backScene, std::move(proofRunArgs), *opened.level);
     state->saved = opened.inFile;
+    if (opened.inFile) state->savedText = levels::readCustomLevelFile(levelFile).text;
+    state->proven = custom::validProof(levelFile, currentText(*state));
     if (opened.fromWorkingCopy) state->status = "Unsaved changes of the last session are back";
     state->messages = checkLevel(state->history.current());
     // Where the player starts, or the middle.

@@ -1,19 +1,30 @@
 #pragma once
-// The editor's "Prove" button: where it hands the level to the proof machinery.
+// The editor's "Prove": the proof machinery (the automatic player in runs of the game's own
+// executable, on a worker thread) started on the level as it stands, and the lines the editor shows
+// of it.
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-namespace app {
-struct App;
-}
+#include "level_check/level_proof.h"
 
 namespace editor {
 
-/// Called when the maker presses "Prove", with the file that holds the level as it stands (the
-/// working copy, written on every change). The proof machinery (the automatic player on a worker
-/// thread) is connected here; until it is, the level is not proven and the text says so. Returns
-/// the line the editor shows the maker.
-std::string proveLevel(app::App& app, const std::filesystem::path& currentLevelFile);
+/// Starts a proof of `levelText`, the level as it stands, for the level file `levelFile`: the proof
+/// is kept beside that file for exactly this content. The runs get `childArgs` first. Nothing where
+/// no proof can run (outside the game's own executable, as in a test), and `why` says so.
+std::unique_ptr<custom::LevelProof> startProof(const std::filesystem::path& levelFile,
+                                               const std::string& levelText,
+                                               const std::vector<std::string>& childArgs, std::string& why);
+
+/// The line the editor shows once `proof` has ended, for the level as it stands now (`levelText`):
+/// an edit made while the proof ran leaves the level not proven.
+std::string proofEndLine(const custom::LevelProof& proof, const std::string& levelText);
+
+/// The proof mark of the level as it stands: "proven" with the best proof's time, or "not proven".
+std::string proofMarkText(const std::optional<custom::ProofMark>& mark);
 
 }  // namespace editor

@@ -13,6 +13,9 @@
 #include "bot/autoplay_run.h"
 #include "custom/custom_scenes.h"
 #include "custom_fixture.h"
+#include "editor/editor_layout.h"
+#include "editor/editor_scene.h"
+#include "editor/editor_tools.h"
 #include "play/level_flow.h"
 #include "play/level_session.h"
 #include "screens/level_pack_select.h"
@@ -55,6 +58,11 @@ class CustomList : public ::testing::Test {
 
     std::vector<custom_testing::ShownRow> rows() { return shownRows(*rig.engine().scenes().sceneGroup()); }
     std::string scene() { return rig.engine().scenes().currentScene(); }
+    void key(const std::string& name) {
+        rig.engine().input().queueKey(name, engine::KeyPhase::Down);
+        rig.engine().input().queueKey(name, engine::KeyPhase::Up);
+        rig.frames(20);
+    }
 
     void tapPlay(const custom_testing::ShownRow& row) {
         ASSERT_NE(row.play, nullptr);
@@ -112,9 +120,12 @@ TEST_F(CustomList, ABrokenFileIsGreyedWithItsFirstReasonAndCannotBeStarted) {
 
 TEST_F(CustomList, NewLevelAndCopyLevelMakeFilesThatPassEveryCheck) {
     open();
-    rig.tap(64, 300);  // New Level
-    rig.frames(3);
+    rig.tap(64, 300);  // New Level: made, and opened in the editor
+    rig.frames(20);
     EXPECT_TRUE(fs::is_regular_file(levels / "level_001.level"));
+    EXPECT_EQ(scene(), editor::SCENE_EDITOR);
+    key("Escape");  // the editor's Back: the list again
+    EXPECT_EQ(scene(), screens::SCENE_CUSTOM_LEVELS);
     rig.tap(416, 300);  // Copy Level
     rig.frames(3);
     rig.tap(44 + 4 * 56, 84);  // 1-5
@@ -128,6 +139,39 @@ TEST_F(CustomList, NewLevelAndCopyLevelMakeFilesThatPassEveryCheck) {
               (std::vector<std::string>{"pack_1_level_5...", "not proven"}));  // cut for its stars
     EXPECT_FALSE(shown[0].playDisabled);
     EXPECT_FALSE(shown[1].playDisabled);
+}
+
+TEST_F(CustomList, EditOpensTheEditorAndItsBackShowsTheLevelCheckedAgain) {
+    writeText(levels / "a_mine.level",
+              custom::newLevelText(custom::NEW_LEVEL_WIDTH, custom::NEW_LEVEL_HEIGHT));
+    open();
+    auto shown = rows();
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_FALSE(shown[0].playDisabled);
+    // The row's Edit button stands right of its Play button.
+    const engine::Point play = shown[0].play->localToContent({0, 0});
+    rig.tap(play.x + 54, play.y);
+    rig.frames(20);
+    ASSERT_EQ(scene(), editor::SCENE_EDITOR);
+    // A hole in the outer wall, saved: the level no longer passes the design checks.
+    const float size = editor::fitCellSize(custom::NEW_LEVEL_WIDTH, custom::NEW_LEVEL_HEIGHT);
+    const std::size_t erase = 3;
+    ASSERT_EQ(editor::toolList()[erase].tool, editor::Tool::erase);
+    const engine::Point eraseButton = editor::toolButtonCentre(erase);
+    rig.tap(eraseButton.x, eraseButton.y);
+    rig.frames(2);
+    rig.tap(editor::MAP_X + 9.5f * size, editor::MAP_Y + 0.5f * size);
+    rig.frames(2);
+    rig.engine().input().queueKey("Left Ctrl", engine::KeyPhase::Down);
+    key("S");
+    rig.engine().input().queueKey("Left Ctrl", engine::KeyPhase::Up);
+    key("Escape");
+    ASSERT_EQ(scene(), screens::SCENE_CUSTOM_LEVELS);
+    shown = rows();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].playDisabled);
+    ASSERT_EQ(shown[0].texts.size(), 2u);
+    EXPECT_TRUE(shown[0].texts[1].starts_with("outer ring")) << shown[0].texts[1];
 }
 
 TEST_F(CustomList, ProveMarksTheLevelProvenWhileTheListGoesOnAndStopCancels) {

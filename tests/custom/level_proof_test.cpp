@@ -1,7 +1,7 @@
 // Proofs through the game's own executable: a small custom level proven on its seeds, the proof
 // kept beside it for exactly that content, and its replay reaching the same end; a proof cancelled.
 
-#include "custom/level_proof.h"
+#include "level_check/level_proof.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +100,25 @@ TEST(LevelProof, ABrokenLevelIsNotProvenAndACancelledProofStopsAtOnce) {
     }
     EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
     EXPECT_FALSE(fs::exists(custom::proofPathFor(dir / "big.level")));
+}
+
+TEST(LevelProof, ProvesGivenTextAsTheLevelFileWhateverTheFileHolds) {
+    // An editor's unsaved level: the file holds something else, which the proof never reads.
+    TempDir dir;
+    const fs::path level = dir / "edited.level";
+    custom_testing::writeText(level, "garbage\n");
+    const std::string text = untimedLevelOne();
+    custom::LevelProof proof(level, text, {}, custom_testing::gameExecutable());
+    waitFor(proof);
+    ASSERT_TRUE(proof.result()) << proof.failure();
+    EXPECT_TRUE(custom::validProof(level, text)) << "kept beside the file, for the text proven";
+    EXPECT_FALSE(custom::validProof(level, "garbage\n"));
+    EXPECT_EQ(testing_support::readFile(level), "garbage\n");
+
+    custom::LevelProof broken(level, "garbage\n", {}, custom_testing::gameExecutable());
+    waitFor(broken);
+    EXPECT_FALSE(broken.result());
+    EXPECT_EQ(broken.failure(), "line 1: unknown entry \"garbage\"");
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "editor/edit_level.h"
 #include "editor/editor_layout.h"
 #include "editor/working_copy.h"
+#include "levels/custom_levels.h"
 #include "screens/scenes.h"
 #include "support/game_fixture.h"
 
@@ -74,6 +76,51 @@ TEST(EditorScene, AFileThatIsNoLevelLeavesTheSceneAsItIs) {
     EXPECT_FALSE(openEditor(rig.app(), fs::path(rig.docs()) / "missing.level"));
     rig.frames(10);
     EXPECT_EQ(rig.engine().scenes().currentScene(), before);
+}
+
+bool showsText(const engine::DisplayObject& object, const std::string& text) {
+    if (object.kind() == engine::DisplayKind::Text)
+        return static_cast<const engine::Text&>(object).text() == text;
+    if (object.kind() != engine::DisplayKind::Group) return false;
+    const auto& children = static_cast<const engine::Group&>(object).children();
+    return std::any_of(children.begin(), children.end(), [&](const auto& c) { return showsText(*c, text); });
+}
+
+TEST(EditorScene, TheProofMarkStandsForTheContentProvenAndAnEditClearsIt) {
+    testing_support::GameRig rig;
+    rig.start();
+    rig.frames(2);
+    // A level the editor did not write (a shipped one's copy, with its comments), proven as it is.
+    const fs::path file = fs::path(rig.docs()) / "copy.level";
+    std::ifstream shipped(fs::path(testing_support::levelsDir()) / "pack_1_level_1.level", std::ios::binary);
+    std::stringstream text;
+    text << shipped.rdbuf();
+    std::ofstream(file, std::ios::binary) << text.str();
+    std::ofstream(fs::path(rig.docs()) / "copy.proof")
+        << "# level content: " << levels::contentHash(text.str())
+        << "\n# seed: 2\n# time: 12.5\n# score: 900\n";
+    ASSERT_TRUE(openEditor(rig.app(), file));
+    rig.frames(10);
+    auto shows = [&rig](const std::string& t) { return showsText(*rig.engine().scenes().sceneGroup(), t); };
+    EXPECT_TRUE(shows("proven, 12.5 s"));
+    // A wall painted: not proven; undone, the content is the proven one again.
+    const float size = fitCellSize(levels::readCustomLevelFile(file).result.desc->cells.width,
+                                   levels::readCustomLevelFile(file).result.desc->cells.height);
+    rig.tap(MAP_X + 5.5f * size, MAP_Y + 5.5f * size);
+    rig.frames(2);
+    EXPECT_TRUE(shows("not proven"));
+    rig.engine().input().queueKey("Left Ctrl", engine::KeyPhase::Down);
+    rig.engine().input().queueKey("Z", engine::KeyPhase::Down);
+    rig.engine().input().queueKey("Z", engine::KeyPhase::Up);
+    rig.engine().input().queueKey("Left Ctrl", engine::KeyPhase::Up);
+    rig.frames(2);
+    EXPECT_TRUE(shows("proven, 12.5 s"));
+    // Outside the game's own executable no proof runs: the button stays "Prove", the mark as it was.
+    rig.tap(365, 12);
+    rig.frames(2);
+    EXPECT_TRUE(shows("Prove"));
+    EXPECT_FALSE(shows("Stop"));
+    EXPECT_TRUE(shows("proven, 12.5 s"));
 }
 
 }  // namespace

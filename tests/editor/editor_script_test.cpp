@@ -2,6 +2,8 @@
 // made from an empty arena by mouse, keys and pad, saved, and read back clean; an undo across a
 // test-play.
 
+#include "editor_script.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,76 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-constexpr int WIDTH = 48;
-constexpr int HEIGHT = 32;
-
-std::size_t toolIndex(Tool tool) {
-    for (std::size_t i = 0; i < toolList().size(); ++i) {
-        if (toolList()[i].tool == tool) return i;
-    }
-    return 0;
-}
-
-/// An input script under construction, a few frames between events.
-class Script {
-  public:
-    void click(engine::Point p) {
-        line("mouse began", p);
-        line("mouse ended", p);
-    }
-    void tool(Tool t) { click(toolButtonCentre(toolIndex(t))); }
-    void clickCell(int row, int column) { click(cell(row, column)); }
-    void dragCells(GridSpot from, GridSpot to) {
-        line("mouse began", cell(from.row, from.column));
-        const engine::Point a = cell(from.row, from.column);
-        const engine::Point b = cell(to.row, to.column);
-        line("mouse moved", {(a.x + b.x) / 2, (a.y + b.y) / 2});
-        line("mouse moved", b);
-        line("mouse ended", b);
-    }
-    void key(const std::string& name, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            event("key " + name + " down");
-            event("key " + name + " up");
-        }
-    }
-    /// `name` pressed `times` times while `modifier` is held.
-    void held(const std::string& modifier, const std::string& name, int times = 1) {
-        event("key " + modifier + " down");
-        key(name, times);
-        event("key " + modifier + " up");
-    }
-    void pad(const std::string& button, int times = 1) {
-        for (int i = 0; i < times; ++i) {
-            event("pad " + button + " down");
-            event("pad " + button + " up");
-        }
-    }
-    void screenshot(const fs::path& file) { event("screenshot " + file.string()); }
-    void wait(int frames) { frame_ += frames; }
-    std::string text() {
-        event("quit");
-        return out_.str();
-    }
-
-    static engine::Point cell(int row, int column) {
-        const float s = fitCellSize(WIDTH, HEIGHT);
-        return {MAP_X + (static_cast<float>(column) - 0.5f) * s,
-                MAP_Y + (static_cast<float>(row) - 0.5f) * s};
-    }
-
-  private:
-    void line(const std::string& what, engine::Point p) {
-        event(what + " " + std::to_string(p.x) + " " + std::to_string(p.y));
-    }
-    void event(const std::string& what) {
-        out_ << frame_ << " " << what << "\n";
-        frame_ += 2;
-    }
-
-    std::ostringstream out_;
-    int frame_ = 5;
-};
+using editor_testing::HEIGHT;
+using editor_testing::Script;
+using editor_testing::WIDTH;
 
 testing_support::CommandResult runEditor(const TempDir& dir, const fs::path& level, Script& script) {
     const fs::path scriptFile = dir / "script.txt";

@@ -1,4 +1,4 @@
-#include "custom/level_proof.h"
+#include "level_check/level_proof.h"
 
 #include <chrono>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "custom/child_run.h"
+#include "level_check/child_run.h"
 #include "levels/custom_levels.h"
 
 namespace custom {
@@ -106,6 +106,14 @@ LevelProof::LevelProof(fs::path level, std::vector<std::string> childArgs, std::
       executable_(std::move(executable)),
       worker_([this] { run(); }) {}
 
+LevelProof::LevelProof(fs::path level, std::string levelText, std::vector<std::string> childArgs,
+                       std::string executable)
+    : level_(std::move(level)),
+      levelText_(std::move(levelText)),
+      childArgs_(std::move(childArgs)),
+      executable_(std::move(executable)),
+      worker_([this] { run(); }) {}
+
 LevelProof::~LevelProof() {
     cancel();
     if (worker_.joinable()) worker_.join();
@@ -136,7 +144,9 @@ void LevelProof::finish(std::optional<ProofMark> mark, std::string failure) {
 }
 
 void LevelProof::run() {
-    const levels::CustomLevelRead read = levels::readCustomLevelFile(level_);
+    const levels::CustomLevelRead read =
+        levelText_ ? levels::CustomLevelRead{*levelText_, levels::readCustomLevelText(*levelText_)}
+                   : levels::readCustomLevelFile(level_);
     if (read.result.error) return finish(std::nullopt, levels::reasonLine(*read.result.error));
     const std::string scratch = makeScratchFolder("dunebolt_proof");
     if (scratch.empty()) return finish(std::nullopt, "no scratch folder for the proof's runs");

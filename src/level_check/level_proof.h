@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "custom/child_run.h"
+#include "level_check/child_run.h"
 
 namespace custom {
 
@@ -54,6 +54,10 @@ class LevelProof {
     /// running the game's `executable` with `childArgs` first (e.g. {"--assets", dir}, may be empty).
     LevelProof(std::filesystem::path level, std::vector<std::string> childArgs = {},
                std::string executable = OWN_EXECUTABLE);
+    /// Proves `levelText` as the content of the level file `level`, whatever the file holds now (an
+    /// editor proves the level as it stands, saved or not); the proof is kept beside `level`.
+    LevelProof(std::filesystem::path level, std::string levelText, std::vector<std::string> childArgs,
+               std::string executable);
     /// Cancels and waits for the worker (a running child is killed).
     ~LevelProof();
     LevelProof(const LevelProof&) = delete;
@@ -64,6 +68,11 @@ class LevelProof {
     double progress() const;
     /// Whether the worker has finished (won, lost every seed, failed or cancelled).
     bool done() const { return done_.load(); }
+    /// Blocks until the worker has finished (a headless run that must show the same screen for the
+    /// same input waits for the proof).
+    void wait() {
+        if (worker_.joinable()) worker_.join();
+    }
     /// Asks the worker to stop as soon as it can; the proof file is left as it was.
     void cancel() { cancelled_.store(true); }
     /// Once done: the proof written, or nothing (`failure()` says why).
@@ -75,6 +84,8 @@ class LevelProof {
     void finish(std::optional<ProofMark> mark, std::string failure);
 
     std::filesystem::path level_;
+    /// The content to prove when it is not the file's.
+    std::optional<std::string> levelText_;
     std::vector<std::string> childArgs_;
     std::string executable_;
     std::atomic<bool> cancelled_{false};

@@ -1,4 +1,4 @@
-#include "custom/child_run.h"
+#include "level_check/child_run.h"
 
 #include <fcntl.h>
 #include <signal.h>
