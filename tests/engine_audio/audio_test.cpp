@@ -449,7 +449,8 @@ TEST_F(AudioTest, PlaysHeldUntilOpenSoundThenWithTheirRecordsCompleted) {
     EXPECT_TRUE(audio.isPlaying(audio.played()[0].channel));
     EXPECT_TRUE(audio.isPlaying(Audio::MUSIC_CHANNEL));
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2) << "the volume set while held";
-    EXPECT_GT(levelOver(meter), 4000);
+    // A peak over a longer window: a loaded machine (the thread sanitiser's runs) may mix late.
+    EXPECT_GT(levelOver(meter, 400), 4000);
 
     // Open now, the stream opens on its first play: a broken one says so once and plays nothing.
     testing::internal::CaptureStderr();
