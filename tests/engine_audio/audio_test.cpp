@@ -449,8 +449,14 @@ TEST_F(AudioTest, PlaysHeldUntilOpenSoundThenWithTheirRecordsCompleted) {
     EXPECT_TRUE(audio.isPlaying(audio.played()[0].channel));
     EXPECT_TRUE(audio.isPlaying(Audio::MUSIC_CHANNEL));
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2) << "the volume set while held";
-    // A peak over a longer window: a loaded machine (the thread sanitiser's runs) may mix late.
-    EXPECT_GT(levelOver(meter, 400), 4000);
+    // Each sounds. Not their sum: the two tones add up or partly cancel by where in its wave each
+    // began, which depends on when the mixer took them up (the thread sanitiser's runs differ).
+    Mix_Pause(-1);
+    EXPECT_GT(levelOver(meter), 4000) << "the music";
+    Mix_Resume(-1);
+    Mix_PauseMusic();
+    EXPECT_GT(levelOver(meter), 4000) << "the effect";
+    Mix_ResumeMusic();
 
     // Open now, the stream opens on its first play: a broken one says so once and plays nothing.
     testing::internal::CaptureStderr();
