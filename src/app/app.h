@@ -10,6 +10,7 @@
 #include "app/config.h"
 #include "app/options.h"
 #include "app/records.h"
+#include "app/second_player.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "engine/engine.h"
@@ -41,6 +42,8 @@ struct App {
     AudioRecord audio;
     /// The players at this machine and their bindings; player 1 first, always there.
     std::vector<Player> players = defaultPlayers();
+    /// Player 2's table as stored: what player 2 plays with once seated (by a key or its own pad).
+    Bindings secondPlayerBindings = secondPlayerDefaults();
     /// Volumes, full screen and the aim line, as the Options screen sets them.
     OptionsRecord options;
 

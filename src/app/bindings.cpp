@@ -159,8 +159,12 @@ std::string bindingsText(const Bindings& bindings) {
 }
 
 std::optional<Bindings> parseBindings(const std::string& text) {
+    return parseBindings(text, defaultBindings());
+}
+
+std::optional<Bindings> parseBindings(const std::string& text, const Bindings& defaults) {
     // Actions the text does not name (a table stored before they existed) keep their defaults.
-    Bindings bindings = defaultBindings();
+    Bindings bindings = defaults;
     std::set<std::string> named;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {

@@ -83,6 +83,8 @@ std::string bindingsText(const Bindings& bindings);
 /// Reads what bindingsText wrote; nothing when the text is damaged (an unknown action, key or button,
 /// a key that may not be bound, one bound twice).
 std::optional<Bindings> parseBindings(const std::string& text);
+/// The same, with actions the text does not name keeping those of `defaults`.
+std::optional<Bindings> parseBindings(const std::string& text, const Bindings& defaults);
 
 /// One player at this machine: their bindings and which pads are theirs.
 struct Player {

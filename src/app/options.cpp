@@ -53,6 +53,17 @@ int steppedVolume(int percent) {
     return clamped / VOLUME_STEP * VOLUME_STEP;
 }
 
+/// Player `number`'s stored table; without one, its defaults; a damaged one gives its line and them.
+Bindings readBindings(App& app, int number) {
+    const std::string key = bindingsDbKey(number);
+    const DbValue stored = readDbField(app, key, DbValue(""));
+    const auto bindings = stored.isText() ? parseBindings(stored.asText(), defaultsOf(number)) : std::nullopt;
+    if (bindings) return *bindings;
+    std::fprintf(stderr, "WARNING: Stored %s is damaged; player %d has the default controls\n", key.c_str(),
+                 number);
+    return defaultsOf(number);
+}
+
 }  // namespace
 
 void applyVolumes(App& app, float share) {
@@ -80,18 +91,8 @@ void readOptions(App& app) {
     app.options.aimLine = readSwitch(app, DB_AIM_LINE_KEY, defaults.aimLine);
     app.options.attractMode = readSwitch(app, DB_ATTRACT_MODE_KEY, defaults.attractMode);
     app.options.friendlyFire = readFriendlyFire(app, defaults.friendlyFire);
-    for (Player& player : app.players) {
-        const std::string key = bindingsDbKey(player.number);
-        const DbValue stored = readDbField(app, key, DbValue(""));
-        const auto bindings = stored.isText() ? parseBindings(stored.asText()) : std::nullopt;
-        if (bindings) {
-            player.bindings = *bindings;
-        } else {
-            std::fprintf(stderr, "WARNING: Stored %s is damaged; player %d has the default controls\n",
-                         key.c_str(), player.number);
-            player.bindings = defaultBindings();
-        }
-    }
+    for (Player& player : app.players) player.bindings = readBindings(app, player.number);
+    app.secondPlayerBindings = readBindings(app, 2);
     applyVolumes(app);
     app.engine.setFullscreen(app.options.fullScreen);
     // F11 changes full screen too, and is remembered as the Options screen's switch is.
@@ -138,6 +139,25 @@ void setFriendlyFire(App& app, FriendlyFire setting) {
 void saveBindings(App& app, std::size_t index) {
     const Player& player = app.players.at(index);
     saveDbField(app, bindingsDbKey(player.number), DbValue(bindingsText(player.bindings)));
+}
+
+Bindings& controlsTable(App& app, int number) {
+    return number == 2 ? app.secondPlayerBindings : app.players.front().bindings;
+}
+
+Bindings defaultsOf(int number) {
+    return number == 2 ? secondPlayerDefaults() : defaultBindings();
+}
+
+void saveControlsTable(App& app, int number) {
+    const Bindings& table = controlsTable(app, number);
+    saveDbField(app, bindingsDbKey(number), DbValue(bindingsText(table)));
+    // Seated, player 2 plays with it at once, and on a shared keyboard player 1 hands over its keys
+    // anew; the computer as partner keeps the defaults.
+    if (number != 2 || app.players.size() < 2 || app.players[1].pad == COMPUTER_PARTNER_PAD) return;
+    const JoinRequest seat{app.players[1].usesKeyboard, app.players[1].pad.value_or(0)};
+    unseatSecondPlayer(app.players);
+    seatSecondPlayer(app.players, seat, table);
 }
 
 }  // namespace app

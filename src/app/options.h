@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "app/bindings.h"
+
 namespace app {
 
 struct App;
@@ -55,5 +57,13 @@ void applyVolumes(App& app, float share = 1.0f);
 void setFriendlyFire(App& app, FriendlyFire setting);
 /// Saves player `index`'s bindings (app.players[index]) as they stand.
 void saveBindings(App& app, std::size_t index);
+/// Player `number`'s table as the Controls screen shows it: player 1's own, or player 2's stored one
+/// (app.secondPlayerBindings), seated or not.
+Bindings& controlsTable(App& app, int number);
+/// Player `number`'s table until it is changed: defaultBindings, or secondPlayerDefaults for player 2.
+Bindings defaultsOf(int number);
+/// Saves player `number`'s table as it stands; player 2's, while seated, is played with at once
+/// (but for the computer as partner, which keeps the defaults).
+void saveControlsTable(App& app, int number);
 
 }  // namespace app

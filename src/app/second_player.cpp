@@ -55,13 +55,20 @@ Bindings rightHalfBindings() {
     return b;
 }
 
-void seatSecondPlayer(std::vector<Player>& players, const JoinRequest& join) {
+Bindings secondPlayerDefaults() {
+    Bindings b = rightHalfBindings();
+    const Bindings pad = defaultBindings();
+    for (int a = 0; a < ACTION_COUNT; ++a) b.table[a].buttons = pad.table[a].buttons;
+    return b;
+}
+
+void seatSecondPlayer(std::vector<Player>& players, const JoinRequest& join, const Bindings& table) {
     if (players.size() != 1) return;
     Player& first = players.front();
     Player second;
     second.number = 2;
+    second.bindings = table;
     if (join.keyboard) {
-        second.bindings = rightHalfBindings();
         second.usesKeyboard = true;
         second.pad = -1;  // no pad of its own: a pad stays player 1's
         for (Action action : PLAY_ACTIONS)

@@ -37,11 +37,16 @@ int firstPlayersPad(const std::vector<Player>& players);
 /// Player 2's table on the keyboard's right half: the arrows drive, "," and "." aim, Right Ctrl
 /// fires. The mouse stays player 1's.
 Bindings rightHalfBindings();
+/// Player 2's table until it is changed: the keyboard's right half (rightHalfBindings) and a pad's
+/// buttons as player 1's defaults have them.
+Bindings secondPlayerDefaults();
 
 /// Seats player 2. On the keyboard, player 1 hands over every key of player 2's table (the arrows
 /// among them) and keeps the left half; with a pad, player 2 plays that pad alone and player 1 keeps
-/// the keyboard and its own pad (`firstPlayersPad`). Nothing happens while two play already.
-void seatSecondPlayer(std::vector<Player>& players, const JoinRequest& join);
+/// the keyboard and its own pad (`firstPlayersPad`). Player 2 plays with `table` (its stored one; the
+/// computer as partner keeps the defaults). Nothing happens while two play already.
+void seatSecondPlayer(std::vector<Player>& players, const JoinRequest& join,
+                      const Bindings& table = secondPlayerDefaults());
 
 /// Player 2 leaves: player 1 has every key and pad back.
 void unseatSecondPlayer(std::vector<Player>& players);

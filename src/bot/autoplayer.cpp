@@ -32,6 +32,8 @@ constexpr float ENEMY_RADIUS = 14, HEAVY_RADIUS = 16;
 constexpr long JOIN_RETRY_FRAMES = 15;
 // How far player 2's automatic player lets player 1 get before it drives back to it, content pixels.
 constexpr float PARTNER_LEASH = 160;
+// Driving back, it goes on until this close, so that it does not turn about at the leash's length.
+constexpr float PARTNER_NEAR = 96;
 // The partner's tank as a shot's blocker: its hull's half length.
 constexpr float PARTNER_RADIUS = 16;
 // Barrels go off when a shell touches them and destroy every tank within 55 px.
@@ -277,6 +279,7 @@ struct Autoplayer::Impl {
     std::set<int> missedTargets;
     double hideUntilMs = 0;
     std::vector<Vec> route;
+    bool backToPartner = false;  ///< player 2 is driving back to player 1
     long replanFrame = 0;
     Vec anchor;
     long anchorFrame = 0;
@@ -323,6 +326,7 @@ struct Autoplayer::Impl {
         pending.clear();
         missedTargets.clear();
         route.clear();
+        backToPartner = false;
         nextFireMs = 0;
         hideUntilMs = 0;
         replanFrame = 0;
@@ -748,10 +752,11 @@ struct Autoplayer::Impl {
                     const DriveField field(grid, view.player);
                     // Player 2 keeps near player 1: the screen's edges hold the two together, and a
                     // partner pulling the other way only stalls both.
-                    const bool farFromPartner = tankNumber == 2 && view.partner &&
-                                                length(*view.partner - view.player) > PARTNER_LEASH;
+                    const float apart = view.partner ? length(*view.partner - view.player) : 0;
+                    backToPartner = tankNumber == 2 && view.partner &&
+                                    apart > (backToPartner ? PARTNER_NEAR : PARTNER_LEASH);
                     const int goal =
-                        farFromPartner ? grid.nodeAt(*view.partner) : chooseGoal(view, grid, field, blockers);
+                        backToPartner ? grid.nodeAt(*view.partner) : chooseGoal(view, grid, field, blockers);
                     route = goal >= 0 ? field.routeTo(goal) : std::vector<Vec>{};
                     replanFrame = frame + REPLAN_FRAMES;
                 }

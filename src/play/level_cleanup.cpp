@@ -24,6 +24,7 @@ void removeShown(engine::DisplayPtr& shown) {
 void removeHudAndBanner(LevelSession& session) {
     removeHud(session.hud);
     removeEnemyCount(session.enemyCount);
+    removePartnerLives(session.partnerLives);
     if (session.levelIntroGroup) session.levelIntroGroup->removeSelf();
     if (session.desktopControls) removeDesktopControls(session.app, *session.desktopControls);
     removeSecondPlayer(session.app, session.secondPlayer);

@@ -89,6 +89,7 @@ void addHud(LevelSession& session) {
         return true;
     });
     session.enemyCount = newEnemyCount(session.app);
+    session.partnerLives = newPartnerLives(session.app);
 }
 
 /// Explosion frames, walls, door, props, the player and the enemies, with the level's counters (the
@@ -165,7 +166,10 @@ void connectHooks(LevelSession& session) {
         if (auto s = weak.lock(); s && !s->cleanedUp) flashRed(s->app, s->redFlash);
     };
     hooks.livesChanged = [weak] {
-        if (auto s = weak.lock(); s && !s->cleanedUp) updateLifeLabels(s->hud, s->app.level.lives);
+        if (auto s = weak.lock(); s && !s->cleanedUp) {
+            updateLifeLabels(s->hud, s->app.level.lives);
+            updatePartnerLives(s->partnerLives, s->app, s->combat);
+        }
     };
     hooks.enemyDestroyed = [weak] {
         if (auto s = weak.lock(); s && !s->cleanedUp)

@@ -12,6 +12,7 @@
 #include "play/enemy_count.h"
 #include "play/hud.h"
 #include "play/level_phase.h"
+#include "play/partner_lives.h"
 #include "play/second_player.h"
 #include "screens/letterbox_bars.h"
 #include "world/level_builder.h"
@@ -44,6 +45,8 @@ struct LevelSession : std::enable_shared_from_this<LevelSession> {
     Hud hud;
     /// The enemies left, beside the time; empty in level-art capture mode.
     EnemyCount enemyCount;
+    /// Player 2's lives, right of the enemies left, shown while two play; empty in level-art capture mode.
+    PartnerLives partnerLives;
     /// The intro banner `levelIntroGroup`: pack name and level number, faded out after a second.
     engine::GroupPtr levelIntroGroup;
     /// The tutorial tips, when this level set them up.

@@ -26,6 +26,7 @@ void updateLevel(LevelSession& session) {
     keyMenu(session);
     if (session.cleanedUp) return;
     updateSecondPlayer(session);
+    updatePartnerLives(session.partnerLives, app, session.combat);
     if (session.devicePrompt && session.desktopControls)
         updateDevicePrompt(app, session.tips.get(), *session.devicePrompt,
                            session.desktopControls->lastDevice);

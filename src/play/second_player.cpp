@@ -177,7 +177,7 @@ void updateSecondPlayer(LevelSession& session) {
     app::App& app = session.app;
     SecondPlayer& second = session.secondPlayer;
     if (auto join = std::exchange(second.joinPending, std::nullopt); join && app.players.size() == 1) {
-        app::seatSecondPlayer(app.players, *join);
+        app::seatSecondPlayer(app.players, *join, app.secondPlayerBindings);
         if (second.banner) second.banner->removeSelf();
         second.banner = screens::showJoinBanner(app.engine);
         addPartner(session);

@@ -9,7 +9,7 @@ namespace screens {
 void joinFromChooser(app::App& app, const engine::KeyEvent& event) {
     const auto join = app::joinRequestOf(app.players, event);
     if (!join) return;
-    app::seatSecondPlayer(app.players, *join);
+    app::seatSecondPlayer(app.players, *join, app.secondPlayerBindings);
     showJoinBanner(app.engine);
 }
 

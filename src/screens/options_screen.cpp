@@ -22,6 +22,9 @@ constexpr float CONTROLS_ROW = 12;
 constexpr float CELL_WIDTH = 50;
 constexpr float CELL_STEP = 53;
 constexpr float FIRST_CELL_X = W / 2 - 45;
+/// The Controls screen's player switch: on the title's line, above the last two binding columns.
+constexpr float PLAYER_SWITCH_X = FIRST_CELL_X + CELL_STEP * 2.5f;
+constexpr float PLAYER_SWITCH_HEIGHT = 14;
 /// The demo switch's centre below the frame's top edge, content pixels.
 constexpr float DEMO_SWITCH_Y = 24;
 
@@ -177,6 +180,7 @@ float addOptionsRows(app::App& app, engine::Group& group, float cursor) {
 struct ControlsState {
     std::vector<std::pair<std::weak_ptr<Button>, std::pair<app::Action, int>>> cells;
     std::weak_ptr<engine::Group> popup;  ///< the Controls screen's popup, once shown
+    int player = 1;                      ///< whose table it shows and changes
 };
 
 std::string captionOf(const app::Bindings& b, app::Action action, int slot) {
@@ -190,7 +194,7 @@ std::string captionOf(const app::Bindings& b, app::Action action, int slot) {
 }
 
 void refreshCells(app::App& app, ControlsState& state) {
-    const app::Bindings& b = app.players.front().bindings;
+    const app::Bindings& b = app::controlsTable(app, state.player);
     for (auto& [weak, at] : state.cells)
         if (auto cell = weak.lock()) cell->setText(captionOf(b, at.first, at.second));
 }
@@ -210,14 +214,14 @@ void waitForBinding(app::App& app, const std::shared_ptr<ControlsState>& state, 
         }
         if (e.phase != engine::KeyPhase::Down) return true;
         const bool padSlot = slot >= app::BINDINGS_PER_DEVICE;
-        app::Bindings& bindings = app.players.front().bindings;
+        app::Bindings& bindings = app::controlsTable(app, state->player);
         const bool escape = !e.fromPad && e.key == engine::keyFromName("Escape");
         if (e.fromPad != padSlot && !escape) return true;  // the other device's: still waiting
         if (!escape) {
             const bool bound = padSlot
                                    ? bindings.bindButton(action, slot - app::BINDINGS_PER_DEVICE, e.button)
                                    : bindings.bindKey(action, slot, e.key);
-            if (bound) app::saveBindings(app, 0);
+            if (bound) app::saveControlsTable(app, state->player);
         }
         app.engine.input().setKeyCapture({});
         refreshCells(app, *state);
@@ -226,8 +230,12 @@ void waitForBinding(app::App& app, const std::shared_ptr<ControlsState>& state, 
 }
 
 float addControlsRows(app::App& app, engine::Group& group, float cursor,
-                      const std::shared_ptr<ControlsState>& state) {
-    const app::Bindings& b = app.players.front().bindings;
+                      const std::shared_ptr<ControlsState>& state, std::function<void()> switchPlayer) {
+    const app::Bindings& b = app::controlsTable(app, state->player);
+    // Whose table: in the free space right of the title, above the rows, moving none of them.
+    addSmallButton(app, group, CONTROLS_PLAYER_SWITCH, controlsPlayerCaption(state->player), CELL_WIDTH + 10,
+                   PLAYER_SWITCH_HEIGHT, {PLAYER_SWITCH_X, cursor - PLAYER_SWITCH_HEIGHT / 2 - 2}, 8,
+                   std::move(switchPlayer));
     for (app::Action action : rebindableActions()) {
         addLabel(app, group, app::actionLabel(action), {W / 2 - 150, cursor, 70, CONTROLS_ROW}, 9, "right");
         for (int slot = 0; slot < 2 * app::BINDINGS_PER_DEVICE; ++slot) {
@@ -281,20 +289,29 @@ void showOptions(app::App& app, std::function<void()> onClose) {
     newPopupMenu(app, options);
 }
 
-void showControls(app::App& app, std::function<void()> onClose) {
+std::string controlsPlayerCaption(int player) {
+    return "Player " + std::to_string(player);
+}
+
+void showControls(app::App& app, std::function<void()> onClose, int player) {
     auto state = std::make_shared<ControlsState>();
+    state->player = player;
     PopupOptions options = inGameLook(CONTROLS_TITLE);
     options.buttonLabels = {CONTROLS_RESET, CONTROLS_DONE};
     options.focusedButton = 2;
-    options.content = [&app, state](engine::Group& group, float cursor) {
-        return addControlsRows(app, group, cursor, state);
+    options.content = [&app, state, onClose, player](engine::Group& group, float cursor) {
+        auto switchPlayer = [&app, onClose, player] {
+            app.engine.input().setKeyCapture({});
+            showControls(app, onClose, player == 1 ? 2 : 1);
+        };
+        return addControlsRows(app, group, cursor, state, switchPlayer);
     };
-    options.buttonHandler = [&app, onClose](const ButtonId& row) {
+    options.buttonHandler = [&app, onClose, player](const ButtonId& row) {
         app.engine.input().setKeyCapture({});
         if (row == ButtonId{1}) {
-            app.players.front().bindings = app::defaultBindings();
-            app::saveBindings(app, 0);
-            showControls(app, onClose);
+            app::controlsTable(app, player) = app::defaultsOf(player);
+            app::saveControlsTable(app, player);
+            showControls(app, onClose, player);
         } else {
             showOptions(app, onClose);
         }

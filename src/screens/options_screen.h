@@ -10,6 +10,7 @@
 // reach their buttons.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/bindings.h"
@@ -26,6 +27,8 @@ inline constexpr const char* OPTIONS_CONTROLS = "Controls";
 inline constexpr const char* OPTIONS_CLOSE = "Close";
 inline constexpr const char* CONTROLS_RESET = "Reset to defaults";
 inline constexpr const char* CONTROLS_DONE = "Done";
+/// The Controls screen's button that switches between player 1's and player 2's tables.
+inline constexpr const char* CONTROLS_PLAYER_SWITCH = "controlsPlayer";
 /// Names of the Options screen's own controls, for keys, scripts and tests.
 inline constexpr const char* OPTIONS_MUSIC_DOWN = "optionsMusicDown";
 inline constexpr const char* OPTIONS_MUSIC_UP = "optionsMusicUp";
@@ -52,7 +55,10 @@ std::string bindingButtonName(app::Action action, int slot);
 
 /// Opens the Options screen (replacing any popup shown). `onClose` runs once it is closed with Close.
 void showOptions(app::App& app, std::function<void()> onClose);
-/// Opens the Controls screen for player 1; Done goes back to Options with `onClose` kept.
-void showControls(app::App& app, std::function<void()> onClose);
+/// Opens the Controls screen for player `player` (1 or 2); Done goes back to Options with `onClose`
+/// kept. Its player switch (CONTROLS_PLAYER_SWITCH) shows the other player's table in its place.
+void showControls(app::App& app, std::function<void()> onClose, int player = 1);
+/// The player switch's caption while player `player`'s table is shown ("Player 2").
+std::string controlsPlayerCaption(int player);
 
 }  // namespace screens

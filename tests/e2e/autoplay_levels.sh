@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The automatic player over shipped levels: seed 1 first, then seeds 2 and 3 for any level it did not
 # win; fails naming every level lost with all three seeds.
-# Usage: autoplay_levels.sh DUNEBOLT [--not-yet "P L,P L"] all | ... DUNEBOLT [--not-yet ...] P L [P L ...]
+# Usage: autoplay_levels.sh DUNEBOLT [--not-yet "P L,P L"] [--players N] all | ... P L [P L ...]
 # --not-yet names levels the player is known not to win yet: they are played with seed 1 and reported,
 # but neither retried nor counted as failures (a level of that list that is won is reported too).
 set -uo pipefail
@@ -12,6 +12,12 @@ if [[ ${1:-} == --not-yet ]]; then
     notYet=",$2,"
     shift 2
 fi
+# --players 2: two automatic players play every run together.
+players=()
+if [[ ${1:-} == --players ]]; then
+    players=(--players "$2")
+    shift 2
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -19,7 +25,7 @@ trap 'rm -rf "$work"' EXIT
 play() {
     local pack=$1 level=$2 seed=$3 dir
     dir=$(mktemp -d -p "$work")
-    "$game" --headless --autoplay "$pack" "$level" --seed "$seed" --data-dir "$dir" 2>/dev/null | tail -n 1
+    "$game" --headless --autoplay "$pack" "$level" "${players[@]}" --seed "$seed" --data-dir "$dir" 2>/dev/null | tail -n 1
     return "${PIPESTATUS[0]}"
 }
 
@@ -27,7 +33,7 @@ levels=()
 if [[ ${1:-} == all ]]; then
     # Every level in one run on one store, as a player would go through them.
     mkdir -p "$work/all"
-    "$game" --headless --autoplay all --seed 1 --data-dir "$work/all" 2>/dev/null | tee "$work/table"
+    "$game" --headless --autoplay all "${players[@]}" --seed 1 --data-dir "$work/all" 2>/dev/null | tee "$work/table"
     while read -r pack level result _; do
         [[ $pack =~ ^[0-9]+$ && $result != won ]] && levels+=("$pack $level")
     done <"$work/table"

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/options.h"
 #include "app/progress.h"
+#include "app/second_player.h"
 #include "menu_rig.h"
 #include "play/level_flow.h"
 #include "play/level_rig.h"
@@ -245,6 +249,137 @@ TEST(OptionsFromThePause, ClosingOptionsComesBackToThePausedLevel) {
     ASSERT_TRUE(rig.tapPopupButton("Resume"));
     rig.frames(2);
     EXPECT_FALSE(rig.app().game.paused);
+}
+
+// The Controls screen per player: its switch shows player 2's table (the keyboard's right half and a
+// pad's buttons until changed), kept under its own store key beside player 1's, remembered across a
+// restart, played with once player 2 joins, and reset to its own defaults; nothing player 1's screen
+// placed moves.
+TEST_F(Options, TheControlsSwitchShowsEachPlayersTableWithNothingMoved) {
+    rig->tapButton(screens::OPTIONS_ICON);
+    tapCaption(screens::OPTIONS_CONTROLS);
+    EXPECT_EQ(caption(screens::CONTROLS_PLAYER_SWITCH), "Player 1");
+    std::vector<engine::Rect> first;
+    for (Action action : screens::rebindableActions())
+        for (int slot = 0; slot < 4; ++slot)
+            first.push_back(
+                findNamed(rig->engine().screen(), screens::bindingButtonName(action, slot))->contentBounds());
+    EXPECT_EQ(caption(screens::bindingButtonName(Action::DriveUp, 0)), "W");
+
+    tapNamed(screens::CONTROLS_PLAYER_SWITCH);
+    EXPECT_EQ(caption(screens::CONTROLS_PLAYER_SWITCH), "Player 2");
+    struct Case {
+        Action action;
+        int slot;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{Action::DriveUp, 0, "Up"}, Case{Action::DriveLeft, 0, "Left"}, Case{Action::AimLeft, 0, ","},
+          Case{Action::AimRight, 0, "."}, Case{Action::Fire, 0, app::JOIN_KEY},
+          Case{Action::Fire, 1, screens::BINDING_EMPTY}, Case{Action::Fire, 2, "pad a"}}) {
+        SCOPED_TRACE(screens::bindingButtonName(c.action, c.slot));
+        EXPECT_EQ(caption(screens::bindingButtonName(c.action, c.slot)), c.shown);
+    }
+    std::size_t i = 0;
+    for (Action action : screens::rebindableActions())
+        for (int slot = 0; slot < 4; ++slot) {
+            const engine::Rect at =
+                findNamed(rig->engine().screen(), screens::bindingButtonName(action, slot))->contentBounds();
+            EXPECT_EQ(at.x, first[i].x);
+            EXPECT_EQ(at.y, first[i].y);
+            ++i;
+        }
+    const engine::Rect sw =
+        findNamed(rig->engine().screen(), screens::CONTROLS_PLAYER_SWITCH)->contentBounds();
+    for (const engine::Rect& cell : first)
+        EXPECT_FALSE(sw.x < cell.x + cell.width && cell.x < sw.x + sw.width && sw.y < cell.y + cell.height &&
+                     cell.y < sw.y + sw.height);
+
+    tapNamed(screens::CONTROLS_PLAYER_SWITCH);
+    EXPECT_EQ(caption(screens::CONTROLS_PLAYER_SWITCH), "Player 1");
+    EXPECT_EQ(caption(screens::bindingButtonName(Action::DriveUp, 0)), "W");
+}
+
+TEST_F(Options, PlayerTwosBindingIsStoredApartRememberedPlayedAndReset) {
+    rig->tapButton(screens::OPTIONS_ICON);
+    tapCaption(screens::OPTIONS_CONTROLS);
+    tapNamed(screens::CONTROLS_PLAYER_SWITCH);
+    const std::string fire0 = screens::bindingButtonName(Action::Fire, 0);
+    tapNamed(fire0);
+    rig->engine().input().queueKey("M", engine::KeyPhase::Down);
+    rig->frames(1);
+    EXPECT_EQ(caption(fire0), "M");
+    EXPECT_EQ(stored(app::bindingsDbKey(1)), "") << "player 1's table untouched";
+    ASSERT_NE(stored(app::bindingsDbKey(2)), "");
+    EXPECT_EQ(app::parseBindings(stored(app::bindingsDbKey(2)), app::secondPlayerDefaults()),
+              rig->app().secondPlayerBindings);
+    EXPECT_TRUE(rig->app().players.front().bindings == app::defaultBindings());
+
+    restart();
+    EXPECT_TRUE(rig->app().secondPlayerBindings.keyDoes(engine::keyFromName("M"), Action::Fire))
+        << "remembered";
+    // Seated on the keyboard, player 2 plays with it, and player 1 hands over its keys.
+    app::seatSecondPlayer(rig->app().players, {true, 0}, rig->app().secondPlayerBindings);
+    ASSERT_EQ(rig->app().players.size(), 2u);
+    EXPECT_TRUE(rig->app().players[1].bindings.keyDoes(engine::keyFromName("M"), Action::Fire));
+    const auto& given = rig->app().players.front().keysGivenUp;
+    EXPECT_NE(std::find(given.begin(), given.end(), engine::keyFromName("M")), given.end());
+    // Changed while seated, the new key is played with at once and handed over by player 1.
+    rig->tapButton(screens::OPTIONS_ICON);
+    tapCaption(screens::OPTIONS_CONTROLS);
+    tapNamed(screens::CONTROLS_PLAYER_SWITCH);
+    tapNamed(fire0);
+    rig->engine().input().queueKey("N", engine::KeyPhase::Down);
+    rig->frames(1);
+    ASSERT_EQ(rig->app().players.size(), 2u);
+    EXPECT_TRUE(rig->app().players[1].bindings.keyDoes(engine::keyFromName("N"), Action::Fire));
+    const auto& handed = rig->app().players.front().keysGivenUp;
+    EXPECT_NE(std::find(handed.begin(), handed.end(), engine::keyFromName("N")), handed.end());
+    EXPECT_EQ(std::find(handed.begin(), handed.end(), engine::keyFromName("M")), handed.end());
+    tapCaption(screens::CONTROLS_DONE);
+    tapCaption(screens::OPTIONS_CLOSE);
+    app::unseatSecondPlayer(rig->app().players);
+
+    rig->tapButton(screens::OPTIONS_ICON);
+    tapCaption(screens::OPTIONS_CONTROLS);
+    tapNamed(screens::CONTROLS_PLAYER_SWITCH);
+    tapCaption(screens::CONTROLS_RESET);
+    EXPECT_EQ(rig->app().secondPlayerBindings, app::secondPlayerDefaults());
+    EXPECT_EQ(caption(fire0), app::JOIN_KEY);
+    EXPECT_EQ(caption(screens::CONTROLS_PLAYER_SWITCH), "Player 2") << "reset keeps the player shown";
+    EXPECT_EQ(stored(app::bindingsDbKey(1)), "");
+}
+
+TEST_F(Options, ADamagedStoredTableGivesOneLineAndPlayerTwosDefaults) {
+    app::saveDbField(rig->app(), app::bindingsDbKey(2), app::DbValue("fire\tNoSuchKey\t\ta\t\n"));
+    testing::internal::CaptureStderr();
+    restart();
+    const std::string lines = testing::internal::GetCapturedStderr();
+    const auto at = lines.find("bindings_player_2");
+    ASSERT_NE(at, std::string::npos) << lines;
+    EXPECT_EQ(lines.find("bindings_player_2", at + 1), std::string::npos) << "one line: " << lines;
+    EXPECT_EQ(lines.find("bindings_player_1"), std::string::npos) << lines;
+    EXPECT_EQ(rig->app().secondPlayerBindings, app::secondPlayerDefaults());
+}
+
+// Player 2's Controls screen at 1x and 2x (DUNEBOLT_SCREENSHOT_DIR keeps the files to look at).
+TEST_F(Options, PlayerTwosScreenAtBothScales) {
+    const char* dir = std::getenv("DUNEBOLT_SCREENSHOT_DIR");
+    const std::filesystem::path out = dir && *dir ? std::filesystem::path(dir) : docs.path();
+    std::filesystem::create_directories(out);
+    for (int width : {480, 960}) {
+        SCOPED_TRACE(width);
+        restart();
+        rig->engine().input().queueWindow({engine::WindowChange::Resized, width, width * 2 / 3});
+        rig->frames(2);
+        rig->tapButton(screens::OPTIONS_ICON);
+        tapCaption(screens::OPTIONS_CONTROLS);
+        tapNamed(screens::CONTROLS_PLAYER_SWITCH);
+        rig->frames(2);
+        const std::string file = (out / ("controls_player_2_" + std::to_string(width) + ".png")).string();
+        EXPECT_TRUE(rig->engine().saveScreenshot(file));
+        EXPECT_TRUE(std::filesystem::exists(file));
+    }
 }
 
 }  // namespace
