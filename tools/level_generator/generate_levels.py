@@ -87,6 +87,54 @@ Pack 1 +0.86, last level 3rd of 24; pack 2 +0.83, last level 2nd of 10. Noise, j
 before, +0.64 to +0.88 after, a change of +0.00 to +0.40: a rise, but ten levels keep it near the noise.
 Each half of the seeds alone: pack 1 +0.87 and +0.78, pack 2 +0.87 and +0.76. Still off a rising curve:
 1-21 (0.13) and 1-23 (0.17) below 1-18 to 1-22, 1-22 the hardest of pack 1, 2-8 above 2-9 and 2-10.
+
+A third pass, after the normal player grew stronger (plans that stall give way, it returns fire, it keeps
+out of barrel blasts) and the human mode with it; measured the same way (seeds 1 to 120, one build; the
+before and after reports ran side by side, 2 games each, 5 minutes). With today's player and the levels
+as above: pack 1 +0.72, last level 2nd of 24; pack 2 +0.71, last level 5th of 10 (2-10 0.07: the stronger player clears its ways in at range).
+Pack 1's curve was held down by its early levels, not its late ones: 1-2 (0.07) and 1-3 (0.11) lost more
+than any level from 1-4 to 1-12, and 1-13 (0.22) more than any from 1-14 to 1-17. 1-2 is left as it is:
+the keyboard-only playthrough of it replays fixed input against its enemies' places, and every 1-2 that
+lost less (0.01 to 0.03) broke it; 1-4 and 1-5 were made gentler in its place. The moves, found and
+checked as in the second pass (level checker, patrol check, normal player won seeds 1 to 8), each
+confirmed on seeds 121 to 320 (2-10 on 121 to 240), patrols moved only, no wall cell added or removed:
+- 1-3: route enemy 3 starts at the east end of its lane (row 28, columns 7-17) beside the door's approach,
+  not in the west corner (row 29, columns 6-15): it is seen from the gap across the open room, where it
+  used to come out of the corner at short range as the tank turned down to the door. 0.11 -> 0.02 (0.01
+  on seeds 121 to 320; the figures in brackets below are on those seeds too).
+- 1-4: both patrols of the lower room drawn in from its west half onto short legs in its middle (route
+  enemy 1 row 25, columns 10-18, was row 27, columns 5-22; route enemy 2 row 23, columns 15-23, was row
+  21, columns 8-26): both are in view from the gap as the tank comes down, instead of one sweeping in from
+  the west wall beside the door. 0.04 -> 0.00 (0.00).
+- 1-5: the door's room keeps one patroller: route enemy 2, which crossed the way to the door (row 17,
+  columns 7-14), patrols the second room from the start (column 65, rows 15-23), met early and in the
+  open; route enemy 4 from that room to the upper half of the second room from the door (column 26, rows
+  6-14). 0.04 -> 0.00 (0.00).
+- 1-13: route enemy 2, which guarded the way into the door's column from its foot (column 29, rows 41-49),
+  now patrols that column ten rows above the way in (row 30, columns 37-42), in view as the tank comes
+  through; route enemy 3 from the door's column to the head of the start column (column 13, rows 14-19),
+  seen up the column from afar. 0.22 -> 0.07 (0.07): a mid-pack level again, no longer above 1-14 to 1-17.
+- 2-10: heavy patrollers wait where the tank comes into a room: route enemy 4 from the fifth room's east
+  side to the fourth room's foot (row 29, columns 73-84), below and past its way in, met at short range on
+  the way through; route enemy 6 from the last room's top corner across its middle (row 14, columns
+  122-129), between the way in and the door; the heavy sentry, route enemy 5, from (row 15, column 123)
+  to the door's row (row 10, column 117), covering the approach; the light patroller, route enemy 1,
+  sweeps down from the third room's way in (column 49, rows 12-22). 0.07 -> 0.34 (0.30 on 121-240; 11 %
+  of runs lost, each losing all three lives at once); the normal player won all of seeds 1 to 8.
+After, mean lives lost per level (before -> after; the others as before, to the hundredth):
+  1:  1 0.00,  2 0.07,  3 0.11->0.02,  4 0.04->0.00,  5 0.04->0.00,  6 0.00,  7 0.00,  8 0.00,
+      9 0.00, 10 0.00, 11 0.02, 12 0.04, 13 0.22->0.07, 14 0.12, 15 0.03, 16 0.06,
+     17 0.09, 18 0.31, 19 0.49, 20 0.17, 21 0.13, 22 0.53, 23 0.22, 24 0.53
+  2:  1 0.05,  2 0.02,  3 0.07,  4 0.00,  5 0.05,  6 0.15,  7 0.28,  8 0.46,  9 0.25, 10 0.07->0.34
+Pack 1 +0.72 -> +0.84, last level 2nd of 24; pack 2 +0.71 -> +0.81, last level 2nd of 10. Noise, judged as
+in the second pass (the 120 seeds resampled with replacement 300 times, the same draws for both, 90 % of
+the draws): pack 1 +0.65 to +0.77 before, +0.79 to +0.87 after, a change of +0.08 to +0.16; pack 2 +0.36
+to +0.78 before, +0.68 to +0.88 after, a change of +0.04 to +0.41. Both rises are beyond the noise; pack
+1 stays near +0.8 in nearly all draws, but pack 2's figure after is only just over +0.8 and about half
+the draws fall below it. Each half of the seeds alone: pack 1 +0.81 and +0.87, pack 2 +0.79 and +0.81.
+The moves were chosen on seeds 1 to 60, so the figures above flatter them a little; on fresh seeds 2-10 (0.30) is level with 2-7 (0.28) and 2-9
+(0.25) within the noise. Still off a rising curve: 1-19 and 1-22 above 1-20, 1-21 and 1-23; 2-8 above
+2-9 and 2-10.
 """
 import math, random, sys, os
 
