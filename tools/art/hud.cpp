@@ -177,6 +177,32 @@ void scoreboardPiece(Canvas& c) {
     }
 }
 
+// Player 2's lives plate, right of the enemies left, in the scoreboard's leather and trim: a disc in
+// the partner's colour under the HUD's "2" (plate x 1..17) and a well for the three life icons,
+// which the game lays at x 17..41, y 4.5..19.5.
+void partnerLivesPiece(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    hudPlate(cr, w, h, 7);
+    cairo_move_to(cr, 0, h - 2.5);
+    cairo_line_to(cr, w - 9.5, h - 2.5);
+    cairo_arc_negative(cr, w - 7, h - 7, 4.5, M_PI / 2, 0);
+    cairo_line_to(cr, w - 2.5, 0);
+    setColor(cr, withAlpha(palette::kGoldDeep, 0.9));
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+    hudWell(cr, 16, 3.5, 27, 17);
+    circle(cr, 9, 12, 6.6);
+    fillVertical(cr, 5.4, palette::kPartner.body, 18.6, palette::kPartner.dark, true);
+    setColor(cr, palette::kInk);
+    cairo_set_line_width(cr, 0.9);
+    cairo_stroke(cr);
+    circle(cr, 9, 12, 5.2);
+    setColor(cr, withAlpha(palette::kPartner.mark, 0.8));
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
+}
+
 void lifePiece(Canvas& c) {
     // A tank shell standing upright: brass case, copper head.
     cairo_t* cr = c.cr();
@@ -396,6 +422,7 @@ void addHudArt(Catalogue& out) {
     out.push_back({"PauseButton.png", pausePiece});
     out.push_back({"Scoreboard.png", scoreboardPiece});
     out.push_back({"Life.png", lifePiece});
+    out.push_back({"PartnerLives.png", partnerLivesPiece});
     out.push_back({"TutorialBg.png", tipsPanelPiece});
     out.push_back({"TutorialX.png", [](Canvas& c) { tipButtonPiece(c, 0); }});
     out.push_back({"TutorialLeft.png", [](Canvas& c) { tipButtonPiece(c, -1); }});
