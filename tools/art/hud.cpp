@@ -152,18 +152,21 @@ void hudWell(cairo_t* cr, double x, double y, double w, double h) {
 
 namespace {
 
+/// The gold trim along a plate's bottom and right edges, `inset` inside them, round its corner.
+void hudTrim(cairo_t* cr, double w, double h, double inset, double radius) {
+    cairo_move_to(cr, 0, h - inset);
+    cairo_arc_negative(cr, w - inset - radius, h - inset - radius, radius, M_PI / 2, 0);
+    cairo_line_to(cr, w - inset, 0);
+    setColor(cr, withAlpha(palette::kGoldDeep, 0.9));
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+}
+
 void scoreboardPiece(Canvas& c) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     hudPlate(cr, w, h, 10);
-    // Gold trim.
-    cairo_move_to(cr, 0, h - 3);
-    cairo_line_to(cr, w - 13, h - 3);
-    cairo_arc_negative(cr, w - 10, h - 10, 7, M_PI / 2, 0);
-    cairo_line_to(cr, w - 3, 0);
-    setColor(cr, withAlpha(palette::kGoldDeep, 0.9));
-    cairo_set_line_width(cr, 0.8);
-    cairo_stroke(cr);
+    hudTrim(cr, w, h, 3, 7);
     // Recessed wells: the three life slots and the time field.
     hudWell(cr, 16, 3, 27, 18);
     hudWell(cr, 45, 2.5, 42, 20);
@@ -184,13 +187,7 @@ void partnerLivesPiece(Canvas& c) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     hudPlate(cr, w, h, 7);
-    cairo_move_to(cr, 0, h - 2.5);
-    cairo_line_to(cr, w - 9.5, h - 2.5);
-    cairo_arc_negative(cr, w - 7, h - 7, 4.5, M_PI / 2, 0);
-    cairo_line_to(cr, w - 2.5, 0);
-    setColor(cr, withAlpha(palette::kGoldDeep, 0.9));
-    cairo_set_line_width(cr, 0.8);
-    cairo_stroke(cr);
+    hudTrim(cr, w, h, 2.5, 4.5);
     hudWell(cr, 16, 3.5, 27, 17);
     circle(cr, 9, 12, 6.6);
     fillVertical(cr, 5.4, palette::kPartner.body, 18.6, palette::kPartner.dark, true);
