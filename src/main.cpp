@@ -157,8 +157,6 @@ bool outputFilesUsable(const app::CommandLine& cl, const std::vector<app::Script
     });
 }
 
-// One run of the game: a script, a person at the window, or the automatic player on one level (then
-// `autoplayed` receives how it went).
 /// Whether `script` holds input of pad `pad`.
 bool playsPad(const std::vector<app::ScriptEvent>& script, int pad) {
     using Kind = app::ScriptEvent::Kind;
@@ -169,6 +167,8 @@ bool playsPad(const std::vector<app::ScriptEvent>& script, int pad) {
     });
 }
 
+// One run of the game: a script, a person at the window, or the automatic player on one level (then
+// `autoplayed` receives how it went).
 int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<app::ScriptEvent> script,
             std::optional<bot::LevelRun>* autoplayed,
             const std::optional<custom::CustomLevelChoice>& customChoice = std::nullopt) {

@@ -1,7 +1,7 @@
 #pragma once
-// Player 2's lives on the HUD while two play: a plate (art) right of the enemies left, with a "2" and
-// NUM_LIVES life icons, shown only while player 2 has a tank in the level. Fixed on the screen layer;
-// removed by the level's cleanup.
+// Player 2's lives on the HUD while two play: a plate (PartnerLives.png) right of the enemies left,
+// with a "2" and NUM_LIVES life icons, shown only while player 2 has a tank in the level. Fixed on
+// the screen layer; removed by the level's cleanup.
 
 #include <memory>
 #include <vector>

@@ -38,6 +38,14 @@ std::set<std::string> storedFields(const testing_support::TempDir& docs) {
     return fields;
 }
 
+/// Nothing of a score (one player's or two players') nor of a failure is in the store.
+void expectNoScoreStored(const testing_support::TempDir& docs) {
+    for (const auto& field : storedFields(docs)) {
+        EXPECT_EQ(field.find("score"), std::string::npos) << field;
+        EXPECT_EQ(field.find("fail"), std::string::npos) << field;
+    }
+}
+
 /// Writes `dir`/`name`: the committed script `script` with `extra` lines, and only its lines before
 /// frame `until` (its quit kept) when `until` is given.
 std::string scriptVariant(const testing_support::TempDir& dir, const std::string& name,
@@ -150,16 +158,13 @@ TEST(CoopRun, TheLevelFailsOnlyOnceBothTanksAreOut) {
         const std::string joined = (alone / "joined.png").string(), out = (alone / "first_out.png").string();
         EXPECT_GT(differingPixels(joined, out, order.firstOut), 100) << "its lives are gone";
         EXPECT_EQ(differingPixels(joined, out, order.stillIn), 0) << "the other's are whole";
-        for (const auto& field : storedFields(alone)) {
-            EXPECT_EQ(field.find("score"), std::string::npos) << field;
-            EXPECT_EQ(field.find("fail"), std::string::npos) << field;
-        }
+        expectNoScoreStored(alone);
 
         testing_support::TempDir both;
         EXPECT_EQ(
             play(both, "1 1", scriptPath(order.script)),
             (std::vector<std::string>{"Level 1 in level pack 1 started", "Level 1 in level pack 1 failed"}));
-        EXPECT_FALSE(storedFields(both).count("two_player_score_1_1"));
+        expectNoScoreStored(both);
     }
 }
 
