@@ -19,6 +19,7 @@
 #include "app/input_script.h"
 #include "app/measure_lines.h"
 #include "app/output_files.h"
+#include "app/second_player.h"
 #include "app/startup.h"
 #include "attract/attract_mode.h"
 #include "bot/autoplay_run.h"
@@ -156,6 +157,16 @@ bool outputFilesUsable(const app::CommandLine& cl, const std::vector<app::Script
     });
 }
 
+/// Whether `script` holds input of pad `pad`.
+bool playsPad(const std::vector<app::ScriptEvent>& script, int pad) {
+    using Kind = app::ScriptEvent::Kind;
+    return std::any_of(script.begin(), script.end(), [pad](const app::ScriptEvent& e) {
+        const bool padEvent = e.kind == Kind::PadButton || e.kind == Kind::PadAxis ||
+                              e.kind == Kind::PadAdded || e.kind == Kind::PadRemoved;
+        return padEvent && e.pad == pad;
+    });
+}
+
 // One run of the game: a script, a person at the window, or the automatic player on one level (then
 // `autoplayed` receives how it went).
 int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<app::ScriptEvent> script,
@@ -230,14 +241,15 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
         recorder = std::make_unique<app::InputRecorder>(engine, cl.recordFile, header);
     }
 
-    const bool scripted = !script.empty();
+    const bool computerPlayedInScript = playsPad(script, app::COMPUTER_PARTNER_PAD);
     app::ScriptPlayer player(engine, std::move(script));
     std::unique_ptr<bot::AutoplayRun> autoplay;
     if (autoplayed)
         autoplay = std::make_unique<bot::AutoplayRun>(game, *currentLevel, cl.seed, cl.human, cl.players);
-    // The computer takes player 2's tank when asked; a script plays its recorded input instead.
+    // The computer takes player 2's tank when asked, in a script's run too; a recording of a run in
+    // which it drove holds its pad's input instead, and plays that again.
     std::optional<bot::ComputerPartner> computer;
-    if (!scripted) computer.emplace(game, *currentLevel, cl.seed);
+    if (!computerPlayedInScript) computer.emplace(game, *currentLevel, cl.seed);
     // The idle menu's demo, in every run a person or a script plays (an automatic player's run
     // never comes back to the menu).
     std::unique_ptr<attract::AttractMode> attractMode;

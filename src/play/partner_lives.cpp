@@ -21,16 +21,13 @@ PartnerLives newPartnerLives(app::App& app) {
     engine::Engine& engine = app.engine;
     engine::Group& screen = engine.screen();
     PartnerLives lives;
-    lives.plate = engine.newRect(&screen, PARTNER_LIVES_WIDTH, PARTNER_LIVES_HEIGHT, 4);
+    // The scoreboard's leather and trim, with player 2's disc under the "2" and a well for the icons.
+    lives.plate = engine.newImage(&screen, "PartnerLives.png", PARTNER_LIVES_WIDTH, PARTNER_LIVES_HEIGHT);
     lives.plate->name = PARTNER_LIVES_NAME;
     lives.plate->anchorX = 0;
     lives.plate->anchorY = 0;
     lives.plate->x = PARTNER_LIVES_LEFT;
     lives.plate->y = 0;
-    // The scoreboard's dark leather and gold rim.
-    lives.plate->fill = {58, 38, 22, 230};
-    lives.plate->stroke = {201, 160, 72, 255};
-    lives.plate->strokeWidth = 1;
 
     lives.number = newHudLabel(
         app, engine::Rect{PARTNER_LIVES_LEFT + 1, 0, NUMBER_WIDTH, PARTNER_LIVES_HEIGHT}, "2", "2");

@@ -1,7 +1,7 @@
 #pragma once
-// Player 2's lives on the HUD while two play: a plate right of the enemies left, with a "2" and
-// NUM_LIVES life icons, shown only while player 2 has a tank in the level. Fixed on the screen layer;
-// removed by the level's cleanup.
+// Player 2's lives on the HUD while two play: a plate (PartnerLives.png) right of the enemies left,
+// with a "2" and NUM_LIVES life icons, shown only while player 2 has a tank in the level. Fixed on
+// the screen layer; removed by the level's cleanup.
 
 #include <memory>
 #include <vector>
@@ -28,7 +28,7 @@ inline constexpr const char* PARTNER_LIVES_NAME = "partnerLives";
 inline constexpr const char* PARTNER_LIFE_ICON_NAME = "partnerLifeLabel";
 
 struct PartnerLives {
-    std::shared_ptr<engine::RectShape> plate;
+    std::shared_ptr<engine::Image> plate;
     std::shared_ptr<screens::Label> number;
     /// The life icons; entry 0 is icon 1.
     std::vector<engine::DisplayPtr> icons;

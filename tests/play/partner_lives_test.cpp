@@ -128,7 +128,7 @@ TEST(PartnerLives, GoesWithTheLevel) {
 }
 
 // The HUD with two players at 1x and 2x (DUNEBOLT_SCREENSHOT_DIR keeps the files to look at): the
-// partner's life icons are drawn on its plate, and nothing is drawn beside the plate.
+// partner's life icons are drawn on its plate, the plate is its art, and nothing is drawn beside it.
 TEST(PartnerLives, DrawnAtBothScales) {
     for (int width : {480, 960}) {
         SCOPED_TRACE(width);
@@ -153,6 +153,12 @@ TEST(PartnerLives, DrawnAtBothScales) {
         const engine::Point icon{play::PARTNER_LIVES_LEFT + 21, 12};
         EXPECT_GT(level_rig::differenceNear(both, without, icon, 2), 40);
         EXPECT_EQ(level_rig::differenceNear(both, without, {play::PARTNER_LIVES_LEFT + 80, 12}, 4), 0);
+        // The plate is the generated art: player 2's purple disc shows left of its "2".
+        const int scale = width / 480;
+        const auto* disc = static_cast<const Uint8*>(both->pixels) + 12 * scale * both->pitch +
+                           static_cast<int>((play::PARTNER_LIVES_LEFT + 5) * scale) * 4;
+        EXPECT_GT(disc[0], disc[1] + 30) << "red over green";
+        EXPECT_GT(disc[2], disc[1] + 30) << "blue over green";
         SDL_FreeSurface(both);
         SDL_FreeSurface(without);
     }

@@ -152,18 +152,21 @@ void hudWell(cairo_t* cr, double x, double y, double w, double h) {
 
 namespace {
 
+/// The gold trim along a plate's bottom and right edges, `inset` inside them, round its corner.
+void hudTrim(cairo_t* cr, double w, double h, double inset, double radius) {
+    cairo_move_to(cr, 0, h - inset);
+    cairo_arc_negative(cr, w - inset - radius, h - inset - radius, radius, M_PI / 2, 0);
+    cairo_line_to(cr, w - inset, 0);
+    setColor(cr, withAlpha(palette::kGoldDeep, 0.9));
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+}
+
 void scoreboardPiece(Canvas& c) {
     cairo_t* cr = c.cr();
     const double w = c.width(), h = c.height();
     hudPlate(cr, w, h, 10);
-    // Gold trim.
-    cairo_move_to(cr, 0, h - 3);
-    cairo_line_to(cr, w - 13, h - 3);
-    cairo_arc_negative(cr, w - 10, h - 10, 7, M_PI / 2, 0);
-    cairo_line_to(cr, w - 3, 0);
-    setColor(cr, withAlpha(palette::kGoldDeep, 0.9));
-    cairo_set_line_width(cr, 0.8);
-    cairo_stroke(cr);
+    hudTrim(cr, w, h, 3, 7);
     // Recessed wells: the three life slots and the time field.
     hudWell(cr, 16, 3, 27, 18);
     hudWell(cr, 45, 2.5, 42, 20);
@@ -175,6 +178,26 @@ void scoreboardPiece(Canvas& c) {
         circle(cr, rx, 27, 0.9);
         cairo_fill(cr);
     }
+}
+
+// Player 2's lives plate, right of the enemies left, in the scoreboard's leather and trim: a disc in
+// the partner's colour under the HUD's "2" (plate x 1..17) and a well for the three life icons,
+// which the game lays at x 17..41, y 4.5..19.5.
+void partnerLivesPiece(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double w = c.width(), h = c.height();
+    hudPlate(cr, w, h, 7);
+    hudTrim(cr, w, h, 2.5, 4.5);
+    hudWell(cr, 16, 3.5, 27, 17);
+    circle(cr, 9, 12, 6.6);
+    fillVertical(cr, 5.4, palette::kPartner.body, 18.6, palette::kPartner.dark, true);
+    setColor(cr, palette::kInk);
+    cairo_set_line_width(cr, 0.9);
+    cairo_stroke(cr);
+    circle(cr, 9, 12, 5.2);
+    setColor(cr, withAlpha(palette::kPartner.mark, 0.8));
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
 }
 
 void lifePiece(Canvas& c) {
@@ -396,6 +419,7 @@ void addHudArt(Catalogue& out) {
     out.push_back({"PauseButton.png", pausePiece});
     out.push_back({"Scoreboard.png", scoreboardPiece});
     out.push_back({"Life.png", lifePiece});
+    out.push_back({"PartnerLives.png", partnerLivesPiece});
     out.push_back({"TutorialBg.png", tipsPanelPiece});
     out.push_back({"TutorialX.png", [](Canvas& c) { tipButtonPiece(c, 0); }});
     out.push_back({"TutorialLeft.png", [](Canvas& c) { tipButtonPiece(c, -1); }});
