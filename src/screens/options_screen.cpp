@@ -54,6 +54,7 @@ std::shared_ptr<Button> addSmallButton(app::App& app, engine::Group& group, cons
     o.text = caption;
     o.font = "Georgia-Bold";
     o.size = captionSize;
+    o.captionRoom = w - 4;  // a key's or button's long name stays inside its cell
     o.textColor = GOLD;
     o.emboss = true;
     o.offset = -1;

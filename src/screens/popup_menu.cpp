@@ -88,6 +88,10 @@ Look lookFor(const std::string& popupType) {
             .extraBottom = 0};
 }
 
+/// Room left for a title inside the frame, and for a caption inside its button (content pixels).
+constexpr float TITLE_SIDE_MARGIN = 14;
+constexpr float CAPTION_SIDE_MARGIN = 4;
+
 std::shared_ptr<Label> addLabel(app::App& app, engine::Group& group, engine::Rect box,
                                 const std::optional<std::string>& text, const CaptionStyle& s,
                                 const char* align = "center") {
@@ -133,6 +137,7 @@ std::shared_ptr<Button> addPopupButton(app::App& app, engine::Group& group, cons
     o.text = label;
     o.font = look.buttonCaption.font;
     o.size = look.buttonCaption.size;
+    o.captionRoom = look.buttonWidth - 2 * CAPTION_SIDE_MARGIN;
     o.textColor = look.buttonCaption.textColor;
     o.offset = look.buttonCaption.offset;
     o.emboss = look.buttonCaption.emboss;
@@ -210,8 +215,12 @@ void newPopupMenu(app::App& app, const PopupOptions& options) {
     auto group = engine.newGroup(&engine.screen());
     group->name = POPUP_GROUP_NAME;
 
+    const float frameWidth = look.inGame ? 310 : 340;
     float cursor = look.cursorStart + SECTION_GAP;
-    addLabel(app, *group, {0, cursor, W, look.titleBoxHeight}, options.title, look.title);
+    const CaptionStyle titleStyle =
+        options.title ? fittedCaption(engine, look.title, *options.title, frameWidth - 2 * TITLE_SIDE_MARGIN)
+                      : look.title;
+    addLabel(app, *group, {0, cursor, W, look.titleBoxHeight}, options.title, titleStyle);
     cursor += TITLE_ADVANCE + look.gapAfterTitle;
 
     if (options.message && !options.message->empty()) {
@@ -245,9 +254,7 @@ void newPopupMenu(app::App& app, const PopupOptions& options) {
     }
     cursor += AFTER_BUTTONS_GAP + BOTTOM_MARGIN + look.extraBottom;
 
-    float frameWidth = 0;
     if (look.inGame) {
-        frameWidth = 310;
         auto frame = engine.newImage(nullptr, IN_GAME_FRAME_IMAGE, frameWidth, cursor);
         frame->x = W / 2;
         frame->y = cursor / 2;
@@ -257,7 +264,6 @@ void newPopupMenu(app::App& app, const PopupOptions& options) {
         decoration->y = 0;
         group->y = (H - cursor + 52.5f) / 2;
     } else {
-        frameWidth = 340;
         auto frame = engine.newRect(nullptr, frameWidth, cursor, 11);
         frame->x = W / 2;
         frame->y = cursor / 2;

@@ -18,13 +18,15 @@ const char* toString(ButtonPhase phase) {
     return phase == ButtonPhase::Press ? "press" : "release";
 }
 
-Button::Button(engine::Engine& engine, CaptionStyle captionStyle)
-    : engine_(engine), captionStyle_(std::move(captionStyle)) {}
+Button::Button(engine::Engine& engine, CaptionStyle captionStyle, std::optional<float> captionRoom)
+    : engine_(engine), captionStyle_(std::move(captionStyle)), captionRoom_(captionRoom) {}
 
 void Button::setText(const std::string& caption) {
     Caption old{text, shadow, highlight};
     removeCaption(old);
-    Caption made = makeCaption(engine_, *this, caption, captionStyle_, BUTTON_DARK_TEXT_HIGHLIGHT);
+    const CaptionStyle style =
+        captionRoom_ ? fittedCaption(engine_, captionStyle_, caption, *captionRoom_) : captionStyle_;
+    Caption made = makeCaption(engine_, *this, caption, style, BUTTON_DARK_TEXT_HIGHLIGHT);
     text = made.text;
     shadow = made.shadow;
     highlight = made.highlight;
@@ -89,7 +91,7 @@ bool Button::handleTouch(const engine::TouchEvent& event) {
 std::shared_ptr<Button> newButton(engine::Engine& engine, const ButtonOptions& options) {
     const CaptionStyle style = captionStyleOf(options);
 
-    auto button = std::make_shared<Button>(engine, style);
+    auto button = std::make_shared<Button>(engine, style, options.captionRoom);
     button->normalImage = engine.newImage(button.get(), options.defaultImage, options.width, options.height);
     button->normalImage->alpha = options.alpha;
 

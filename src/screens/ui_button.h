@@ -58,6 +58,9 @@ struct ButtonOptions {
     ButtonTouchCallback onPress;
     ButtonTouchCallback onRelease;
     std::optional<ButtonId> id;
+    /// When set, a caption wider than this (content pixels) is set smaller until it fits, now and
+    /// whenever it is replaced.
+    std::optional<float> captionRoom;
     float x = 0;  ///< position of the origin (the images' centre)
     float y = 0;
 };
@@ -66,7 +69,7 @@ struct ButtonOptions {
 /// inserts it into; removing it ends its touch handling.
 class Button : public engine::Group {
   public:
-    Button(engine::Engine& engine, CaptionStyle captionStyle);
+    Button(engine::Engine& engine, CaptionStyle captionStyle, std::optional<float> captionRoom = {});
 
     /// While true every touch on the button is swallowed: no look change, no callback, no capture.
     bool disable = false;
@@ -101,6 +104,7 @@ class Button : public engine::Group {
 
     engine::Engine& engine_;
     CaptionStyle captionStyle_;
+    std::optional<float> captionRoom_;
     int focusTouchId_ = 0;
 };
 

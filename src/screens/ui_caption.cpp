@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/renderer.h"
 
 namespace screens {
 
@@ -33,6 +34,16 @@ float numberOr(float value, float fallback) {
 std::uint8_t opacityOr(double value, std::uint8_t fallback) {
     if (!std::isfinite(value)) return fallback;
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+}
+
+float captionWidth(engine::Engine& engine, const CaptionStyle& style, const std::string& text) {
+    return engine.renderer().measure(style.font, style.size * 2, text).x * 0.5f;
+}
+
+CaptionStyle fittedCaption(engine::Engine& engine, CaptionStyle style, const std::string& text, float room) {
+    constexpr float SMALLEST_SIZE = 6;
+    while (style.size > SMALLEST_SIZE && captionWidth(engine, style, text) > room) style.size -= 1;
+    return style;
 }
 
 Caption makeCaption(engine::Engine& engine, engine::Group& parent, const std::string& text,

@@ -64,6 +64,13 @@ CaptionStyle captionStyleOf(const Options& options) {
 Caption makeCaption(engine::Engine& engine, engine::Group& parent, const std::string& text,
                     const CaptionStyle& style, std::uint8_t darkTextHighlight);
 
+/// Width in content pixels of `text` as a caption in `style` draws it (measured at the size it is made).
+float captionWidth(engine::Engine& engine, const CaptionStyle& style, const std::string& text);
+
+/// `style` with its size lowered a point at a time (down to 6) until `text` fits in `room` content
+/// pixels, so that a long caption stays inside its button or frame; a text that fits keeps its size.
+CaptionStyle fittedCaption(engine::Engine& engine, CaptionStyle style, const std::string& text, float room);
+
 /// Removes the caption's texts from their parent and resets the handles.
 void removeCaption(Caption& caption);
 

@@ -211,6 +211,31 @@ TEST_F(PopupTest, OneOrThreeLabelsAreStackedAndCentred) {
     }
 }
 
+// A title or caption longer than its room is set smaller until it fits; the game's own captions fit
+// and keep their size.
+TEST_F(PopupTest, ALongTitleOrCaptionIsSetSmallerToFitItsFrameOrButton) {
+    const std::vector<std::string> fitting = {"Resume",         "Retry",     "Back to Menu",  "Next Level",
+                                              "Back to Editor", "Reconnect", "Continue alone"};
+    for (const std::string& caption : fitting) {
+        screens::newPopupMenu(app(), game("Game Paused", {caption}));
+        const Parts p = parts();
+        ASSERT_EQ(p.buttons.size(), 1u);
+        // Texts are made at twice their size and shown at half scale.
+        EXPECT_FLOAT_EQ(p.buttons[0]->text->size(), 2 * 13) << caption;
+        EXPECT_FLOAT_EQ(p.label("Game Paused")->text->size(), 2 * 18);
+    }
+    screens::newPopupMenu(app(), game("Player 2's controller was disconnected", {"Let the computer drive"}));
+    const Parts p = parts();
+    ASSERT_TRUE(p.frame);
+    ASSERT_EQ(p.buttons.size(), 1u);
+    const auto title = p.label("Player 2's controller was disconnected");
+    ASSERT_TRUE(title);
+    EXPECT_LT(title->text->size(), 2 * 18);
+    EXPECT_LE(title->text->width() / 2, boxInGroup(*p.frame).width - 28);
+    EXPECT_LT(p.buttons[0]->text->size(), 2 * 13);
+    EXPECT_LE(p.buttons[0]->text->width() / 2, p.buttons[0]->normalImage->width() - 8);
+}
+
 struct CompletionCase {
     const char* name;
     const char* title;

@@ -364,4 +364,24 @@ TEST_F(ButtonTest, SizeAndOffsetThatAreNotNumbersFallBack) {
     EXPECT_EQ(b->text->y, 0);
 }
 
+// With room given, a caption too wide for it is set smaller, also when it is replaced; one that fits,
+// and every caption of a button without room, keeps its size.
+TEST_F(ButtonTest, ACaptionWiderThanItsRoomIsSetSmallerUntilItFits) {
+    ButtonOptions o;
+    o.text = "Right Shift";
+    o.size = 12;
+    o.captionRoom = 40;
+    auto b = make(o);
+    EXPECT_LT(b->text->size(), 2 * 12);
+    EXPECT_LE(b->text->width() * b->text->xScale, 40);
+    EXPECT_EQ(b->shadow, nullptr);
+    b->setText("W");
+    EXPECT_FLOAT_EQ(b->text->size(), 2 * 12);
+    b->setText("Backspace");
+    EXPECT_LE(b->text->width() * b->text->xScale, 40);
+
+    o.captionRoom.reset();
+    EXPECT_FLOAT_EQ(make(o)->text->size(), 2 * 12);
+}
+
 }  // namespace
