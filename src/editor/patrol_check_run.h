@@ -1,16 +1,14 @@
 #pragma once
 // The patrol check of a level being edited: the game's own executable run with --check-patrols on the
-// level's working copy, in a child process that a thread of its own waits for, so that the editor
-// goes on at full frame rate meanwhile.
+// level's working copy, as a child run (`custom::ChildRun`) that the editor polls each frame, so that
+// it goes on at full frame rate meanwhile.
 
-#include <sys/types.h>
-
-#include <atomic>
 #include <filesystem>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "level_check/child_run.h"
 
 namespace editor {
 
@@ -21,14 +19,14 @@ std::filesystem::path gameExecutable();
 class PatrolCheckRun {
   public:
     /// Starts the check of `levelFile` with the executable `program` (the game's own).
-    PatrolCheckRun(std::filesystem::path program, std::filesystem::path levelFile);
-    /// Stops a check still running (its child is killed) and waits for its thread.
+    PatrolCheckRun(const std::filesystem::path& program, const std::filesystem::path& levelFile);
+    /// Stops a check still running (its child is killed and reaped) and removes its scratch folder.
     ~PatrolCheckRun();
     PatrolCheckRun(const PatrolCheckRun&) = delete;
     PatrolCheckRun& operator=(const PatrolCheckRun&) = delete;
 
-    /// Whether the check has ended; then `failures` holds its lines.
-    bool done() const { return done_.load(std::memory_order_acquire); }
+    /// Whether the check has ended; then `failures` holds its lines. Never blocks.
+    bool done();
     /// Blocks until the check has ended.
     void wait();
     /// Once done: one text for each patroller the check fails (as --check-patrols prints them), or
@@ -36,14 +34,13 @@ class PatrolCheckRun {
     const std::vector<std::string>& failures() const { return failures_; }
 
   private:
-    void run(std::filesystem::path program, std::filesystem::path levelFile);
+    /// Reads the child's lines once it has ended with `status`.
+    void finish(int status);
 
-    std::mutex mutex_;
-    pid_t child_ = 0;                    ///< guarded by mutex_: the child, until it has exited
-    bool exited_ = false;                ///< guarded by mutex_
-    std::vector<std::string> failures_;  ///< written by the thread before done_
-    std::atomic<bool> done_{false};
-    std::thread thread_;
+    std::string scratch_;  ///< the folder of the child's output file
+    std::unique_ptr<custom::ChildRun> child_;
+    bool done_ = false;
+    std::vector<std::string> failures_;
 };
 
 }  // namespace editor

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,7 +16,7 @@ extern char** environ;
 namespace custom {
 
 ChildRun::ChildRun(const std::string& executable, const std::vector<std::string>& args,
-                   const std::string& outputFile) {
+                   const std::string& outputFile, ChildErrors errors) {
     std::vector<std::string> words{"dunebolt"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -26,7 +27,11 @@ ChildRun::ChildRun(const std::string& executable, const std::vector<std::string>
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (errors == ChildErrors::withOutput) {
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
     pid_t pid = -1;
     if (posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), environ) == 0) pid_ = pid;
     posix_spawn_file_actions_destroy(&actions);
@@ -36,24 +41,32 @@ ChildRun::~ChildRun() {
     stop();
 }
 
-std::optional<int> ChildRun::poll() {
-    if (status_ || pid_ <= 0) return status_;
+void ChildRun::reap(int waitOptions) {
     int raw = 0;
-    const pid_t done = ::waitpid(pid_, &raw, WNOHANG);
+    const pid_t done = ::waitpid(pid_, &raw, waitOptions);
     if (done == pid_) {
         status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
-    } else if (done < 0) {
+    } else if (done < 0 && errno != EINTR) {
         status_ = 127;
     }
+}
+
+std::optional<int> ChildRun::poll() {
+    if (status_ || pid_ <= 0) return status_;
+    reap(WNOHANG);
     return status_;
+}
+
+int ChildRun::wait() {
+    if (pid_ <= 0) return 127;
+    while (!status_) reap(0);
+    return *status_;
 }
 
 void ChildRun::stop() {
     if (pid_ <= 0 || poll()) return;
     ::kill(pid_, SIGKILL);
-    int raw = 0;
-    ::waitpid(pid_, &raw, 0);
-    status_ = 128 + SIGKILL;
+    wait();
 }
 
 std::string readSmallFile(const std::string& file, std::size_t maxBytes) {

@@ -6,9 +6,9 @@
 #include "app/app.h"
 #include "app/progress.h"
 #include "app/second_player.h"
-#include "app/sound.h"
 #include "scoring/star_scale.h"
 #include "screens/chooser_exit.h"
+#include "screens/click_action.h"
 #include "screens/join_banner.h"
 #include "screens/preloader.h"
 #include "screens/scenes.h"
@@ -75,18 +75,6 @@ void pickLevel(app::App& app, LevelSelectState& s, int level) {
         preloader::changeScene(app.engine, SCENE_LEVEL, engine::SceneEffect::SlideFromRight);
 }
 
-/// Press clicks, release runs `action`.
-ButtonEventCallback clickThen(app::App& app, std::function<void(const ButtonEvent&)> action) {
-    return [&app, action = std::move(action)](const ButtonEvent& e) {
-        if (e.phase == ButtonPhase::Press) {
-            app::playSfx(app, app.audio.buttonClickSfx);
-        } else {
-            action(e);
-        }
-        return true;
-    };
-}
-
 std::shared_ptr<Button> addButton(app::App& app, engine::Group& group, const char* image, const char* over,
                                   float w, engine::Point at, ButtonEventCallback onEvent) {
     ButtonOptions o;
@@ -119,7 +107,7 @@ void addPlayWithComputer(app::App& app, engine::Group& group) {
     o.emboss = true;
     o.offset = -1;
     auto button = std::make_shared<std::weak_ptr<Button>>();
-    o.onEvent = clickThen(app, [&app, button](const ButtonEvent&) {
+    o.onEvent = clickThen(app, [&app, button] {
         app::seatSecondPlayer(app.players, {false, app::COMPUTER_PARTNER_PAD});
         if (auto b = button->lock()) b->isVisible = false;
     });
@@ -156,7 +144,7 @@ void addLevelCell(app::App& app, engine::Group& pages, const std::shared_ptr<Lev
     // A locked card swallows its touches: no click, no action, nothing underneath reacts.
     frame.disable = locked;
     std::weak_ptr<LevelSelectState> weak = s;
-    frame.onEvent = clickThen(app, [&app, weak, level](const ButtonEvent&) {
+    frame.onEvent = clickThen(app, [&app, weak, level] {
         if (auto state = weak.lock()) pickLevel(app, *state, level);
     });
     auto card = newButton(app.engine, frame);
@@ -201,15 +189,15 @@ engine::GroupPtr newLevelSelect(app::App& app) {
     std::weak_ptr<LevelSelectState> weak = s;
 
     addButton(app, *group, "LevelsBackButton.png", "LevelsBackButtonOver.png", 67, {33.5f, 20},
-              clickThen(app, [&app, s](const ButtonEvent&) {
+              clickThen(app, [&app, s] {
                   if (leaveChooser(app.engine, *s->exit)) backToPackSelect(app);
               }));
     s->previous = addButton(app, *group, "LevelsLeftButton.png", "LevelsLeftButtonOver.png", 60, {180, 20},
-                            clickThen(app, [&app, weak](const ButtonEvent&) {
+                            clickThen(app, [&app, weak] {
                                 if (auto state = weak.lock()) turnPage(app, state, -1);
                             }));
     s->next = addButton(app, *group, "LevelsRightButton.png", "LevelsRightButtonOver.png", 60, {300, 20},
-                        clickThen(app, [&app, weak](const ButtonEvent&) {
+                        clickThen(app, [&app, weak] {
                             if (auto state = weak.lock()) turnPage(app, state, +1);
                         }));
 

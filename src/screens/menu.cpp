@@ -7,6 +7,7 @@
 #include "app/progress.h"
 #include "app/sound.h"
 #include "scoring/score.h"
+#include "screens/click_action.h"
 #include "screens/high_scores_board.h"
 #include "screens/letterbox_bars.h"
 #include "screens/options_screen.h"
@@ -54,18 +55,6 @@ std::shared_ptr<Button> addButton(app::App& app, engine::Group& group, const cha
     auto button = newButton(app.engine, o);
     group.insert(button);
     return button;
-}
-
-/// A button whose press clicks (silent while effects are off) and whose release runs `action`.
-ButtonEventCallback clickThen(app::App& app, std::function<void()> action) {
-    return [&app, action = std::move(action)](const ButtonEvent& e) {
-        if (e.phase == ButtonPhase::Press) {
-            app::playSfx(app, app.audio.buttonClickSfx);
-        } else {
-            action();
-        }
-        return true;
-    };
 }
 
 void toggleSfx(app::App& app, MenuState& state) {

@@ -1,13 +1,15 @@
-// The editor's patrol check: the game's --check-patrols in a child process, waited for on a thread.
+// The editor's patrol check: the game's --check-patrols in a child run, polled or waited for.
 
 #include "editor/patrol_check_run.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "editor/edit_level.h"
 #include "editor/level_messages.h"
+#include "support/child_processes.h"
 #include "support/temp_dir.h"
 
 namespace editor {
@@ -70,15 +72,26 @@ TEST(PatrolCheckRun, AFileThatCannotBePlayedSaysSoInOneLine) {
     EXPECT_EQ(run.failures()[0], "the patrol check did not run to its end");
 }
 
-TEST(PatrolCheckRun, ARunLeftBeforeItsEndStopsItsChildAtOnce) {
+TEST(PatrolCheckRun, ARunLeftBeforeItsEndLeavesNoChildAndNoFiles) {
     testing_support::TempDir dir;
     const fs::path file = write(dir, headOnPatrols());
-    // Each is destroyed while its child runs (or before it has started): no wait for the minute of
-    // game time, no child left behind.
-    for (int i = 0; i < 5; ++i) PatrolCheckRun run(GAME, file);
-    PatrolCheckRun last(GAME, file);
-    last.wait();
-    EXPECT_EQ(last.failures().size(), 2u);
+    // The runs' scratch folders go where the system's temporary files go.
+    testing_support::TempDir temporary;
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before ? before : "";
+    ::setenv("TMPDIR", temporary.str().c_str(), 1);
+    {
+        // Each is left while its child runs (or just as it ends): the editor never waits for the
+        // minute of game time a check plays.
+        for (int i = 0; i < 5; ++i) PatrolCheckRun run(GAME, file);
+        PatrolCheckRun last(GAME, file);
+        last.wait();
+        EXPECT_EQ(last.failures().size(), 2u);
+        EXPECT_FALSE(fs::is_empty(temporary.path())) << "the last check's output is there until it is left";
+    }
+    before ? ::setenv("TMPDIR", kept.c_str(), 1) : ::unsetenv("TMPDIR");
+    EXPECT_FALSE(testing_support::anyChildLeft());
+    EXPECT_TRUE(fs::is_empty(temporary.path()));
 }
 
 }  // namespace
