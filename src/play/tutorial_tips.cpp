@@ -9,6 +9,7 @@
 #include "app/level_listeners.h"
 #include "app/progress.h"
 #include "app/sound.h"
+#include "screens/click_action.h"
 #include "screens/wrapped_text.h"
 
 namespace play {
@@ -55,13 +56,7 @@ std::shared_ptr<screens::Button> control(app::App& app, engine::Group& parent, c
     o.alpha = imageAlpha;
     o.x = at.x;
     o.y = at.y;
-    o.onEvent = [&app, action = std::move(action)](const screens::ButtonEvent& e) {
-        if (e.phase == screens::ButtonPhase::Press)
-            app::playSfx(app, app.audio.buttonClickSfx);
-        else
-            action();
-        return true;
-    };
+    o.onEvent = screens::clickThen(app, std::move(action));
     auto button = screens::newButton(app.engine, o);
     parent.insert(button);
     return button;

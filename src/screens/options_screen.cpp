@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/options.h"
 #include "app/sound.h"
+#include "screens/click_action.h"
 #include "screens/popup_menu.h"
 #include "screens/ui_button.h"
 #include "screens/ui_label.h"
@@ -58,13 +59,7 @@ std::shared_ptr<Button> addSmallButton(app::App& app, engine::Group& group, cons
     o.textColor = GOLD;
     o.emboss = true;
     o.offset = -1;
-    o.onEvent = [&app, action = std::move(action)](const ButtonEvent& e) {
-        if (e.phase == ButtonPhase::Press)
-            app::playSfx(app, app.audio.buttonClickSfx);
-        else
-            action();
-        return true;
-    };
+    o.onEvent = clickThen(app, std::move(action));
     auto button = newButton(app.engine, o);
     button->name = name;
     group.insert(button);
