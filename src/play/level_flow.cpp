@@ -244,8 +244,10 @@ void levelCompleted(LevelSession& session) {
     } else {
         // The best score, the global score that counts it and the bonus, the win flag and the unlock
         // reach the store together: the global score is read back at start-up, never recomputed, so
-        // a kill between these saves would lose points for good.
-        app::SaveBatch completion(app);
+        // a kill between these saves would lose points for good. The commit, which waits for the
+        // disk, runs behind the popup's making and drawing, and is waited for once the frame that
+        // shows the popup is out: from then on the win is on the file.
+        app::SaveBatch completion(app, true);
         scoring::calcAndStoreScore(app, time);
         app::util::logAnalyticsEvent(app, levelText(app) + " completed");
         if (app.game.userHasntWon) {
@@ -280,6 +282,9 @@ void levelCompleted(LevelSession& session) {
     options.showRetryButton = true;
     screens::newPopupMenu(app, options);
     if (byTwo) showPlayerTallies(app, session.combat);
+    app.engine.atEndOfFrame(app.engine.frame() - 1, [store = std::weak_ptr<app::ProgressStore>(app.store)] {
+        if (auto s = store.lock()) s->finishWrites();
+    });
 }
 
 void levelCompletedMenuHandler(LevelSession& session, const ButtonId& row) {

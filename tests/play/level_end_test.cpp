@@ -10,6 +10,7 @@
 #include "level_rig.h"
 #include "play/hud.h"
 #include "scoring/score.h"
+#include "screens/popup_menu.h"
 #include "support/sqlite_peek.h"
 #include "support/temp_dir.h"
 
@@ -207,6 +208,48 @@ TEST(LevelCompletion, FirstWinOnlySavesTheWinFlagOnce) {
     rig.runMs(700);
     rig.winLevel();
     EXPECT_EQ(stored(rig.rig().docs(), "user_hasnt_won"), "marker");
+}
+
+// The completion's commit waits for the disk behind the popup's first frame. The win is on the file
+// once that frame is out, and a quit in the very frame of the win (the store closed before the
+// frame's end) still writes it whole.
+TEST(LevelCompletion, TheWinIsOnTheFileOnceThePopupShowsAndAfterAQuitInItsFrame) {
+    for (const bool quitAtOnce : {false, true}) {
+        SCOPED_TRACE(quitAtOnce ? "quit in the win's frame" : "the popup's frame out");
+        LevelRig rig;
+        auto& app = rig.app();
+        rig.enterLevel(1, 3);
+        rig.destroyAllEnemies();
+        const std::string docs = rig.rig().docs();
+        bool quit = false;
+        // Runs after the tank's exit test, in the frame that completes the level.
+        rig.engine().addEnterFrame([&](const engine::FrameEvent&) {
+            if (quitAtOnce && !quit && screens::shownPopup(app)) {
+                quit = true;
+                app::closeProgressStore(app);
+            }
+        });
+        std::vector<testing_support::StoredRow> rowsWhenShown;
+        bool pendingWhenShown = true;
+        rig.engine().setAfterFrame([&](long) {
+            if (!rowsWhenShown.empty() || !screens::shownPopup(app)) return;
+            pendingWhenShown = app.store->writesPending();
+            rowsWhenShown = testing_support::storedRows(docs + "/data.db");
+        });
+        rig.moveTankOutThroughDoor();
+        ASSERT_EQ(rig.popupTitle(), "Level Completed!");
+        EXPECT_EQ(quit, quitAtOnce);
+        EXPECT_FALSE(pendingWhenShown) << "the commit is still to be waited for";
+        auto holds = [&](const std::string& field, const std::string& value) {
+            return std::any_of(rowsWhenShown.begin(), rowsWhenShown.end(), [&](const auto& row) {
+                return row.field == field && (value.empty() || row.value == value);
+            });
+        };
+        EXPECT_TRUE(holds("level_score_3", ""));
+        EXPECT_TRUE(holds("max_level_unlocked", "4"));
+        EXPECT_TRUE(holds("user_hasnt_won", "no"));
+        rig.engine().setAfterFrame({});
+    }
 }
 
 // A best goes into the store as 14-significant-digit text and comes back rounded to it. The same run
