@@ -100,14 +100,15 @@ TEST(BlendFill, GivesSdlsPixelsForEveryByteAlphaAndCut) {
     const SDL_Rect clip{13, 5, 200, 40};
     std::vector<Box> boxes;
     for (int alpha = 1; alpha < 255; ++alpha)
-        boxes.push_back({{0, 0, W, H}, {static_cast<Uint8>(alpha * 7), 40, static_cast<Uint8>(255 - alpha),
-                                        static_cast<Uint8>(alpha)},
-                         nullptr});
-    boxes.push_back({{3.7f, 2.2f, 101.9f, 20.6f}, {0, 0, 0, 128}, nullptr});        // fractional
+        boxes.push_back(
+            {{0, 0, W, H},
+             {static_cast<Uint8>(alpha * 7), 40, static_cast<Uint8>(255 - alpha), static_cast<Uint8>(alpha)},
+             nullptr});
+    boxes.push_back({{3.7f, 2.2f, 101.9f, 20.6f}, {0, 0, 0, 128}, nullptr});          // fractional
     boxes.push_back({{-20.5f, -3.0f, 90.0f, 400.0f}, {255, 255, 255, 64}, nullptr});  // past the edges
-    boxes.push_back({{0, 0, W, H}, {10, 200, 30, 200}, &clip});                      // clipped
-    boxes.push_back({{230, 50, 0.4f, 0.3f}, {90, 90, 90, 90}, nullptr});             // under a pixel
-    boxes.push_back({{300, 10, 20, 20}, {90, 90, 90, 90}, nullptr});                 // off the screen
+    boxes.push_back({{0, 0, W, H}, {10, 200, 30, 200}, &clip});                       // clipped
+    boxes.push_back({{230, 50, 0.4f, 0.3f}, {90, 90, 90, 90}, nullptr});              // under a pixel
+    boxes.push_back({{300, 10, 20, 20}, {90, 90, 90, 90}, nullptr});                  // off the screen
 
     for (const Box& box : boxes) {
         bool handled = false;
@@ -128,8 +129,8 @@ TEST(BlendFill, LeavesWhatItDoesNotHandleToSdl) {
     ASSERT_TRUE(screen.renderer()) << SDL_GetError();
     const SDL_FRect all{0, 0, W, H};
     EXPECT_FALSE(engine::blendFillLikeSdl(screen.renderer(), all, {0, 0, 0, 255})) << "opaque";
-    SDL_Texture* target =
-        SDL_CreateTexture(screen.renderer(), screen.surface()->format->format, SDL_TEXTUREACCESS_TARGET, W, H);
+    SDL_Texture* target = SDL_CreateTexture(screen.renderer(), screen.surface()->format->format,
+                                            SDL_TEXTUREACCESS_TARGET, W, H);
     ASSERT_TRUE(target);
     SDL_SetRenderTarget(screen.renderer(), target);
     EXPECT_FALSE(engine::blendFillLikeSdl(screen.renderer(), all, {0, 0, 0, 128})) << "a render target";

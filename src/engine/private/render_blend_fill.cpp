@@ -109,7 +109,8 @@ bool blendFillLikeSdl(SDL_Renderer* renderer, const SDL_FRect& rect, SDL_Color c
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
     auto* pixels = static_cast<std::uint8_t*>(screen->pixels);
     for (int y = box.y; y < box.y + box.h; ++y)
-        blendRow(pixels + static_cast<std::ptrdiff_t>(y) * screen->pitch + box.x * 4, box.w, 255 - alpha, add, zero);
+        blendRow(pixels + static_cast<std::ptrdiff_t>(y) * screen->pitch + box.x * 4, box.w, 255 - alpha, add,
+                 zero);
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
     return true;
 }
