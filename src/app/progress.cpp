@@ -155,12 +155,13 @@ void closeProgressStore(App& app) {
     if (app.store) app.store->close();
 }
 
-SaveBatch::SaveBatch(App& app) : store_(app.playingDemo ? nullptr : app.store) {
+SaveBatch::SaveBatch(App& app, bool commitBehind)
+    : store_(app.playingDemo ? nullptr : app.store), commitBehind_(commitBehind) {
     if (store_) store_->beginBatch();
 }
 
 SaveBatch::~SaveBatch() {
-    if (store_) store_->endBatch();
+    if (store_) store_->endBatch(commitBehind_);
 }
 
 std::optional<SavedProgress> readSavedProgress(ProgressStore* store, int packs,

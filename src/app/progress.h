@@ -86,13 +86,16 @@ void closeProgressStore(App& app);
 /// level's best score and the global score that counts it. Nests.
 class SaveBatch {
   public:
-    explicit SaveBatch(App& app);
+    /// `commitBehind`: the commit, which waits for the disk, runs behind the game (see
+    /// ProgressStore::endBatch); ProgressStore::finishWrites() or the store's next use waits for it.
+    explicit SaveBatch(App& app, bool commitBehind = false);
     ~SaveBatch();
     SaveBatch(const SaveBatch&) = delete;
     SaveBatch& operator=(const SaveBatch&) = delete;
 
   private:
     std::shared_ptr<ProgressStore> store_;
+    bool commitBehind_;
 };
 
 }  // namespace app

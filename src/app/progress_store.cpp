@@ -413,6 +413,7 @@ void ProgressStore::saved() {
 }
 
 void ProgressStore::beginBatch() {
+    finishWrites();
     if (batchDepth_++ > 0 || !statements_) return;
     int rc = runToEnd(db_, "BEGIN IMMEDIATE;");
     batchOpen_ = rc == SQLITE_OK;
@@ -421,17 +422,30 @@ void ProgressStore::beginBatch() {
     if (rc != SQLITE_OK) failed("save a value", rc);
 }
 
-void ProgressStore::endBatch() {
+void ProgressStore::endBatch(bool commitBehind) {
     if (batchDepth_ == 0 || --batchDepth_ > 0 || !batchOpen_) return;
     const bool live = batchLive();
     batchOpen_ = false;
     if (!live) return;  // given up: its saves wait for the next save
-    const int rc = runToEnd(db_, "COMMIT;");
+    if (commitBehind && connectionsMayChangeThreads()) {
+        // Nothing else uses the connection until finishWrites() has taken the result.
+        pendingCommit_ = std::async(std::launch::async, [db = db_] { return runToEnd(db, "COMMIT;"); });
+        return;
+    }
+    committed(runToEnd(db_, "COMMIT;"));
+}
+
+void ProgressStore::finishWrites() {
+    if (pendingCommit_.valid()) committed(pendingCommit_.get());
+}
+
+void ProgressStore::committed(int rc) {
     if (rc == SQLITE_OK) return saved();
     failed("save a value", rc);
 }
 
 void ProgressStore::beginReads() {
+    finishWrites();
     if (!statements_ || batchDepth_ > 0 || readsOpen_) return;
     // A deferred transaction: nothing is locked until the first read, and a failed start only
     // leaves every read on its own, as without it.
@@ -516,6 +530,7 @@ int ProgressStore::applyUnsaved(DbRaised& lastOutcome) {
 }
 
 DbRaised ProgressStore::change(const Change& change) {
+    finishWrites();
     const DbRaise* raise = std::get_if<DbRaise>(&change);
     const DbRaised held = raise ? raiseHeld(*raise) : DbRaised{};
     if (!statements_) return held;
@@ -565,6 +580,7 @@ DbRaised ProgressStore::raiseDbField(const DbRaise& raise) {
 }
 
 DbValue ProgressStore::readDbField(const std::string& key, const DbValue& fallback) {
+    finishWrites();
     if (!statements_) return fallback;
     int rc = SQLITE_OK;
     const long long rows = countRows(statements_->count, key, rc);
@@ -579,6 +595,7 @@ DbValue ProgressStore::readDbField(const std::string& key, const DbValue& fallba
 }
 
 void ProgressStore::close() {
+    finishWrites();
     // Saves that failed get a last try; closing with a batch open rolls it back instead, as a batch
     // reaches the file whole or not at all.
     DbRaised ignored;

@@ -5,6 +5,11 @@
 // the file as it was before them or with all of them. Reads give numbers back as numbers through the
 // value column's integer affinity.
 //
+// A batch may commit behind the caller (endBatch(true)): its statements run at once, and its commit,
+// which waits for the disk, runs on a thread of its own while the game goes on. Every later use of
+// the store, its closing and finishWrites() wait for that commit first, so writes keep their order
+// and nothing is left unwritten at exit.
+//
 // A save that fails is not forgotten: the run's records keep what the player saw, and every save not
 // yet on the file (a failed batch whole, with what failed after it) is written again, in its order,
 // inside the next save's transaction, so the file only ever holds a state the player saw saved.
@@ -19,6 +24,7 @@
 // console line says what happened and the game carries on.
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,7 +114,15 @@ class ProgressStore {
     /// whole batch (its other saves are not written), so the file never holds part of it; the batch is
     /// written again whole with the next save.
     void beginBatch();
-    void endBatch();
+    /// Ends a batch. `commitBehind`: the outermost batch's commit runs on a thread of its own, and
+    /// its outcome (a failure's console line, what is written again) is taken by finishWrites() or
+    /// the next use of the store.
+    void endBatch(bool commitBehind = false);
+    /// Waits for a commit running behind (see endBatch) and takes its outcome. Does nothing when
+    /// none runs.
+    void finishWrites();
+    /// Whether a commit runs behind (or has finished without its outcome taken yet).
+    bool writesPending() const { return pendingCommit_.valid(); }
 
     /// Starts a run of reads that take the file's lock once, not each (start-up reads some fifty
     /// values), and see it as it is at the first of them. Ends with endReads(); not inside a batch,
@@ -160,6 +174,7 @@ class ProgressStore {
     int readLast(const std::string& key, std::optional<DbValue>& last);
     bool batchLive() const;
     void failed(const char* what, int rc);
+    void committed(int rc);
     void saved();
 
     Failure openAt(const std::string& location);
@@ -188,6 +203,8 @@ class ProgressStore {
     /// those that failed, which the next save's transaction writes again first.
     std::vector<Change> unsaved_;
     bool unsavedFailed_ = false;  ///< some of `unsaved_` failed to reach the file
+    /// The result code of the commit running behind; the connection is its thread's until taken.
+    std::future<int> pendingCommit_;
 };
 
 }  // namespace app

@@ -198,6 +198,7 @@ struct Renderer::Impl {
     DrawList shown;                         // the frame on the screen now
     std::uint64_t shownGeneration = 0;      // the texture cache's generation when `shown` was drawn
     bool mustDraw = true;                   // the window's pixels may differ from `shown`
+    bool keepWhole = false;                 // the next frame drawn goes into the snapshot whole
     ShapeBuffer shapes;
     std::map<std::pair<TTF_Font*, char>, SDL_Point> glyphSizes;           // of texts drawn glyph by glyph
     std::set<std::tuple<TTF_Font*, Uint8, Uint8, Uint8>> glyphsRendered;  // their font and colour
@@ -458,7 +459,7 @@ void Renderer::render(const Group& root) {
         return;
     }
     lastDrawCount_ = im.snapshot->draw(im.list, im.list.commonPrefix(im.shown), im.textures->generation(),
-                                       im.pixelWidth, im.pixelHeight);
+                                       im.pixelWidth, im.pixelHeight, std::exchange(im.keepWhole, false));
     SDL_RenderPresent(im.sdl);
     ++drawnFrames_;
     std::swap(im.list, im.shown);
@@ -477,6 +478,10 @@ void Renderer::onTargetsReset() {
 
 std::size_t Renderer::snapshotCommands() const {
     return impl_->snapshot->heldCommands();
+}
+
+void Renderer::keepNextFrameWhole() {
+    impl_->keepWhole = true;
 }
 
 Point Renderer::measureGlyphs(const std::string& font, float size, const std::string& text) {

@@ -113,6 +113,9 @@ class Renderer : public TextMeasurer {
     /// Leading draw commands of the frame on the screen that are kept drawn in one texture, so the
     /// next frame that starts with them copies it instead of drawing them (0: none).
     std::size_t snapshotCommands() const;
+    /// The next frame drawn is kept whole in that texture (one more copy of the screen), for a frame
+    /// that the ones after it will begin with: a level come to rest, under a popup still to show.
+    void keepNextFrameWhole();
 
   private:
     struct Impl;

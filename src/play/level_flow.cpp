@@ -11,6 +11,7 @@
 #include "app/sound.h"
 #include "app/time_keeper.h"
 #include "combat/tank.h"
+#include "play/completion_reveal.h"
 #include "play/level_cleanup.h"
 #include "play/level_phase.h"
 #include "play/level_session.h"
@@ -244,8 +245,10 @@ void levelCompleted(LevelSession& session) {
     } else {
         // The best score, the global score that counts it and the bonus, the win flag and the unlock
         // reach the store together: the global score is read back at start-up, never recomputed, so
-        // a kill between these saves would lose points for good.
-        app::SaveBatch completion(app);
+        // a kill between these saves would lose points for good. The commit, which waits for the
+        // disk, runs behind this frame and the next, which first shows the popup, and is waited for
+        // at the end of that one: once the popup has been shown, the win is on the file.
+        app::SaveBatch completion(app, true);
         scoring::calcAndStoreScore(app, time);
         app::util::logAnalyticsEvent(app, levelText(app) + " completed");
         if (app.game.userHasntWon) {
@@ -278,8 +281,13 @@ void levelCompleted(LevelSession& session) {
     options.bonus = scoring::bonusValue(result);
     options.bonusString = scoring::getBonusString();
     options.showRetryButton = true;
-    screens::newPopupMenu(app, options);
-    if (byTwo) showPlayerTallies(app, session.combat);
+    showFromNextFrame(app, [&] {
+        screens::newPopupMenu(app, options);
+        if (byTwo) showPlayerTallies(app, session.combat);
+    });
+    app.engine.atEndOfFrame(app.engine.frame(), [store = std::weak_ptr<app::ProgressStore>(app.store)] {
+        if (auto s = store.lock()) s->finishWrites();
+    });
 }
 
 void levelCompletedMenuHandler(LevelSession& session, const ButtonId& row) {

@@ -694,6 +694,38 @@ TEST(ProgressStore, ABatchReachesTheFileWholeWhenItEnds) {
     EXPECT_EQ(storedRows(dbPath(docs)).size(), 4u) << "after the batch each save commits on its own again";
 }
 
+// A batch whose commit runs behind: whatever uses the store next waits for it, so the file holds the
+// batch before any later save, a read sees it, and closing leaves nothing unwritten.
+TEST(ProgressStore, ABatchCommittedBehindIsOnTheFileBeforeTheStoreIsUsedAgain) {
+    const std::vector<StoredRow> batch{{"level_score_3", "9000", "integer"},
+                                       {"global_score", "19000", "integer"}};
+    const std::vector<std::pair<const char*, std::function<void(ProgressStore&)>>> nextUses{
+        {"waited for", [](ProgressStore& s) { s.finishWrites(); }},
+        {"a read", [](ProgressStore& s) { EXPECT_EQ(s.readDbField("global_score", 0), DbValue(19000)); }},
+        {"a save of the same key", [](ProgressStore& s) { s.saveDbField("global_score", 19000); }},
+        {"another batch",
+         [](ProgressStore& s) {
+             s.beginBatch();
+             s.endBatch(true);
+             s.finishWrites();
+         }},
+        {"closing", [](ProgressStore& s) { s.close(); }},
+    };
+    for (const auto& [name, use] : nextUses) {
+        SCOPED_TRACE(name);
+        TempDir docs;
+        ProgressStore store(docs.str());
+        store.beginBatch();
+        store.saveDbField("level_score_3", 9000);
+        store.saveDbField("global_score", 19000);
+        store.endBatch(true);
+        use(store);
+        EXPECT_FALSE(store.writesPending());
+        EXPECT_EQ(storedRows(dbPath(docs)), batch);
+        EXPECT_EQ(quickCheck(dbPath(docs)), "ok");
+    }
+}
+
 TEST(ProgressStore, ABatchThatCannotBeWrittenLeavesTheFileAsItWas) {
     TempDir docs;
     ProgressStoreOptions shortWait;
@@ -736,8 +768,12 @@ TEST(ProgressStore, ABatchThatCannotBeWrittenLeavesTheFileAsItWas) {
 // A level completion's batch fails at its commit on a full disk; "Next Level" is then saved once
 // there is room again. The file must never hold the later save without the batch before it (the
 // current level beyond the open ones, the win and its bonus gone): the batch is written again whole
-// in the next save's transaction, and so is a batch that failed while the disk was still full.
-TEST(ProgressStore, AFailedBatchIsWrittenAgainWholeInsideTheNextSave) {
+// in the next save's transaction, and so is a batch that failed while the disk was still full. A
+// commit that ran behind fails the same, and is reported when the next save waits for it.
+class FailedBatch : public testing::TestWithParam<bool> {};
+
+TEST_P(FailedBatch, IsWrittenAgainWholeInsideTheNextSave) {
+    const bool commitBehind = GetParam();
     TempDir docs;
     ProgressStore store(docs.str());
     store.saveDbField("max_level_unlocked", 1);
@@ -748,7 +784,7 @@ TEST(ProgressStore, AFailedBatchIsWrittenAgainWholeInsideTheNextSave) {
         store.saveDbField("level_score_1", 14404.5);
         store.saveDbField("global_score", 24404.5);
         store.saveDbField("max_level_unlocked", 2);
-        store.endBatch();  // the journal cannot grow: the commit fails
+        store.endBatch(commitBehind);  // the journal cannot grow: the commit fails
         store.saveDbField("user_hasnt_won", "no");
     });
     EXPECT_EQ(lineCount(full), 1) << full;
@@ -769,15 +805,22 @@ TEST(ProgressStore, AFailedBatchIsWrittenAgainWholeInsideTheNextSave) {
         testing_support::FileSizeLimit noRoom(1024);
         store.beginBatch();
         store.saveDbField("level_score_2", 9000);
-        store.endBatch();
+        store.endBatch(commitBehind);
+        store.finishWrites();  // while the disk is still full
     });
     EXPECT_EQ(lineCount(again), 1) << again;
     store.beginBatch();
     store.saveDbField("cur_level", 3);
-    store.endBatch();
+    store.endBatch(commitBehind);
+    store.finishWrites();
     EXPECT_EQ(storedRows(dbPath(docs)).size(), 6u);
     EXPECT_EQ(store.readDbField("level_score_2", 0), DbValue(9000));
 }
+
+INSTANTIATE_TEST_SUITE_P(CommittedAtOnceOrBehind, FailedBatch, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Behind" : "AtOnce");
+                         });
 
 // Two games on one folder each raise a level's best and the global score that counts it against what
 // the file holds inside the save's transaction, in either order: the higher best stays, the global

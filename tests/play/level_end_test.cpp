@@ -10,6 +10,7 @@
 #include "level_rig.h"
 #include "play/hud.h"
 #include "scoring/score.h"
+#include "screens/popup_menu.h"
 #include "support/sqlite_peek.h"
 #include "support/temp_dir.h"
 
@@ -207,6 +208,86 @@ TEST(LevelCompletion, FirstWinOnlySavesTheWinFlagOnce) {
     rig.runMs(700);
     rig.winLevel();
     EXPECT_EQ(stored(rig.rig().docs(), "user_hasnt_won"), "marker");
+}
+
+// The completion's commit waits for the disk behind the frame of the win and the next, which first
+// shows the popup. The win is on the file once that frame is out, and a quit in the very frame of the
+// win (the store closed before anything waited for the commit) still writes it whole.
+TEST(LevelCompletion, TheWinIsOnTheFileOnceThePopupHasShownAndAfterAQuitInItsFrame) {
+    for (const bool quitAtOnce : {false, true}) {
+        SCOPED_TRACE(quitAtOnce ? "quit in the win's frame" : "the popup's first frame out");
+        LevelRig rig;
+        auto& app = rig.app();
+        rig.enterLevel(1, 3);
+        rig.destroyAllEnemies();
+        const std::string docs = rig.rig().docs();
+        bool quit = false, shownThisFrame = false;
+        // Runs after the tank's exit test and before the frame is drawn.
+        rig.engine().addEnterFrame([&](const engine::FrameEvent&) {
+            const auto popup = screens::shownPopup(app);
+            shownThisFrame = popup && popup->isVisible;
+            if (quitAtOnce && !quit && popup) {
+                quit = true;
+                app::closeProgressStore(app);
+            }
+        });
+        std::vector<testing_support::StoredRow> rowsWhenShown;
+        bool pendingWhenShown = true;
+        rig.engine().setAfterFrame([&](long) {
+            if (!rowsWhenShown.empty() || !shownThisFrame) return;
+            pendingWhenShown = app.store->writesPending();
+            rowsWhenShown = testing_support::storedRows(docs + "/data.db");
+        });
+        rig.moveTankOutThroughDoor();
+        ASSERT_EQ(rig.popupTitle(), "Level Completed!");
+        EXPECT_EQ(quit, quitAtOnce);
+        EXPECT_FALSE(pendingWhenShown) << "the commit is still to be waited for";
+        auto holds = [&](const std::string& field, const std::string& value) {
+            return std::any_of(rowsWhenShown.begin(), rowsWhenShown.end(), [&](const auto& row) {
+                return row.field == field && (value.empty() || row.value == value);
+            });
+        };
+        EXPECT_TRUE(holds("level_score_3", ""));
+        EXPECT_TRUE(holds("max_level_unlocked", "4"));
+        EXPECT_TRUE(holds("user_hasnt_won", "no"));
+        rig.engine().setAfterFrame({});
+    }
+}
+
+// The frame of the win draws the level come to rest, without the popup, and keeps that picture whole;
+// the popup (its dimming, its group) shows, and takes touches, from the next frame on.
+TEST(LevelCompletion, ThePopupShowsFromTheFrameAfterTheWin) {
+    LevelRig rig;
+    auto& app = rig.app();
+    rig.enterLevel(1, 1);
+    // Four seconds drawn: the intro banner has faded (the level is at rest once won), and the images
+    // the level prepared are decoded and made, so no texture is made under the popup's first frame.
+    rig.rig().frames(120, true);
+    rig.destroyAllEnemies();
+    std::vector<bool> shownAtDraw;  // whether the popup was visible as each frame was drawn
+    rig.engine().addEnterFrame([&](const engine::FrameEvent&) {
+        const auto popup = screens::shownPopup(app);
+        if (popup || !shownAtDraw.empty()) shownAtDraw.push_back(popup && popup->isVisible);
+    });
+    const world::LevelWorld& world = rig.session().world;
+    const engine::Point out =
+        world::pointBeyondDoor(world.door, world.plan.levelWidth, world.plan.levelHeight);
+    rig.tank()->x = out.x;
+    rig.tank()->y = out.y;
+    rig.rig().frames(1, true);
+    ASSERT_TRUE(screens::shownPopup(app)) << "the win's frame makes the popup";
+    const std::size_t kept = rig.engine().renderer().snapshotCommands();
+    EXPECT_GT(kept, 0u);
+    rig.rig().frames(1, true);
+    EXPECT_EQ(rig.engine().renderer().snapshotCommands(), kept)
+        << "the popup's first frame copies the win's picture, kept whole, and draws only the popup";
+    rig.rig().frames(1, true);
+    EXPECT_EQ(shownAtDraw, (std::vector<bool>{false, true, true}));
+    for (const auto& child : rig.engine().screen().children()) {
+        if (child->name == screens::POPUP_DIM_NAME) {
+            EXPECT_TRUE(child->isVisible);
+        }
+    }
 }
 
 // A best goes into the store as 14-significant-digit text and comes back rounded to it. The same run

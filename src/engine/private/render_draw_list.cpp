@@ -4,6 +4,8 @@
 #include <cstring>
 #include <tuple>
 
+#include "engine/private/render_blend_fill.h"
+
 namespace engine {
 
 namespace {
@@ -145,11 +147,12 @@ int DrawList::execute(SDL_Renderer* renderer, std::size_t from, std::size_t to) 
                 ++calls;
                 break;
             case Kind::Fill:
+                ++calls;
+                if (c.color.a != 255 && blendFillLikeSdl(renderer, c.dst, c.color)) break;
                 SDL_SetRenderDrawBlendMode(renderer,
                                            c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
                 SDL_RenderFillRectF(renderer, &c.dst);
-                ++calls;
                 break;
             case Kind::Loop:
                 SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);

@@ -31,15 +31,16 @@ bool FrameSnapshot::ensureTexture(int width, int height) {
 }
 
 int FrameSnapshot::draw(const DrawList& frame, std::size_t common, std::uint64_t generation, int width,
-                        int height) {
+                        int height, bool keepWhole) {
     // A changed texture may sit at an address the held commands name, so nothing of it is trusted.
     if (held_ > common || generation != generation_ || width != width_ || height != height_) held_ = 0;
     int calls = 0;
     // Growing what is held costs nothing (those draws go to the texture instead of the screen), but
     // starting over costs one more copy of the whole screen: worth it only for a leading part that
     // draws more pixels than the screen has.
-    const bool grow =
-        common > held_ && (held_ > 0 || frame.coveredPixels(common) > static_cast<double>(width) * height);
+    if (keepWhole) common = frame.size();
+    const bool grow = common > held_ && (keepWhole || held_ > 0 ||
+                                         frame.coveredPixels(common) > static_cast<double>(width) * height);
     if (grow && ensureTexture(width, height)) {
         SDL_SetRenderTarget(renderer_, texture_);
         if (held_ == 0) {

@@ -25,8 +25,10 @@ class FrameSnapshot {
 
     /// Clears the `width` × `height` output and draws `frame` on it (not presented), given that its
     /// first `common` commands are those of the frame drawn before it, with the textures of
-    /// `generation` (see TextureCache::generation). Returns the number of SDL draw calls.
-    int draw(const DrawList& frame, std::size_t common, std::uint64_t generation, int width, int height);
+    /// `generation` (see TextureCache::generation). `keepWhole`: the texture then holds all of
+    /// `frame`, for frames to come that begin with it. Returns the number of SDL draw calls.
+    int draw(const DrawList& frame, std::size_t common, std::uint64_t generation, int width, int height,
+             bool keepWhole = false);
 
     /// Leading commands of the last frame drawn that the texture holds (0: none).
     std::size_t heldCommands() const { return held_; }
