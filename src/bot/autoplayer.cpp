@@ -262,6 +262,9 @@ struct Autoplayer::Impl {
     const void* levelTank = nullptr;  // the tank of the level being played, to notice a new level
     std::vector<Box> walls;
     NavGrid wallsOnly{0, 0};  // where the tank can drive past the walls alone, built once a level
+    // The memory of the frame's drive grid and of its drive search, kept from frame to frame.
+    NavGrid frameGrid{0, 0};
+    DriveSearchMemory fieldMemory;
     world::DoorPlan door;
     std::map<int, Vec> lastSeen;     // enemy index -> position in the previous frame
     std::map<int, int> stillFrames;  // enemy index -> frames in a row it has not moved
@@ -707,7 +710,7 @@ struct Autoplayer::Impl {
         returnFire.watch(view);
 
         const Blockers blockers = shotBlockers(walls, view, -1);
-        const DriveGridOnce grid(wallsOnly, view);
+        const DriveGridOnce grid(wallsOnly, view, frameGrid);
 
         Vec drive{};
         float deflection = 0;
@@ -749,7 +752,7 @@ struct Autoplayer::Impl {
                 deflection = 1;
             } else {
                 if (frame >= replanFrame || route.empty()) {
-                    const DriveField field(grid, view.player);
+                    const DriveField field(grid, view.player, fieldMemory);
                     // Player 2 keeps near player 1: the screen's edges hold the two together, and a
                     // partner pulling the other way only stalls both.
                     const float apart = view.partner ? length(*view.partner - view.player) : 0;

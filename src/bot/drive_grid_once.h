@@ -14,6 +14,11 @@ namespace bot {
 class DriveGridOnce {
   public:
     DriveGridOnce(const NavGrid& wallsOnly, const WorldView& view) : wallsOnly_(wallsOnly), view_(view) {}
+    /// The same built in `memory`, a grid kept from frame to frame: the grid is written over the
+    /// memory it already holds instead of a copy of its own (a large arena's is hundreds of
+    /// kilobytes, mapped afresh and zeroed page by page). No other grid may use `memory` meanwhile.
+    DriveGridOnce(const NavGrid& wallsOnly, const WorldView& view, NavGrid& memory)
+        : wallsOnly_(wallsOnly), view_(view), memory_(&memory) {}
 
     operator const NavGrid&() const { return get(); }
     bool isFree(int node) const { return get().isFree(node); }
@@ -23,14 +28,16 @@ class DriveGridOnce {
     int nodeAt(Vec p) const { return wallsOnly_.nodeAt(p); }
     Vec pointOf(int node) const { return wallsOnly_.pointOf(node); }
     /// Whether the grid has been built.
-    bool built() const { return grid_.has_value(); }
+    bool built() const { return grid_ != nullptr; }
 
   private:
     const NavGrid& get() const;
 
     const NavGrid& wallsOnly_;
     const WorldView& view_;
-    mutable std::optional<NavGrid> grid_;
+    NavGrid* memory_ = nullptr;
+    mutable std::optional<NavGrid> own_;
+    mutable const NavGrid* grid_ = nullptr;
 };
 
 }  // namespace bot

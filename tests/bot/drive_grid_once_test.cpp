@@ -38,4 +38,28 @@ TEST(DriveGridOnce, IsBuiltOnlyWhenAskedWhereTheTankCanDriveAndIsTheWholeDriveGr
     EXPECT_EQ(&static_cast<const bot::NavGrid&>(once), &built);  // built once, kept
 }
 
+TEST(DriveGridOnce, BuiltInAGridKeptFromFrameToFrameIsTheFramesOwnDriveGrid) {
+    const std::vector<bot::Box> walls = {{0, 0, 300, 10}, {140, 40, 150, 200}};
+    bot::WorldView view;
+    view.levelWidth = 300;
+    view.levelHeight = 200;
+    const bot::NavGrid wallsOnly = bot::wallGrid(walls, view.levelWidth, view.levelHeight);
+    // The kept grid holds the last frame's props and enemies, which the next frame's grid must not.
+    bot::NavGrid memory{0, 0};
+    for (int frame = 0; frame < 3; ++frame) {
+        view.props = {{bot::PropSeen::barrel, {220.0f - 60 * frame, 80}, 10}};
+        bot::SeenEnemy enemy;
+        enemy.pos = {250, 160.0f - 50 * frame};
+        view.enemies = {enemy};
+        const bot::NavGrid whole = bot::driveGrid(wallsOnly, view);
+        const bot::DriveGridOnce once(wallsOnly, view, memory);
+        EXPECT_FALSE(once.built());
+        const bot::NavGrid& built = once;
+        EXPECT_EQ(&built, &memory);
+        ASSERT_EQ(built.columns() * built.rows(), whole.columns() * whole.rows());
+        for (int n = 0; n < whole.columns() * whole.rows(); ++n)
+            ASSERT_EQ(built.stepCost(n), whole.stepCost(n)) << "frame " << frame << " node " << n;
+    }
+}
+
 }  // namespace
