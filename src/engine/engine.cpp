@@ -153,7 +153,7 @@ Engine::Engine(EngineConfig config)
                                            config_.fontPathsMemo);
     // The sound device opens once the first frame is out (finishStarting): opening a real one takes
     // milliseconds the first picture need not wait for. What the start asks to play sounds then.
-    audio_ = std::make_unique<Audio>(assets_, true);
+    audio_ = std::make_unique<Audio>(assets_, true, config_.decodedEffects);
     stage_ = std::make_shared<Group>();
     sceneView_ = newGroup(stage_.get());
     screen_ = newGroup(stage_.get());

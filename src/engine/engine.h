@@ -46,6 +46,9 @@ struct EngineConfig {
     std::string fontPathsMemo;
     /// Which renderer draws a window (a headless run always draws in software).
     RendererChoice renderer = RendererChoice::automatic;
+    /// Sound effects decoded by an earlier game of the same process, and kept for the later ones; null:
+    /// this game decodes its own.
+    std::shared_ptr<DecodedEffects> decodedEffects;
 };
 
 struct FrameEvent {

@@ -509,6 +509,34 @@ TEST_F(AudioTest, TheEngineDecodesTheEffectsOnceItsFirstFrameIsOut) {
     EXPECT_EQ(gameLines(played), 1) << "only the stream, on its first play: " << played;
 }
 
+// A run of games one after another in one process decodes each effect once: the later games sound
+// what the first decoded (here louder than the file has become since), through devices opened anew,
+// and the store frees it after the last game (the sanitisers see a chunk freed twice or never).
+TEST_F(AudioTest, GamesGivenOneStoreOfEffectsDecodeEachOnce) {
+    const auto decoded = std::make_shared<engine::DecodedEffects>();
+    for (int game = 0; game < 3; ++game) {
+        Audio audio(assets, false, decoded);
+        OutputMeter meter;
+        const auto beep = audio.loadSoundOnFirstPlay("beep.wav");
+        ASSERT_GE(beep, 0);
+        audio.decodeEffects();
+        const int channel = audio.play(beep);
+        ASSERT_GE(channel, 0) << "game " << game;
+        EXPECT_TRUE(waitFor([&] { return meter.peak() > 8000; }))
+            << "game " << game << " peak " << meter.peak();
+        EXPECT_EQ(audio.played().back().channel, channel);
+        audio.stopAll();
+        writeToneWav(dir / "beep.wav", 200, 0.05);
+    }
+    // Without the store, a game decodes the file as it is now.
+    Audio own(assets);
+    OutputMeter meter;
+    const int channel = own.play(own.loadSound("beep.wav"));
+    ASSERT_GE(channel, 0);
+    EXPECT_TRUE(waitFor([&] { return meter.peak() > 0; }));
+    EXPECT_FALSE(waitFor([&] { return meter.peak() > 8000; }, 300)) << "peak " << meter.peak();
+}
+
 // A held audio that is never opened opens no device; a call that needs the device opens it there.
 TEST_F(AudioTest, AHeldAudioOpensTheDeviceOnlyWhenAskedOrNeeded) {
     { Audio unused(assets, true); }
