@@ -1,7 +1,9 @@
 #include "bot/autoplayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <set>
@@ -306,6 +308,11 @@ struct Autoplayer::Impl {
     // rings round the enemies it looks for firing spots. Different seeds play a level differently.
     float caution = 1;
     double ringTurn = 0;
+    // The 36 directions of the rings round the enemies, turned by `ringTurn`, worked out once a level.
+    std::array<Vec, 36> ringDirections{};
+    // The blockers of shots at each enemy asked about in this frame (all but that enemy), made once a
+    // frame; a deque, so that those handed out stay where they are as more are made.
+    mutable std::deque<std::pair<int, Blockers>> frameBlockers;
 
     Impl(app::App& a, const play::CurrentLevel& l, unsigned seed, bool asHuman, int number,
          std::optional<int> padSlot)
@@ -343,6 +350,8 @@ struct Autoplayer::Impl {
         sight.reset();
         caution = std::uniform_real_distribution<float>(0.6f, 1.6f)(rng);
         ringTurn = std::uniform_real_distribution<double>(0, 10)(rng);
+        for (int a = 0; a < 36; ++a)
+            ringDirections[static_cast<std::size_t>(a)] = headingVector(a * 10.0 + ringTurn);
         anchor = view.player;
         anchorFrame = 0;
         wanderUntil = 0;
@@ -364,6 +373,13 @@ struct Autoplayer::Impl {
             if (target != view.enemies.end() && target->lives >= p.livesThen) missedTargets.insert(p.target);
             return true;
         });
+    }
+
+    // shotBlockers(walls, view, index) for this frame's view.
+    const Blockers& blockersWithout(const WorldView& view, int index) const {
+        for (const auto& [i, b] : frameBlockers)
+            if (i == index) return b;
+        return frameBlockers.emplace_back(index, shotBlockers(walls, view, index)).second;
     }
 
     static int livesOf(const WorldView& view, int index) {
@@ -424,7 +440,7 @@ struct Autoplayer::Impl {
                 continue;
             const std::optional<Vec> aimAt = leadPoint(patrol(e), view.player, enemyRadius(e) - 3);
             if (!aimAt || !inside(seenBox, *aimAt, -5)) continue;
-            Blockers others = shotBlockers(walls, view, e.index);
+            const Blockers& others = blockersWithout(view, e.index);
             // The shells in flight, and once a shot at it has been lost, those it has aimed at the tank.
             const bool duel = missedTargets.count(e.index) > 0;
             std::vector<SeenShell> coming = view.shells;
@@ -473,7 +489,7 @@ struct Autoplayer::Impl {
             return -1;
         const float score = drive + exposure(blockers, view, spot, e.index) + (e.heavy ? 150.0f : 0.0f);
         if (score >= worthBeating) return -1;
-        if (!directShot(shotBlockers(walls, view, e.index), spot, e.pos, enemyRadius(e) - 2)) return -2;
+        if (!directShot(blockersWithout(view, e.index), spot, e.pos, enemyRadius(e) - 2)) return -2;
         return score;
     }
 
@@ -550,7 +566,7 @@ struct Autoplayer::Impl {
         for (const SeenEnemy* e : nearest) {
             for (float r : {70.0f, 100.0f, 130.0f, 160.0f, 190.0f}) {
                 for (int a = 0; a < 36; ++a) {
-                    const int n = grid.nodeAt(e->pos + headingVector(a * 10.0 + ringTurn) * r);
+                    const int n = grid.nodeAt(e->pos + ringDirections[static_cast<std::size_t>(a)] * r);
                     const float score = spotScore(view, field, blockers, *e, n, bestScore);
                     if (score >= 0) {
                         bestScore = score;
@@ -571,7 +587,7 @@ struct Autoplayer::Impl {
             if (bankSpots.size() > 40) bankSpots.resize(40);
             for (const auto& [score, n] : bankSpots) {
                 for (const SeenEnemy* e : nearest) {
-                    const Blockers others = shotBlockers(walls, view, e->index);
+                    const Blockers& others = blockersWithout(view, e->index);
                     const Vec spot = grid.pointOf(n);
                     if (watch.spotGivenUp(e->index, spot, view.clockMs)) continue;
                     if (auto shot = ricochetShot(others, walls, spot, e->pos, enemyRadius(*e) - 3, 260))
@@ -697,7 +713,11 @@ struct Autoplayer::Impl {
             levelTank = tank;
             startLevel(truth);
         }
-        const WorldView view = human ? sight.see(truth) : truth;
+        // Seeing all of it, the player needs no copy of the truth.
+        std::optional<WorldView> seen;
+        if (human) seen = sight.see(truth);
+        const WorldView& view = seen ? *seen : truth;
+        frameBlockers.clear();
         if (view.ended) {
             if (viaPad)
                 pad.release();

@@ -106,6 +106,7 @@ WorldView readWorld(const app::App& app, const combat::LevelCombat* level, int t
     view.exitOpen = app.level.allEnemiesKilled && !game.paused;
 
     const auto& enemies = level->enemies;
+    view.enemies.reserve(enemies.size());
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         const combat::EnemyTank* tank = enemies[i].get();
         if (!tank || tank->destroyed || tank->isRemoved()) continue;
