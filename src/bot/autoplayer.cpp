@@ -162,6 +162,12 @@ NavGrid driveGrid(const std::vector<Box>& walls, const WorldView& view) {
 }
 
 NavGrid driveGrid(NavGrid grid, const WorldView& view) {
+    markStandingThings(grid, view);
+    markEnemies(grid, view);
+    return grid;
+}
+
+void markStandingThings(NavGrid& grid, const WorldView& view) {
     if (!view.exitOpen)
         for (const Box& leaf : view.doorLeaves) grid.blockBox(leaf);
     for (const SeenProp& p : view.props) {
@@ -178,10 +184,12 @@ NavGrid driveGrid(NavGrid grid, const WorldView& view) {
                 break;
         }
     }
+}
+
+void markEnemies(NavGrid& grid, const WorldView& view) {
     for (const SeenEnemy& e : view.enemies) {
         grid.blockDisc(e.pos, enemyRadius(e) + (e.patrols && !e.stopped ? 6 : 2));
     }
-    return grid;
 }
 
 bool shellThreatens(const SeenShell& shell, Vec at, float reach, double horizonMs) {
@@ -265,7 +273,7 @@ struct Autoplayer::Impl {
     std::vector<Box> walls;
     NavGrid wallsOnly{0, 0};  // where the tank can drive past the walls alone, built once a level
     // The memory of the frame's drive grid and of its drive search, kept from frame to frame.
-    NavGrid frameGrid{0, 0};
+    DriveGridMemory frameGrid;
     DriveSearchMemory fieldMemory;
     world::DoorPlan door;
     std::map<int, Vec> lastSeen;     // enemy index -> position in the previous frame
@@ -329,6 +337,7 @@ struct Autoplayer::Impl {
         const world::LevelPlan& plan = level.session->world.plan;
         walls = wallBoxes(plan);
         wallsOnly = wallGrid(walls, view.levelWidth, view.levelHeight);
+        frameGrid.forget();
         door = plan.doors.empty() ? world::DoorPlan{"top", "horizontal", view.levelWidth / 2, 5}
                                   : plan.doors.front();
         lastSeen.clear();

@@ -37,6 +37,9 @@ NavGrid wallGrid(const std::vector<Box>& walls, float width, float height);
 /// Where the tank can drive in `view`: the walls of `wallsOnly` (a wallGrid of the level), door
 /// leaves until the door is open, props, standing enemies; barrels kept at a distance.
 NavGrid driveGrid(NavGrid wallsOnly, const WorldView& view);
+/// driveGrid's two parts, in its order: the door leaves and the props, then the enemies.
+void markStandingThings(NavGrid& grid, const WorldView& view);
+void markEnemies(NavGrid& grid, const WorldView& view);
 /// The same from the wall pieces.
 NavGrid driveGrid(const std::vector<Box>& walls, const WorldView& view);
 

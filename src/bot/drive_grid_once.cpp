@@ -1,22 +1,47 @@
 #include "bot/drive_grid_once.h"
 
-#include <utility>
+#include <algorithm>
 
 #include "bot/autoplayer.h"
 
 namespace bot {
 
+namespace {
+
+bool sameBoxes(const std::vector<Box>& a, const std::vector<Box>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Box& x, const Box& y) {
+        return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+    });
+}
+
+bool sameProps(const std::vector<SeenProp>& a, const std::vector<SeenProp>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SeenProp& x, const SeenProp& y) {
+        return x.kind == y.kind && x.pos.x == y.pos.x && x.pos.y == y.pos.y && x.radius == y.radius;
+    });
+}
+
+}  // namespace
+
 const NavGrid& DriveGridOnce::get() const {
     if (grid_) return *grid_;
-    if (memory_) {
-        // Copied into the memory it holds, then moved through driveGrid and back: nothing is allocated.
-        *memory_ = wallsOnly_;
-        *memory_ = driveGrid(std::move(*memory_), view_);
-        grid_ = memory_;
-    } else {
-        grid_ = &own_.emplace(driveGrid(wallsOnly_, view_));
+    if (!memory_) return *(grid_ = &own_.emplace(driveGrid(wallsOnly_, view_)));
+    // driveGrid marks the door leaves and props, then the enemies: the first part as it was when they
+    // stand as they stood (what it marks depends on nothing else), the second on a copy of it.
+    DriveGridMemory& m = *memory_;
+    const bool standsAsItStood = m.walls == &wallsOnly_ && m.exitOpen == view_.exitOpen &&
+                                 (view_.exitOpen || sameBoxes(m.doorLeaves, view_.doorLeaves)) &&
+                                 sameProps(m.props, view_.props);
+    if (!standsAsItStood) {
+        m.standing = wallsOnly_;
+        markStandingThings(m.standing, view_);
+        m.walls = &wallsOnly_;
+        m.exitOpen = view_.exitOpen;
+        m.doorLeaves = view_.doorLeaves;
+        m.props = view_.props;
     }
-    return *grid_;
+    m.grid = m.standing;
+    markEnemies(m.grid, view_);
+    return *(grid_ = &m.grid);
 }
 
 }  // namespace bot

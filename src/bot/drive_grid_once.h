@@ -3,21 +3,38 @@
 // neither plan a drive nor dodge, and then need no grid at all.
 
 #include <optional>
+#include <vector>
 
 #include "bot/nav_grid.h"
 #include "bot/world_view.h"
 
 namespace bot {
 
+/// What the frames' drive grids are built in, kept by the player from frame to frame. A grid is
+/// written over the memory of the last one instead of a copy of its own (a large arena's is hundreds
+/// of kilobytes, mapped afresh and zeroed page by page). The walls' grid with the door leaves and
+/// the props marked is kept too, and built again only when they have changed: most frames they stand
+/// where they stood, and only the enemies are marked on a copy of it.
+struct DriveGridMemory {
+    NavGrid grid{0, 0};
+    NavGrid standing{0, 0};
+    // What `standing` was built from; `walls` null: nothing yet.
+    const NavGrid* walls = nullptr;
+    bool exitOpen = false;
+    std::vector<Box> doorLeaves;
+    std::vector<SeenProp> props;
+
+    /// To be called when the walls' grid changes (a new level): `standing` is built again.
+    void forget() { walls = nullptr; }
+};
+
 /// `driveGrid(wallsOnly, view)`, built on first use; both must outlive it. The lattice itself (its
 /// points and their places) is the walls' grid's, and asking about it builds nothing.
 class DriveGridOnce {
   public:
     DriveGridOnce(const NavGrid& wallsOnly, const WorldView& view) : wallsOnly_(wallsOnly), view_(view) {}
-    /// The same built in `memory`, a grid kept from frame to frame: the grid is written over the
-    /// memory it already holds instead of a copy of its own (a large arena's is hundreds of
-    /// kilobytes, mapped afresh and zeroed page by page). No other grid may use `memory` meanwhile.
-    DriveGridOnce(const NavGrid& wallsOnly, const WorldView& view, NavGrid& memory)
+    /// The same built in `memory`, which no other grid may use meanwhile.
+    DriveGridOnce(const NavGrid& wallsOnly, const WorldView& view, DriveGridMemory& memory)
         : wallsOnly_(wallsOnly), view_(view), memory_(&memory) {}
 
     operator const NavGrid&() const { return get(); }
@@ -35,7 +52,7 @@ class DriveGridOnce {
 
     const NavGrid& wallsOnly_;
     const WorldView& view_;
-    NavGrid* memory_ = nullptr;
+    DriveGridMemory* memory_ = nullptr;
     mutable std::optional<NavGrid> own_;
     mutable const NavGrid* grid_ = nullptr;
 };
