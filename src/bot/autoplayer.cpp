@@ -186,9 +186,11 @@ void markStandingThings(NavGrid& grid, const WorldView& view) {
     }
 }
 
-void markEnemies(NavGrid& grid, const WorldView& view) {
+void markEnemies(NavGrid& grid, const WorldView& view, std::vector<Disc>* marked) {
     for (const SeenEnemy& e : view.enemies) {
-        grid.blockDisc(e.pos, enemyRadius(e) + (e.patrols && !e.stopped ? 6 : 2));
+        const float radius = enemyRadius(e) + (e.patrols && !e.stopped ? 6 : 2);
+        grid.blockDisc(e.pos, radius);
+        if (marked) marked->push_back({e.pos, radius});
     }
 }
 

@@ -25,8 +25,9 @@ bool sameProps(const std::vector<SeenProp>& a, const std::vector<SeenProp>& b) {
 const NavGrid& DriveGridOnce::get() const {
     if (grid_) return *grid_;
     if (!memory_) return *(grid_ = &own_.emplace(driveGrid(wallsOnly_, view_)));
-    // driveGrid marks the door leaves and props, then the enemies: the first part as it was when they
-    // stand as they stood (what it marks depends on nothing else), the second on a copy of it.
+    // driveGrid marks the door leaves and props, then the enemies. The first part is kept while they
+    // stand as they stood (what it marks depends on nothing else); the grid is that part with the last
+    // frame's enemies marked, which are given back the costs they had there before this frame's go on.
     DriveGridMemory& m = *memory_;
     const bool standsAsItStood = m.walls == &wallsOnly_ && m.exitOpen == view_.exitOpen &&
                                  (view_.exitOpen || sameBoxes(m.doorLeaves, view_.doorLeaves)) &&
@@ -38,9 +39,12 @@ const NavGrid& DriveGridOnce::get() const {
         m.exitOpen = view_.exitOpen;
         m.doorLeaves = view_.doorLeaves;
         m.props = view_.props;
+        m.grid = m.standing;
+    } else {
+        for (const Disc& d : m.enemies) m.grid.copyDisc(m.standing, d.centre, d.radius);
     }
-    m.grid = m.standing;
-    markEnemies(m.grid, view_);
+    m.enemies.clear();
+    markEnemies(m.grid, view_, &m.enemies);
     return *(grid_ = &m.grid);
 }
 

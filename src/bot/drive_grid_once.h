@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bot/nav_grid.h"
+#include "bot/sight_lines.h"
 #include "bot/world_view.h"
 
 namespace bot {
@@ -14,9 +15,11 @@ namespace bot {
 /// written over the memory of the last one instead of a copy of its own (a large arena's is hundreds
 /// of kilobytes, mapped afresh and zeroed page by page). The walls' grid with the door leaves and
 /// the props marked is kept too, and built again only when they have changed: most frames they stand
-/// where they stood, and only the enemies are marked on a copy of it.
+/// where they stood, and the grid is then that one again once the last frame's enemies are taken off
+/// it, with this frame's marked.
 struct DriveGridMemory {
     NavGrid grid{0, 0};
+    std::vector<Disc> enemies;  ///< the discs blocked for the enemies on `grid`
     NavGrid standing{0, 0};
     // What `standing` was built from; `walls` null: nothing yet.
     const NavGrid* walls = nullptr;

@@ -105,6 +105,15 @@ void NavGrid::blockDisc(Vec centre, float radius) {
     });
 }
 
+void NavGrid::copyDisc(const NavGrid& from, Vec centre, float radius) {
+    const float reach = radius + TANK_CLEARANCE;
+    forRowsInDisc(cols_, rows_, centre, reach, [&](int first, int last) {
+        std::copy(from.cost_.begin() + first, from.cost_.begin() + last + 1, cost_.begin() + first);
+    });
+    cheapest_ = from.cheapest_;
+    dearest_ = from.dearest_;
+}
+
 void NavGrid::surchargeBox(const Box& box, float reach, float extra) {
     forPointsIn(cols_, rows_, box.left - reach, box.top - reach, box.right + reach, box.bottom + reach,
                 [&](int at, Vec p) {

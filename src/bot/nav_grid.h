@@ -35,6 +35,9 @@ class NavGrid {
     void blockBox(const Box& box, float margin = TANK_CLEARANCE);
     /// Marks points closer than `radius` + the clearance to `centre` as blocked.
     void blockDisc(Vec centre, float radius);
+    /// Gives the points blockDisc(centre, radius) marks the costs they have in `from`, a grid of the
+    /// same lattice, and takes its bounds of the step costs.
+    void copyDisc(const NavGrid& from, Vec centre, float radius);
     /// Adds `extra` to the step cost of free points within `reach` of `box` or `centre` (keeps drives in
     /// the middle of passages, away from barrels).
     void surchargeBox(const Box& box, float reach, float extra);
