@@ -172,6 +172,8 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
     if (cl.renderer == "software") config.renderer = engine::RendererChoice::software;
     if (cl.renderer == "gpu") config.renderer = engine::RendererChoice::gpu;
     config.decodedEffects = std::move(decodedEffects);
+    // Over every level the automatic player is run for its table: a headless run of it sounds nothing.
+    config.openDummySound = !(cl.autoplay && cl.autoplayAll);
     // A developer can run the desktop build as another platform, e.g. Android in the simulator (banner ads).
     if (const char* name = std::getenv("DUNEBOLT_PLATFORM")) config.platform.name = name;
     if (const char* env = std::getenv("DUNEBOLT_ENVIRONMENT")) config.platform.environment = env;

@@ -50,12 +50,13 @@ struct Audio::Impl {
         std::size_t record;  ///< its entry in `played`; past the end once the record was cleared
     };
 
-    Impl(const AssetLocator& a, bool hold, std::shared_ptr<DecodedEffects> kept)
-        : assets(a), holding(hold), decoded(std::move(kept)) {}
+    Impl(const AssetLocator& a, bool hold, std::shared_ptr<DecodedEffects> kept, bool wanted)
+        : assets(a), holding(hold), decoded(std::move(kept)), deviceWanted(wanted) {}
 
     AssetLocator assets;
     bool holding;
     std::shared_ptr<DecodedEffects> decoded;  ///< effects kept from game to game; null: none
+    bool deviceWanted;                        ///< false: the run sounds nothing and opens no device
     std::vector<QueuedPlay> queued;
     std::vector<PlayRecord> played;
     bool paused = false;
@@ -83,7 +84,7 @@ struct Audio::Impl {
         if (started) return;
         started = true;
         holding = false;
-        openDevice();
+        if (deviceWanted) openDevice();
         for (const QueuedPlay& q : queued) {
             const int channel = sound(*find(q.sound), q.loops);
             if (q.record < played.size()) played[q.record].channel = channel;
@@ -222,8 +223,9 @@ struct Audio::Impl {
     }
 };
 
-Audio::Audio(const AssetLocator& assets, bool holdPlaysUntilOpen, std::shared_ptr<DecodedEffects> decoded)
-    : impl_(std::make_unique<Impl>(assets, holdPlaysUntilOpen, std::move(decoded))) {}
+Audio::Audio(const AssetLocator& assets, bool holdPlaysUntilOpen, std::shared_ptr<DecodedEffects> decoded,
+             bool openDevice)
+    : impl_(std::make_unique<Impl>(assets, holdPlaysUntilOpen, std::move(decoded), openDevice)) {}
 
 Audio::~Audio() {
     if (impl_->device) {

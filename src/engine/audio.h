@@ -39,9 +39,10 @@ class Audio {
     /// `holdPlaysUntilOpen`, play requests (and volume and pause) made before open() wait for it
     /// instead of opening the device: each is recorded when asked for and sounds once the device is
     /// open, so a start need not wait for the device. Any other call still opens it at once. With
-    /// `decoded`, effects are taken from that store and decoded into it (see DecodedEffects).
+    /// `decoded`, effects are taken from that store and decoded into it (see DecodedEffects). Without
+    /// `openDevice`, no device is ever opened, silently: the plays are recorded and nothing sounds.
     explicit Audio(const AssetLocator& assets, bool holdPlaysUntilOpen = false,
-                   std::shared_ptr<DecodedEffects> decoded = nullptr);
+                   std::shared_ptr<DecodedEffects> decoded = nullptr, bool openDevice = true);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;

@@ -486,6 +486,32 @@ TEST_F(AudioTest, TheHeadlessEngineOpensSoundAtTheEndOfItsFirstFrameAndNoPads) {
     EXPECT_TRUE(audio.isPlaying(Audio::MUSIC_CHANNEL));
 }
 
+// A headless run that wants only the game's outcome leaves SDL's dummy device closed: nothing is
+// opened or reported, nothing sounds, and every play is still recorded.
+TEST_F(AudioTest, AHeadlessEngineToldNotToOpensNoDummyDeviceAndStillRecordsThePlays) {
+    TempDir docs;
+    engine::EngineConfig config = testing_support::headlessConfig(docs.str());
+    config.assetDirs = {dir.str()};
+    config.openDummySound = false;
+    engine::Engine engine(config);
+    Audio& audio = engine.audio();
+    const auto beep = audio.loadSoundOnFirstPlay("beep.wav");
+    const auto music = audio.loadStreamOnFirstPlay("loop.wav");
+    ASSERT_GE(beep, 0);
+    testing::internal::CaptureStderr();
+    engine.step(false);
+    EXPECT_EQ(audio.play(beep), -1);
+    EXPECT_EQ(audio.play(music, -1), -1);
+    EXPECT_FALSE(audio.hasDevice());
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    ASSERT_EQ(audio.played().size(), 2u);
+    EXPECT_EQ(audio.played()[0].file, "beep.wav");
+    EXPECT_EQ(audio.played()[1].file, "loop.wav");
+    EXPECT_EQ(audio.played()[1].loops, -1);
+}
+
 // The effects a start asks for are decoded once its first frame is out, not by the frame of play that
 // first sounds each: a broken one is reported then. Streams wait for their first play.
 TEST_F(AudioTest, TheEngineDecodesTheEffectsOnceItsFirstFrameIsOut) {
