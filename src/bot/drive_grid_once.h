@@ -12,11 +12,11 @@
 namespace bot {
 
 /// What the frames' drive grids are built in, kept by the player from frame to frame. A grid is
-/// written over the memory of the last one instead of a copy of its own (a large arena's is hundreds
-/// of kilobytes, mapped afresh and zeroed page by page). The walls' grid with the door leaves and
-/// the props marked is kept too, and built again only when they have changed: most frames they stand
-/// where they stood, and the grid is then that one again once the last frame's enemies are taken off
-/// it, with this frame's marked.
+/// written over the memory of the last one instead of a copy of its own (a large arena's is some
+/// 100 KB: freed, such blocks go back to the system, which zeroes them again page by page). The
+/// walls' grid with the door leaves and the props marked is kept too, and built again only when they
+/// have changed: most frames they stand where they stood, and the grid is then that one again once
+/// the last frame's enemies are taken off it, with this frame's marked.
 struct DriveGridMemory {
     NavGrid grid{0, 0};
     std::vector<Disc> enemies;  ///< the discs blocked for the enemies on `grid`

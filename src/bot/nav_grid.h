@@ -62,8 +62,8 @@ class NavGrid {
 };
 
 /// What a drive search writes as it goes. A player keeps one from field to field: a new field then
-/// writes over memory already in use instead of asking for its own (a field of a large arena is
-/// hundreds of kilobytes, which the allocator maps afresh and the system zeroes page by page).
+/// writes over memory already in use instead of asking for its own (on a large arena some 100 KB a
+/// list: freed, such blocks go back to the system, which zeroes them again page by page).
 struct DriveSearchMemory {
     std::vector<float> dist;
     std::vector<std::int32_t> parent;
