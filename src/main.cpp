@@ -168,10 +168,11 @@ bool playsPad(const std::vector<app::ScriptEvent>& script, int pad) {
 }
 
 // One run of the game: a script, a person at the window, or the automatic player on one level (then
-// `autoplayed` receives how it went).
+// `autoplayed` receives how it went). `decodedEffects` keeps the sound effects from run to run.
 int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<app::ScriptEvent> script,
             std::optional<bot::LevelRun>* autoplayed,
-            const std::optional<custom::CustomLevelChoice>& customChoice = std::nullopt) {
+            const std::optional<custom::CustomLevelChoice>& customChoice = std::nullopt,
+            std::shared_ptr<engine::DecodedEffects> decodedEffects = nullptr) {
     engine::EngineConfig config;
     config.headless = cl.headless;
     config.windowWidth = cl.windowWidth ? cl.windowWidth : (cl.headless ? 480 : 960);
@@ -181,6 +182,9 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
     config.fontPathsMemo = app::fontPathsMemoFile();
     if (cl.renderer == "software") config.renderer = engine::RendererChoice::software;
     if (cl.renderer == "gpu") config.renderer = engine::RendererChoice::gpu;
+    config.decodedEffects = std::move(decodedEffects);
+    // Over every level the automatic player is run for its table: a headless run of it sounds nothing.
+    config.openDummySound = !(cl.autoplay && cl.autoplayAll);
     // A developer can run the desktop build as another platform, e.g. Android in the simulator (banner ads).
     if (const char* name = std::getenv("DUNEBOLT_PLATFORM")) config.platform.name = name;
     if (const char* env = std::getenv("DUNEBOLT_ENVIRONMENT")) config.platform.environment = env;
@@ -366,8 +370,10 @@ int main(int argc, char** argv) {
         std::printf("%s\n%s\n", bot::tableHeader().c_str(), bot::tableLine(*run).c_str());
         return bot::exitStatus(run->outcome);
     }
-    // Every level of both packs, each in a fresh start of the game on the same store.
+    // Every level of both packs, each in a fresh start of the game on the same store; the sound effects
+    // are decoded once for all of them.
     std::printf("%s\n", bot::tableHeader().c_str());
+    const auto decodedEffects = std::make_shared<engine::DecodedEffects>();
     int result = 0;
     for (int pack = 1; pack <= app::NUM_LEVEL_PACKS; ++pack) {
         for (int level = 1; level <= app::NUM_TOTAL_LEVELS[static_cast<std::size_t>(pack - 1)]; ++level) {
@@ -375,7 +381,7 @@ int main(int argc, char** argv) {
             one.autoplayPack = pack;
             one.autoplayLevel = level;
             std::optional<bot::LevelRun> run;
-            const int status = runGame(one, data, {}, &run);
+            const int status = runGame(one, data, {}, &run, std::nullopt, decodedEffects);
             if (status != 0 || !run) return status == 0 ? 3 : status;
             std::printf("%s\n", bot::tableLine(*run).c_str());
             std::fflush(stdout);

@@ -1,7 +1,9 @@
 #include "bot/autoplayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <set>
@@ -160,6 +162,12 @@ NavGrid driveGrid(const std::vector<Box>& walls, const WorldView& view) {
 }
 
 NavGrid driveGrid(NavGrid grid, const WorldView& view) {
+    markStandingThings(grid, view);
+    markEnemies(grid, view);
+    return grid;
+}
+
+void markStandingThings(NavGrid& grid, const WorldView& view) {
     if (!view.exitOpen)
         for (const Box& leaf : view.doorLeaves) grid.blockBox(leaf);
     for (const SeenProp& p : view.props) {
@@ -176,10 +184,14 @@ NavGrid driveGrid(NavGrid grid, const WorldView& view) {
                 break;
         }
     }
+}
+
+void markEnemies(NavGrid& grid, const WorldView& view, std::vector<Disc>* marked) {
     for (const SeenEnemy& e : view.enemies) {
-        grid.blockDisc(e.pos, enemyRadius(e) + (e.patrols && !e.stopped ? 6 : 2));
+        const float radius = enemyRadius(e) + (e.patrols && !e.stopped ? 6 : 2);
+        grid.blockDisc(e.pos, radius);
+        if (marked) marked->push_back({e.pos, radius});
     }
-    return grid;
 }
 
 bool shellThreatens(const SeenShell& shell, Vec at, float reach, double horizonMs) {
@@ -262,6 +274,9 @@ struct Autoplayer::Impl {
     const void* levelTank = nullptr;  // the tank of the level being played, to notice a new level
     std::vector<Box> walls;
     NavGrid wallsOnly{0, 0};  // where the tank can drive past the walls alone, built once a level
+    // The memory of the frame's drive grid and of its drive search, kept from frame to frame.
+    DriveGridMemory frameGrid;
+    DriveSearchMemory fieldMemory;
     world::DoorPlan door;
     std::map<int, Vec> lastSeen;     // enemy index -> position in the previous frame
     std::map<int, int> stillFrames;  // enemy index -> frames in a row it has not moved
@@ -303,6 +318,11 @@ struct Autoplayer::Impl {
     // rings round the enemies it looks for firing spots. Different seeds play a level differently.
     float caution = 1;
     double ringTurn = 0;
+    // The 36 directions of the rings round the enemies, turned by `ringTurn`, worked out once a level.
+    std::array<Vec, 36> ringDirections{};
+    // The blockers of shots at each enemy asked about in this frame (all but that enemy), made once a
+    // frame; a deque, so that those handed out stay where they are as more are made.
+    mutable std::deque<std::pair<int, Blockers>> frameBlockers;
 
     Impl(app::App& a, const play::CurrentLevel& l, unsigned seed, bool asHuman, int number,
          std::optional<int> padSlot)
@@ -319,6 +339,7 @@ struct Autoplayer::Impl {
         const world::LevelPlan& plan = level.session->world.plan;
         walls = wallBoxes(plan);
         wallsOnly = wallGrid(walls, view.levelWidth, view.levelHeight);
+        frameGrid.forget();
         door = plan.doors.empty() ? world::DoorPlan{"top", "horizontal", view.levelWidth / 2, 5}
                                   : plan.doors.front();
         lastSeen.clear();
@@ -340,6 +361,8 @@ struct Autoplayer::Impl {
         sight.reset();
         caution = std::uniform_real_distribution<float>(0.6f, 1.6f)(rng);
         ringTurn = std::uniform_real_distribution<double>(0, 10)(rng);
+        for (int a = 0; a < 36; ++a)
+            ringDirections[static_cast<std::size_t>(a)] = headingVector(a * 10.0 + ringTurn);
         anchor = view.player;
         anchorFrame = 0;
         wanderUntil = 0;
@@ -361,6 +384,13 @@ struct Autoplayer::Impl {
             if (target != view.enemies.end() && target->lives >= p.livesThen) missedTargets.insert(p.target);
             return true;
         });
+    }
+
+    // shotBlockers(walls, view, index) for this frame's view.
+    const Blockers& blockersWithout(const WorldView& view, int index) const {
+        for (const auto& [i, b] : frameBlockers)
+            if (i == index) return b;
+        return frameBlockers.emplace_back(index, shotBlockers(walls, view, index)).second;
     }
 
     static int livesOf(const WorldView& view, int index) {
@@ -421,7 +451,7 @@ struct Autoplayer::Impl {
                 continue;
             const std::optional<Vec> aimAt = leadPoint(patrol(e), view.player, enemyRadius(e) - 3);
             if (!aimAt || !inside(seenBox, *aimAt, -5)) continue;
-            Blockers others = shotBlockers(walls, view, e.index);
+            const Blockers& others = blockersWithout(view, e.index);
             // The shells in flight, and once a shot at it has been lost, those it has aimed at the tank.
             const bool duel = missedTargets.count(e.index) > 0;
             std::vector<SeenShell> coming = view.shells;
@@ -470,7 +500,7 @@ struct Autoplayer::Impl {
             return -1;
         const float score = drive + exposure(blockers, view, spot, e.index) + (e.heavy ? 150.0f : 0.0f);
         if (score >= worthBeating) return -1;
-        if (!directShot(shotBlockers(walls, view, e.index), spot, e.pos, enemyRadius(e) - 2)) return -2;
+        if (!directShot(blockersWithout(view, e.index), spot, e.pos, enemyRadius(e) - 2)) return -2;
         return score;
     }
 
@@ -547,7 +577,7 @@ struct Autoplayer::Impl {
         for (const SeenEnemy* e : nearest) {
             for (float r : {70.0f, 100.0f, 130.0f, 160.0f, 190.0f}) {
                 for (int a = 0; a < 36; ++a) {
-                    const int n = grid.nodeAt(e->pos + headingVector(a * 10.0 + ringTurn) * r);
+                    const int n = grid.nodeAt(e->pos + ringDirections[static_cast<std::size_t>(a)] * r);
                     const float score = spotScore(view, field, blockers, *e, n, bestScore);
                     if (score >= 0) {
                         bestScore = score;
@@ -568,7 +598,7 @@ struct Autoplayer::Impl {
             if (bankSpots.size() > 40) bankSpots.resize(40);
             for (const auto& [score, n] : bankSpots) {
                 for (const SeenEnemy* e : nearest) {
-                    const Blockers others = shotBlockers(walls, view, e->index);
+                    const Blockers& others = blockersWithout(view, e->index);
                     const Vec spot = grid.pointOf(n);
                     if (watch.spotGivenUp(e->index, spot, view.clockMs)) continue;
                     if (auto shot = ricochetShot(others, walls, spot, e->pos, enemyRadius(*e) - 3, 260))
@@ -694,7 +724,11 @@ struct Autoplayer::Impl {
             levelTank = tank;
             startLevel(truth);
         }
-        const WorldView view = human ? sight.see(truth) : truth;
+        // Seeing all of it, the player needs no copy of the truth.
+        std::optional<WorldView> seen;
+        if (human) seen = sight.see(truth);
+        const WorldView& view = seen ? *seen : truth;
+        frameBlockers.clear();
         if (view.ended) {
             if (viaPad)
                 pad.release();
@@ -707,7 +741,7 @@ struct Autoplayer::Impl {
         returnFire.watch(view);
 
         const Blockers blockers = shotBlockers(walls, view, -1);
-        const DriveGridOnce grid(wallsOnly, view);
+        const DriveGridOnce grid(wallsOnly, view, frameGrid);
 
         Vec drive{};
         float deflection = 0;
@@ -749,7 +783,7 @@ struct Autoplayer::Impl {
                 deflection = 1;
             } else {
                 if (frame >= replanFrame || route.empty()) {
-                    const DriveField field(grid, view.player);
+                    const DriveField field(grid, view.player, fieldMemory);
                     // Player 2 keeps near player 1: the screen's edges hold the two together, and a
                     // partner pulling the other way only stalls both.
                     const float apart = view.partner ? length(*view.partner - view.player) : 0;

@@ -37,6 +37,10 @@ NavGrid wallGrid(const std::vector<Box>& walls, float width, float height);
 /// Where the tank can drive in `view`: the walls of `wallsOnly` (a wallGrid of the level), door
 /// leaves until the door is open, props, standing enemies; barrels kept at a distance.
 NavGrid driveGrid(NavGrid wallsOnly, const WorldView& view);
+/// driveGrid's two parts, in its order: the door leaves and the props, then the enemies (the discs
+/// blocked for them added to `marked`, when given).
+void markStandingThings(NavGrid& grid, const WorldView& view);
+void markEnemies(NavGrid& grid, const WorldView& view, std::vector<Disc>* marked = nullptr);
 /// The same from the wall pieces.
 NavGrid driveGrid(const std::vector<Box>& walls, const WorldView& view);
 

@@ -105,6 +105,15 @@ void NavGrid::blockDisc(Vec centre, float radius) {
     });
 }
 
+void NavGrid::copyDisc(const NavGrid& from, Vec centre, float radius) {
+    const float reach = radius + TANK_CLEARANCE;
+    forRowsInDisc(cols_, rows_, centre, reach, [&](int first, int last) {
+        std::copy(from.cost_.begin() + first, from.cost_.begin() + last + 1, cost_.begin() + first);
+    });
+    cheapest_ = from.cheapest_;
+    dearest_ = from.dearest_;
+}
+
 void NavGrid::surchargeBox(const Box& box, float reach, float extra) {
     forPointsIn(cols_, rows_, box.left - reach, box.top - reach, box.right + reach, box.bottom + reach,
                 [&](int at, Vec p) {
@@ -128,12 +137,22 @@ constexpr float DIAGONAL_HALF_STEP = 1.41421356f * NAV_STEP * 0.5f;
 
 }  // namespace
 
-DriveField::DriveField(const NavGrid& grid, Vec start) : grid_(grid), width_(grid.cols_ + 2) {
+DriveField::DriveField(const NavGrid& grid, Vec start) : DriveField(grid, start, nullptr) {}
+
+DriveField::DriveField(const NavGrid& grid, Vec start, DriveSearchMemory& memory)
+    : DriveField(grid, start, &memory) {}
+
+DriveField::DriveField(const NavGrid& grid, Vec start, DriveSearchMemory* memory)
+    : grid_(grid),
+      own_(memory ? nullptr : std::make_unique<DriveSearchMemory>()),
+      memory_(memory ? *memory : *own_),
+      width_(grid.cols_ + 2) {
     const int cols = grid.cols_, rows = grid.rows_;
     const std::size_t size = grid.cost_.size();
     dist_.assign(size, -1.0f);
     // A point's parent is written when it is first reached, and only read after.
-    parent_ = std::make_unique_for_overwrite<std::int32_t[]>(size);
+    parent_.resize(size);
+    for (auto& bucket : open_) bucket.clear();
     // Start from the nearest free point: the tank may stand a little inside a surcharge or a margin.
     int source = grid.nodeAt(start);
     if (!grid.isFree(source)) {
@@ -197,7 +216,7 @@ void DriveField::expandBucket(long bucket) const {
     const int width = width_;
     const float* cost = grid_.cost_.data();
     float* dist = dist_.data();
-    std::int32_t* parent = parent_.get();
+    std::int32_t* parent = parent_.data();
     std::vector<std::int32_t>* slots = open_.data();
     const std::size_t slotMask = open_.size() - 1;
     const float perBucket = perBucket_;

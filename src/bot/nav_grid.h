@@ -35,6 +35,9 @@ class NavGrid {
     void blockBox(const Box& box, float margin = TANK_CLEARANCE);
     /// Marks points closer than `radius` + the clearance to `centre` as blocked.
     void blockDisc(Vec centre, float radius);
+    /// Gives the points blockDisc(centre, radius) marks the costs they have in `from`, a grid of the
+    /// same lattice, and takes its bounds of the step costs.
+    void copyDisc(const NavGrid& from, Vec centre, float radius);
     /// Adds `extra` to the step cost of free points within `reach` of `box` or `centre` (keeps drives in
     /// the middle of passages, away from barrels).
     void surchargeBox(const Box& box, float reach, float extra);
@@ -58,6 +61,15 @@ class NavGrid {
     float cheapest_ = 1, dearest_ = 1;
 };
 
+/// What a drive search writes as it goes. A player keeps one from field to field: a new field then
+/// writes over memory already in use instead of asking for its own (on a large arena some 100 KB a
+/// list: freed, such blocks go back to the system, which zeroes them again page by page).
+struct DriveSearchMemory {
+    std::vector<float> dist;
+    std::vector<std::int32_t> parent;
+    std::vector<std::vector<std::int32_t>> open;
+};
+
 /// The cheapest drives from one start point to every lattice point (Dijkstra, eight neighbours, no
 /// corner cutting). The search runs only as far as the points asked about need, in buckets of cost
 /// narrower than any step: no point of a bucket can lower another's cost, so a bucket's costs are
@@ -68,6 +80,8 @@ class NavGrid {
 class DriveField {
   public:
     DriveField(const NavGrid& grid, Vec start);
+    /// The same in `memory`, which no other field may use while this one lives.
+    DriveField(const NavGrid& grid, Vec start, DriveSearchMemory& memory);
     /// Drive cost to `node` in content pixels (with surcharges); negative when it cannot be reached.
     float costTo(int node) const;
     /// The same when it is below `limit`, negative otherwise: the search goes no farther than `limit`.
@@ -77,6 +91,7 @@ class DriveField {
     const NavGrid& grid() const { return grid_; }
 
   private:
+    DriveField(const NavGrid& grid, Vec start, DriveSearchMemory* memory);
     /// A bordered point of the grid's costs (NavGrid::bordered) back as a lattice point.
     int unbordered(int p) const { return (p / width_ - 1) * grid_.cols_ + p % width_ - 1; }
     long bucketOf(float dist) const { return static_cast<long>(dist * perBucket_); }
@@ -85,16 +100,18 @@ class DriveField {
     void expandBucket(long bucket) const;
 
     const NavGrid& grid_;
+    std::unique_ptr<DriveSearchMemory> own_;  ///< the memory of a field not given any
+    DriveSearchMemory& memory_;
+    // The search so far, on the grid's bordered layout.
+    std::vector<float>& dist_ = memory_.dist;
+    std::vector<std::int32_t>& parent_ = memory_.parent;
+    /// Points reached and not yet expanded, by bucket of their cost (bucket b in slot b % size).
+    std::vector<std::vector<std::int32_t>>& open_ = memory_.open;
     /// Points a row of the grid's bordered costs.
     int width_ = 0;
     /// Buckets per content pixel of cost: a power of two, so that a point's bucket is exact, and buckets
     /// narrower than the cheapest step, so that no step ends in the bucket it began in.
     float perBucket_ = 0;
-    // The search so far, on the grid's bordered layout.
-    mutable std::vector<float> dist_;
-    mutable std::unique_ptr<std::int32_t[]> parent_;
-    /// Points reached and not yet expanded, by bucket of their cost (bucket b in slot b % size).
-    mutable std::vector<std::vector<std::int32_t>> open_;
     /// Buckets below this one are expanded: the costs in it and below are final.
     mutable long nextBucket_ = 0;
     mutable long lastBucket_ = -1;

@@ -42,11 +42,8 @@ float propRadius(PropSeen kind, const engine::DisplayObject& object) {
     return 10;
 }
 
-void readShells(const engine::Group& layer, WorldView& view) {
-    for (const auto& child : layer.children()) {
-        if (child->isRemoved() || combat::objectKind(*child) != combat::ObjectKind::shell) continue;
-        const auto* shell = dynamic_cast<const combat::Bullet*>(child.get());
-        if (!shell) continue;
+void readShell(const engine::DisplayObject& child, WorldView& view) {
+    if (const auto* shell = dynamic_cast<const combat::Bullet*>(&child)) {
         SeenShell seen;
         seen.pos = {shell->x, shell->y};
         seen.mine = shell->firedByPlayer();
@@ -106,6 +103,7 @@ WorldView readWorld(const app::App& app, const combat::LevelCombat* level, int t
     view.exitOpen = app.level.allEnemiesKilled && !game.paused;
 
     const auto& enemies = level->enemies;
+    view.enemies.reserve(enemies.size());
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         const combat::EnemyTank* tank = enemies[i].get();
         if (!tank || tank->destroyed || tank->isRemoved()) continue;
@@ -128,12 +126,14 @@ WorldView readWorld(const app::App& app, const combat::LevelCombat* level, int t
     for (const auto& layer : world.localGroup->children()) {
         const auto* group = dynamic_cast<const engine::Group*>(layer.get());
         if (!group) continue;
+        // One walk over a layer finds both its props and its shells, each list in the layer's order.
         for (const auto& child : group->children()) {
             if (child->isRemoved()) continue;
             if (auto kind = propKind(child->name))
                 view.props.push_back({*kind, {child->x, child->y}, propRadius(*kind, *child)});
+            else if (combat::objectKind(*child) == combat::ObjectKind::shell)
+                readShell(*child, view);
         }
-        readShells(*group, view);
     }
     for (const auto& leaf : {world.door.top, world.door.bottom})
         if (leaf && !leaf->isRemoved()) view.doorLeaves.push_back(leafBox(*leaf));

@@ -39,6 +39,7 @@ struct Audio::Impl {
         bool ok = false;
         std::string pendingPath;  ///< an effect found but not decoded yet (decoded on its first play)
         Mix_Chunk* chunk = nullptr;
+        bool chunkKept = false;  ///< `chunk` belongs to the decoded effects' store
         Mix_Music* music = nullptr;
     };
 
@@ -49,10 +50,13 @@ struct Audio::Impl {
         std::size_t record;  ///< its entry in `played`; past the end once the record was cleared
     };
 
-    Impl(const AssetLocator& a, bool hold) : assets(a), holding(hold) {}
+    Impl(const AssetLocator& a, bool hold, std::shared_ptr<DecodedEffects> kept, bool wanted)
+        : assets(a), holding(hold), decoded(std::move(kept)), deviceWanted(wanted) {}
 
     AssetLocator assets;
     bool holding;
+    std::shared_ptr<DecodedEffects> decoded;  ///< effects kept from game to game; null: none
+    bool deviceWanted;                        ///< false: the run sounds nothing and opens no device
     std::vector<QueuedPlay> queued;
     std::vector<PlayRecord> played;
     bool paused = false;
@@ -80,7 +84,7 @@ struct Audio::Impl {
         if (started) return;
         started = true;
         holding = false;
-        openDevice();
+        if (deviceWanted) openDevice();
         for (const QueuedPlay& q : queued) {
             const int channel = sound(*find(q.sound), q.loops);
             if (q.record < played.size()) played[q.record].channel = channel;
@@ -161,7 +165,7 @@ struct Audio::Impl {
             s.music = Mix_LoadMUS(path->c_str());
             s.ok = s.music != nullptr;
         } else {
-            s.chunk = Mix_LoadWAV(path->c_str());
+            decodeEffect(s, *path);
             s.ok = s.chunk != nullptr;
         }
         if (path && !s.ok)
@@ -181,11 +185,16 @@ struct Audio::Impl {
         if (s.stream)
             s.music = Mix_LoadMUS(s.pendingPath.c_str());
         else
-            s.chunk = Mix_LoadWAV(s.pendingPath.c_str());
+            decodeEffect(s, s.pendingPath);
         if (!s.chunk && !s.music)
             std::fprintf(stderr, "WARNING: Sound \"%s\" cannot be read: %s\n", s.file.c_str(),
                          Mix_GetError());
         s.pendingPath.clear();
+    }
+
+    void decodeEffect(Sound& s, const std::string& path) {
+        s.chunkKept = decoded != nullptr;
+        s.chunk = decoded ? decoded->decode(path) : Mix_LoadWAV(path.c_str());
     }
 
     // Sounds a loaded sound now: the channel it plays on, or -1.
@@ -214,8 +223,9 @@ struct Audio::Impl {
     }
 };
 
-Audio::Audio(const AssetLocator& assets, bool holdPlaysUntilOpen)
-    : impl_(std::make_unique<Impl>(assets, holdPlaysUntilOpen)) {}
+Audio::Audio(const AssetLocator& assets, bool holdPlaysUntilOpen, std::shared_ptr<DecodedEffects> decoded,
+             bool openDevice)
+    : impl_(std::make_unique<Impl>(assets, holdPlaysUntilOpen, std::move(decoded), openDevice)) {}
 
 Audio::~Audio() {
     if (impl_->device) {
@@ -223,7 +233,7 @@ Audio::~Audio() {
         Mix_HaltMusic();
     }
     for (auto& s : impl_->sounds) {
-        if (s.chunk) Mix_FreeChunk(s.chunk);
+        if (s.chunk && !s.chunkKept) Mix_FreeChunk(s.chunk);
         if (s.music) Mix_FreeMusic(s.music);
     }
     // The device outlives this engine while another engine shares it: its stage goes first.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/decoded_effects.h"
 #include "engine/renderer.h"
 
 namespace engine {
@@ -37,8 +38,11 @@ class Audio {
     /// without one. `assets` is copied; files are looked up through it when loaded. With
     /// `holdPlaysUntilOpen`, play requests (and volume and pause) made before open() wait for it
     /// instead of opening the device: each is recorded when asked for and sounds once the device is
-    /// open, so a start need not wait for the device. Any other call still opens it at once.
-    explicit Audio(const AssetLocator& assets, bool holdPlaysUntilOpen = false);
+    /// open, so a start need not wait for the device. Any other call still opens it at once. With
+    /// `decoded`, effects are taken from that store and decoded into it (see DecodedEffects). Without
+    /// `openDevice`, no device is ever opened, silently: the plays are recorded and nothing sounds.
+    explicit Audio(const AssetLocator& assets, bool holdPlaysUntilOpen = false,
+                   std::shared_ptr<DecodedEffects> decoded = nullptr, bool openDevice = true);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;

@@ -108,13 +108,16 @@ std::uint64_t wallClockMs() {
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), assets_(config_.assetDirs), rng_(config_.randomSeed) {
+    bool soundDevice = true;
     if (config_.headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         // Headless runs sound nothing, unless SDL's disk driver is asked for: it writes what would
         // have played to a file (SDL_DISKAUDIOFILE), so the sound a player hears can be measured.
         const char* askedAudio = SDL_getenv("SDL_AUDIODRIVER");
-        if (!askedAudio || SDL_strcmp(askedAudio, "disk") != 0)
+        if (!askedAudio || SDL_strcmp(askedAudio, "disk") != 0) {
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            soundDevice = config_.openDummySound;
+        }
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
     }
     // Touches arrive as finger events with their own ids; the mouse is touch 0. Neither is
@@ -153,7 +156,7 @@ Engine::Engine(EngineConfig config)
                                            config_.fontPathsMemo);
     // The sound device opens once the first frame is out (finishStarting): opening a real one takes
     // milliseconds the first picture need not wait for. What the start asks to play sounds then.
-    audio_ = std::make_unique<Audio>(assets_, true);
+    audio_ = std::make_unique<Audio>(assets_, true, config_.decodedEffects, soundDevice);
     stage_ = std::make_shared<Group>();
     sceneView_ = newGroup(stage_.get());
     screen_ = newGroup(stage_.get());

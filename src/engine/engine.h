@@ -46,6 +46,14 @@ struct EngineConfig {
     std::string fontPathsMemo;
     /// Which renderer draws a window (a headless run always draws in software).
     RendererChoice renderer = RendererChoice::automatic;
+    /// Whether a headless run opens SDL's dummy sound device, which plays nothing (its thread still
+    /// mixes every millisecond, and closing it waits a few): a run that wants only the game's outcome
+    /// (the automatic player over every level) leaves it closed. Plays are recorded either way. A
+    /// capture through SDL's disk driver opens its device whatever this says.
+    bool openDummySound = true;
+    /// Sound effects decoded by an earlier game of the same process, and kept for the later ones; null:
+    /// this game decodes its own.
+    std::shared_ptr<DecodedEffects> decodedEffects;
 };
 
 struct FrameEvent {

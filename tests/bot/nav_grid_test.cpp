@@ -171,6 +171,44 @@ TEST(DriveField, AnswersTheSameInWhateverOrderItIsAsked) {
     EXPECT_LT(walledRef.dist[static_cast<std::size_t>(walled.nodeAt({280, 180}))], 0);  // the shut corner
 }
 
+TEST(DriveField, InTheMemoryOfEarlierFieldsAnswersAsAFieldOfItsOwn) {
+    // Fields one after another in one memory, each left half searched (points still listed in its
+    // buckets) and of another arena, other step costs or a start on blocked ground: each answers, to
+    // the bit, what a field with memory of its own does.
+    bot::NavGrid large(600, 400);
+    large.blockBox({290, 40, 300, 400});
+    large.surchargeDisc({450, 200}, 60, 9);  // dearer steps: more buckets than the others
+    bot::NavGrid small(200, 150);
+    small.blockDisc({100, 75}, 12);
+    small.surchargeDisc({100, 75}, 40, 2);
+    bot::NavGrid walled(300, 200);
+    walled.blockBox({0, 0, 300, 10});
+    struct Case {
+        const bot::NavGrid* grid;
+        Vec start;
+    };
+    bot::DriveSearchMemory memory;
+    for (const Case c : {Case{&large, {40, 100}}, Case{&small, {20, 20}}, Case{&large, {500, 350}},
+                         Case{&walled, {100, 12}}, Case{&small, {180, 140}}}) {
+        const bot::NavGrid& grid = *c.grid;
+        const bot::DriveField own(grid, c.start);
+        {
+            const bot::DriveField reused(grid, c.start, memory);
+            for (int n = 0; n < grid.columns() * grid.rows(); n += 3) {
+                ASSERT_EQ(reused.costTo(n), own.costTo(n)) << grid.columns() << " columns, node " << n;
+                const auto route = reused.routeTo(n), ownRoute = own.routeTo(n);
+                ASSERT_EQ(route.size(), ownRoute.size()) << grid.columns() << " columns, node " << n;
+                for (std::size_t i = 0; i < route.size(); ++i)
+                    ASSERT_TRUE(route[i].x == ownRoute[i].x && route[i].y == ownRoute[i].y)
+                        << grid.columns() << " columns, node " << n << ", point " << i;
+            }
+        }
+        // Left half searched for the next field: only a point near the start asked about.
+        const bot::DriveField partly(grid, c.start, memory);
+        partly.costTo(grid.nodeAt(c.start + Vec{20, 0}));
+    }
+}
+
 TEST(DriveField, ACostAskedBelowALimitIsTheCostWhenBelowItAndNegativeOtherwise) {
     bot::NavGrid grid(300, 200);
     grid.blockBox({140, 40, 150, 200});

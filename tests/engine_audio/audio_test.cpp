@@ -486,6 +486,32 @@ TEST_F(AudioTest, TheHeadlessEngineOpensSoundAtTheEndOfItsFirstFrameAndNoPads) {
     EXPECT_TRUE(audio.isPlaying(Audio::MUSIC_CHANNEL));
 }
 
+// A headless run that wants only the game's outcome leaves SDL's dummy device closed: nothing is
+// opened or reported, nothing sounds, and every play is still recorded.
+TEST_F(AudioTest, AHeadlessEngineToldNotToOpensNoDummyDeviceAndStillRecordsThePlays) {
+    TempDir docs;
+    engine::EngineConfig config = testing_support::headlessConfig(docs.str());
+    config.assetDirs = {dir.str()};
+    config.openDummySound = false;
+    engine::Engine engine(config);
+    Audio& audio = engine.audio();
+    const auto beep = audio.loadSoundOnFirstPlay("beep.wav");
+    const auto music = audio.loadStreamOnFirstPlay("loop.wav");
+    ASSERT_GE(beep, 0);
+    testing::internal::CaptureStderr();
+    engine.step(false);
+    EXPECT_EQ(audio.play(beep), -1);
+    EXPECT_EQ(audio.play(music, -1), -1);
+    EXPECT_FALSE(audio.hasDevice());
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    ASSERT_EQ(audio.played().size(), 2u);
+    EXPECT_EQ(audio.played()[0].file, "beep.wav");
+    EXPECT_EQ(audio.played()[1].file, "loop.wav");
+    EXPECT_EQ(audio.played()[1].loops, -1);
+}
+
 // The effects a start asks for are decoded once its first frame is out, not by the frame of play that
 // first sounds each: a broken one is reported then. Streams wait for their first play.
 TEST_F(AudioTest, TheEngineDecodesTheEffectsOnceItsFirstFrameIsOut) {
@@ -507,6 +533,34 @@ TEST_F(AudioTest, TheEngineDecodesTheEffectsOnceItsFirstFrameIsOut) {
     audio.play(stream);
     const std::string played = testing::internal::GetCapturedStderr();
     EXPECT_EQ(gameLines(played), 1) << "only the stream, on its first play: " << played;
+}
+
+// A run of games one after another in one process decodes each effect once: the later games sound
+// what the first decoded (here louder than the file has become since), through devices opened anew,
+// and the store frees it after the last game (the sanitisers see a chunk freed twice or never).
+TEST_F(AudioTest, GamesGivenOneStoreOfEffectsDecodeEachOnce) {
+    const auto decoded = std::make_shared<engine::DecodedEffects>();
+    for (int game = 0; game < 3; ++game) {
+        Audio audio(assets, false, decoded);
+        OutputMeter meter;
+        const auto beep = audio.loadSoundOnFirstPlay("beep.wav");
+        ASSERT_GE(beep, 0);
+        audio.decodeEffects();
+        const int channel = audio.play(beep);
+        ASSERT_GE(channel, 0) << "game " << game;
+        EXPECT_TRUE(waitFor([&] { return meter.peak() > 8000; }))
+            << "game " << game << " peak " << meter.peak();
+        EXPECT_EQ(audio.played().back().channel, channel);
+        audio.stopAll();
+        writeToneWav(dir / "beep.wav", 200, 0.05);
+    }
+    // Without the store, a game decodes the file as it is now.
+    Audio own(assets);
+    OutputMeter meter;
+    const int channel = own.play(own.loadSound("beep.wav"));
+    ASSERT_GE(channel, 0);
+    EXPECT_TRUE(waitFor([&] { return meter.peak() > 0; }));
+    EXPECT_FALSE(waitFor([&] { return meter.peak() > 8000; }, 300)) << "peak " << meter.peak();
 }
 
 // A held audio that is never opened opens no device; a call that needs the device opens it there.
