@@ -303,6 +303,18 @@ void Audio::stopAll() {
     Mix_HaltMusic();
 }
 
+void Audio::silenceForExit() {
+    impl_->queued.clear();
+    if (!impl_->device) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (!impl_->followsOutput) return;
+    if (impl_->output) Mix_UnregisterEffect(MIX_CHANNEL_POST, &MixedOutput::process);
+    impl_->output.reset();
+    Mix_CloseAudio();
+    impl_->device = false;
+}
+
 bool Audio::isPlaying(int channel) const {
     impl_->start();
     if (!impl_->device) return false;

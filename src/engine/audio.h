@@ -76,6 +76,11 @@ class Audio {
     void stop(int channel);
     /// Silences every effect and the music.
     void stopAll();
+    /// The last call before the process ends without destroying the audio: silences every effect and
+    /// the music at once, and drops the plays still held, without waiting for the device's thread
+    /// (the process's end takes it and the device). A capture (SDL's disk driver) is closed whole, so
+    /// that its file holds all that was played. Opens no device.
+    void silenceForExit();
     /// Whether something is sounding on the channel now (always false without a device).
     bool isPlaying(int channel) const;
 

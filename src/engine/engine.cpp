@@ -166,12 +166,7 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-    scenes_.reset();
-    timers_.clear();
-    tweens_.clear();
-    enterFrame_.clear();
-    // Remove the tree while the physics world still exists, so bodies go with their objects.
-    stage_->removeAll();
+    endGameObjects();
     physics_.reset();
     audio_.reset();
     renderer_.reset();
@@ -622,6 +617,24 @@ void Engine::run(long maxFrames) {
 
 void Engine::shutdown() {
     runExitListeners();
+}
+
+void Engine::endGameObjects() {
+    scenes_.reset();
+    timers_.clear();
+    tweens_.clear();
+    enterFrame_.clear();
+    // Remove the tree while the physics world still exists, so bodies go with their objects.
+    stage_->removeAll();
+}
+
+void Engine::closeForExit() {
+    runExitListeners();
+    endGameObjects();
+    renderer_->saveFontMemo();
+    audio_->silenceForExit();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
 }
 
 }  // namespace engine
