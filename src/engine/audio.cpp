@@ -270,6 +270,19 @@ void Audio::decodeEffects() {
         if (!s.stream) impl_->decodePending(s);
 }
 
+void Audio::decodeEffect(SoundId sound) {
+    Impl::Sound* s = impl_->find(sound);
+    if (!s || s->stream) return;
+    impl_->start();
+    impl_->decodePending(*s);
+}
+
+std::size_t Audio::effectsNotDecoded() const {
+    return static_cast<std::size_t>(
+        std::count_if(impl_->sounds.begin(), impl_->sounds.end(),
+                      [](const Impl::Sound& s) { return !s.stream && !s.pendingPath.empty(); }));
+}
+
 int Audio::play(SoundId sound, int loops) {
     Impl::Sound* s = impl_->find(sound);
     if (!s) return -1;

@@ -344,8 +344,6 @@ void Engine::finishStarting() {
     if (!config_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "WARNING: Game pads cannot be used: %s\n", SDL_GetError());
     audio_->open();
-    // The effects are loaded whole at the start, not in the first frame that sounds each.
-    audio_->decodeEffects();
 }
 
 void Engine::endFrame() {
