@@ -344,6 +344,9 @@ void Engine::finishStarting() {
     if (!config_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "WARNING: Game pads cannot be used: %s\n", SDL_GetError());
     audio_->open();
+    // A first start's font lookups are remembered now rather than by the process's end, which
+    // writes the memo again only when a later lookup changed it.
+    renderer_->saveFontMemo();
 }
 
 void Engine::endFrame() {

@@ -70,9 +70,11 @@ TEST(ProcessEnd, AWinAndAQuitLeaveTheStoreTheLogsAndTheFontMemoWhole) {
     fields >> ms >> score;
     EXPECT_EQ(score, std::llround(global)) << submitted[0];
 
-    // The fonts looked up by this first start are remembered for the next one.
+    // The fonts this first start looked up are remembered for the next one: the menu's once its first
+    // frame is out, and by the end those first asked for later (the level's intro line).
     const std::string memo = testing_support::readFile(docs / "cache/dunebolt/font-paths");
-    EXPECT_FALSE(memo.empty()) << "no font memo written at the end of a first start";
+    EXPECT_NE(memo.find("\tHelvetica-Bold\t"), std::string::npos) << "the level's font is not remembered:\n"
+                                                                  << memo;
 }
 
 }  // namespace

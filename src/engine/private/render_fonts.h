@@ -40,7 +40,7 @@ class FontLibrary {
 
     /// Waits for fontconfig's reading when it is still going on (it may be writing fontconfig's own
     /// caches), then writes the memo when this run looked up a name it did not hold or dropped one
-    /// it did. Once: later calls and the destructor write nothing more unless a lookup changes it.
+    /// it did since the memo was read or last written.
     void saveMemo();
 
   private:
