@@ -491,7 +491,7 @@ TEST_F(AudioTest, TheHeadlessEngineOpensSoundAtTheEndOfItsFirstFrameAndNoPads) {
 // first play.
 TEST_F(AudioTest, EffectsAreDecodedWhenAskedForOneOrAllAndStreamsOnTheirFirstPlay) {
     { std::ofstream(dir / "broken.mp3") << "this is not sound at all, just some words in a file"; }
-    { std::ofstream(dir / "also_broken.mp3") << "nor is this"; }
+    { std::ofstream(dir / "also_broken.mp3") << "nor is this one sound, only a few more words in a file"; }
     TempDir docs;
     engine::EngineConfig config = testing_support::headlessConfig(docs.str());
     config.assetDirs = {dir.str()};
