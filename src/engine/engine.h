@@ -158,12 +158,13 @@ class Engine {
     /// takes its memory, textures, sound device and libraries): runs the exit listeners, ends the
     /// scenes, timers, tweens and frame listeners with what they own (a level proof's thread and
     /// child runs, an editor's check), writes the font memo, silences the sound and destroys the
-    /// window, so it is gone at once. Nothing but the destructor may follow.
+    /// window, so it is gone at once. Nothing may follow it, the destructor neither: the process
+    /// ends (app/process_end.h).
     void closeForExit();
 
   private:
     // The end of the first frame: starts looking for game pads and opens the sound device, both kept
-    // off the way to the first picture.
+    // off the way to the first picture, and writes the font memo.
     void finishStarting();
     /// Runs what waits for the end of the frame that is ending.
     void endFrame();
