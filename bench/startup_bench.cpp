@@ -154,7 +154,7 @@ void startVsMinimal(benchmark::State& state, bool firstEver) {
         state.SkipWithError("the game did not run");
         return;
     }
-    std::vector<double> game, minimal, ratio, gameShutdown, minimalShutdown;
+    std::vector<double> game, minimal, ratio, gameShutdown, minimalShutdown, shutdownRatio;
     for (auto _ : state) {
         if (firstEver) {
             std::filesystem::remove_all(docs);
@@ -172,12 +172,14 @@ void startVsMinimal(benchmark::State& state, bool firstEver) {
         ratio.push_back(g.firstPresentMs / m.firstPresentMs);
         gameShutdown.push_back(g.shutdownMs);
         minimalShutdown.push_back(m.shutdownMs);
+        shutdownRatio.push_back(g.shutdownMs / m.shutdownMs);
     }
     state.counters["game_first_present_ms"] = median(game);
     state.counters["minimal_first_present_ms"] = median(minimal);
     state.counters["game/minimal"] = median(ratio);
     state.counters["game_shutdown_ms"] = median(gameShutdown);
     state.counters["minimal_shutdown_ms"] = median(minimalShutdown);
+    state.counters["shutdown_game/minimal"] = median(shutdownRatio);
     std::filesystem::remove_all(docs);
 }
 

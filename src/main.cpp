@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "app/input_script.h"
 #include "app/measure_lines.h"
 #include "app/output_files.h"
+#include "app/process_end.h"
 #include "app/second_player.h"
 #include "app/startup.h"
 #include "attract/attract_mode.h"
@@ -168,10 +170,14 @@ bool playsPad(const std::vector<app::ScriptEvent>& script, int pad) {
 }
 
 // One run of the game: a script, a person at the window, or the automatic player on one level (then
-// `autoplayed` receives how it went). `decodedEffects` keeps the sound effects from run to run.
+// `autoplayed` receives how it went). `lastWords`, when given, makes the run the process's last: once
+// the run is over it prints what the process ends with and gives its exit status, and the process
+// then ends at once (see app/process_end.h) unless the build ends through every destructor.
+// `decodedEffects` keeps the sound effects from run to run.
 int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<app::ScriptEvent> script,
             std::optional<bot::LevelRun>* autoplayed,
             const std::optional<custom::CustomLevelChoice>& customChoice = std::nullopt,
+            const std::function<int()>& lastWords = {},
             std::shared_ptr<engine::DecodedEffects> decodedEffects = nullptr) {
     engine::EngineConfig config;
     config.headless = cl.headless;
@@ -289,7 +295,13 @@ int runGame(const app::CommandLine& cl, const app::DataDirs& data, std::vector<a
         app::printMeasuredPeakMemory();
         app::printMeasureMark("shutdown");
     }
-    return 0;
+    if (!lastWords) return 0;
+    const int status = lastWords();
+    if (!app::FULL_TEARDOWN_AT_EXIT) {
+        engine.closeForExit();
+        app::endProcessNow(status);
+    }
+    return status;
 }
 
 }  // namespace
@@ -357,18 +369,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ERROR: --record keeps one level's run; use it with --autoplay P L\n");
         return 2;
     }
-    if (!cl->autoplay) return runGame(*cl, data, std::move(script), nullptr, customChoice);
+    if (!cl->autoplay) return runGame(*cl, data, std::move(script), nullptr, customChoice, [] { return 0; });
     if (!cl->autoplayAll) {
         std::optional<bot::LevelRun> run;
-        const int status = runGame(*cl, data, std::move(script), &run, customChoice);
-        if (status != 0 || !run) return status == 0 ? 3 : status;
-        // A custom level is never the current pack and level: its line names it as it was asked for.
-        if (customChoice) {
-            run->pack = cl->autoplayPack;
-            run->level = cl->autoplayLevel;
-        }
-        std::printf("%s\n%s\n", bot::tableHeader().c_str(), bot::tableLine(*run).c_str());
-        return bot::exitStatus(run->outcome);
+        const auto printRun = [&run, &cl, &customChoice] {
+            if (!run) return 3;
+            // A custom level is never the current pack and level: its line names it as it was asked for.
+            if (customChoice) {
+                run->pack = cl->autoplayPack;
+                run->level = cl->autoplayLevel;
+            }
+            std::printf("%s\n%s\n", bot::tableHeader().c_str(), bot::tableLine(*run).c_str());
+            return bot::exitStatus(run->outcome);
+        };
+        return runGame(*cl, data, std::move(script), &run, customChoice, printRun);
     }
     // Every level of both packs, each in a fresh start of the game on the same store; the sound effects
     // are decoded once for all of them.
@@ -381,7 +395,7 @@ int main(int argc, char** argv) {
             one.autoplayPack = pack;
             one.autoplayLevel = level;
             std::optional<bot::LevelRun> run;
-            const int status = runGame(one, data, {}, &run, std::nullopt, decodedEffects);
+            const int status = runGame(one, data, {}, &run, std::nullopt, {}, decodedEffects);
             if (status != 0 || !run) return status == 0 ? 3 : status;
             std::printf("%s\n", bot::tableLine(*run).c_str());
             std::fflush(stdout);

@@ -208,6 +208,9 @@ void startUp(App& app, const StartupOptions& options) {
     openStoreForTheRun(app, *storeReading);
     readOptions(app);
     loadSounds(app);
+    // The menu sounds only the button click, decoded once the first frame is out; the level's
+    // effects are decoded as a level is entered (some 2 MB of samples the menu need not hold).
+    app.engine.atEndOfFrame(0, [&app] { app.engine.audio().decodeEffect(app.audio.buttonClickSfx); });
     applyDeveloperSwitches(app);
     app.engine.scenes().gotoScene("menu", engine::SceneEffect::None);
     readLevelsOnceStarted(app, levelReading);

@@ -280,6 +280,19 @@ void Audio::decodeEffects() {
         if (!s.stream) impl_->decodePending(s);
 }
 
+void Audio::decodeEffect(SoundId sound) {
+    Impl::Sound* s = impl_->find(sound);
+    if (!s || s->stream) return;
+    impl_->start();
+    impl_->decodePending(*s);
+}
+
+std::size_t Audio::effectsNotDecoded() const {
+    return static_cast<std::size_t>(
+        std::count_if(impl_->sounds.begin(), impl_->sounds.end(),
+                      [](const Impl::Sound& s) { return !s.stream && !s.pendingPath.empty(); }));
+}
+
 int Audio::play(SoundId sound, int loops) {
     Impl::Sound* s = impl_->find(sound);
     if (!s) return -1;
@@ -311,6 +324,18 @@ void Audio::stopAll() {
     if (!impl_->device) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+}
+
+void Audio::silenceForExit() {
+    impl_->queued.clear();
+    if (!impl_->device) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (!impl_->followsOutput) return;
+    if (impl_->output) Mix_UnregisterEffect(MIX_CHANNEL_POST, &MixedOutput::process);
+    impl_->output.reset();
+    Mix_CloseAudio();
+    impl_->device = false;
 }
 
 bool Audio::isPlaying(int channel) const {

@@ -56,10 +56,14 @@ class Audio {
     /// again this way gives the same id, so it is decoded once.
     SoundId loadSoundOnFirstPlay(const std::string& file);
     /// Decodes now, whole, every effect loaded with loadSoundOnFirstPlay and not decoded yet (opening
-    /// the device if it is not open): the start calls it once the first frame is out, so that no
-    /// frame of play decodes a file. Streams are left to their first play (music streams from its
-    /// file). A broken file gives its one console line here.
+    /// the device if it is not open): a level calls it as it is entered, so that no frame of play
+    /// decodes a file. Streams are left to their first play (music streams from its file). A broken
+    /// file gives its one console line here.
     void decodeEffects();
+    /// The same for one effect (the menu's own, once the first frame is out); nothing for a stream.
+    void decodeEffect(SoundId sound);
+    /// How many effects loaded with loadSoundOnFirstPlay wait to be decoded.
+    std::size_t effectsNotDecoded() const;
     /// Opens a music stream, with the same failure rules as loadSound.
     SoundId loadStream(const std::string& file);
     /// Like loadStream, but only looks the file up: the stream is opened when first played, with the
@@ -80,6 +84,11 @@ class Audio {
     void stop(int channel);
     /// Silences every effect and the music.
     void stopAll();
+    /// The last call before the process ends without destroying the audio: silences every effect and
+    /// the music at once, and drops the plays still held, without waiting for the device's thread
+    /// (the process's end takes it and the device). A capture (SDL's disk driver) is closed whole, so
+    /// that its file holds all that was played. Opens no device.
+    void silenceForExit();
     /// Whether something is sounding on the channel now (always false without a device).
     bool isPlaying(int channel) const;
 

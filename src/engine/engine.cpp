@@ -169,12 +169,7 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-    scenes_.reset();
-    timers_.clear();
-    tweens_.clear();
-    enterFrame_.clear();
-    // Remove the tree while the physics world still exists, so bodies go with their objects.
-    stage_->removeAll();
+    endGameObjects();
     physics_.reset();
     audio_.reset();
     renderer_.reset();
@@ -352,8 +347,9 @@ void Engine::finishStarting() {
     if (!config_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "WARNING: Game pads cannot be used: %s\n", SDL_GetError());
     audio_->open();
-    // The effects are loaded whole at the start, not in the first frame that sounds each.
-    audio_->decodeEffects();
+    // A first start's font lookups are remembered now rather than by the process's end, which
+    // writes the memo again only when a later lookup changed it.
+    renderer_->saveFontMemo();
 }
 
 void Engine::endFrame() {
@@ -625,6 +621,24 @@ void Engine::run(long maxFrames) {
 
 void Engine::shutdown() {
     runExitListeners();
+}
+
+void Engine::endGameObjects() {
+    scenes_.reset();
+    timers_.clear();
+    tweens_.clear();
+    enterFrame_.clear();
+    // Remove the tree while the physics world still exists, so bodies go with their objects.
+    stage_->removeAll();
+}
+
+void Engine::closeForExit() {
+    runExitListeners();
+    endGameObjects();
+    renderer_->saveFontMemo();
+    audio_->silenceForExit();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
 }
 
 }  // namespace engine

@@ -162,10 +162,17 @@ class Engine {
     void showSystemCursor(bool shown);
     /// Runs the application-exit listeners, once (run() also does at its end).
     void shutdown();
+    /// For a process that ends right after, without destroying the engine (the operating system
+    /// takes its memory, textures, sound device and libraries): runs the exit listeners, ends the
+    /// scenes, timers, tweens and frame listeners with what they own (a level proof's thread and
+    /// child runs, an editor's check), writes the font memo, silences the sound and destroys the
+    /// window, so it is gone at once. Nothing may follow it, the destructor neither: the process
+    /// ends (app/process_end.h).
+    void closeForExit();
 
   private:
     // The end of the first frame: starts looking for game pads and opens the sound device, both kept
-    // off the way to the first picture.
+    // off the way to the first picture, and writes the font memo.
     void finishStarting();
     /// Runs what waits for the end of the frame that is ending.
     void endFrame();
@@ -174,6 +181,8 @@ class Engine {
     void renderFrame();
     void advanceAnimations();
     void runExitListeners();
+    /// Ends the scenes, timers, tweens, frame listeners and the display tree, with what they own.
+    void endGameObjects();
 
     EngineConfig config_;
     AssetLocator assets_;

@@ -410,6 +410,10 @@ Renderer::Renderer(SDL_Window* window, const AssetLocator& assets, RendererChoic
 
 Renderer::~Renderer() = default;
 
+void Renderer::saveFontMemo() {
+    impl_->fonts.saveMemo();
+}
+
 void Renderer::decodeAhead(const std::string& file) {
     impl_->textures->decodeAhead(file, impl_->scale >= 2);
 }

@@ -89,6 +89,9 @@ class Renderer : public TextMeasurer {
 
     /// Saves the last rendered frame; PNG or JPEG by the file's extension. False on failure.
     bool saveScreenshot(const std::string& path);
+    /// Writes what the fonts remember between runs now, as the destructor would (for a process
+    /// that ends without destroying the renderer).
+    void saveFontMemo();
 
     Letterbox letterbox() const;
     /// Window pixels per content pixel (2 for a 960 × 640 window).

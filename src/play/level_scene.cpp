@@ -231,6 +231,8 @@ engine::GroupPtr newLevelScene(app::App& app, std::shared_ptr<LevelSession>& ses
     startStopwatch(s);
     connectHooks(s);
     prepareImagesShownLater(s, *sceneGroup);
+    // Every effect whole before play, not in the frame of play that first sounds each.
+    app.engine.audio().decodeEffects();
     return sceneGroup;
 }
 

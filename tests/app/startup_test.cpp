@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/app.h"
+#include "screens/level_select.h"
 #include "support/game_fixture.h"
 #include "support/sqlite_peek.h"
 
@@ -40,6 +41,22 @@ TEST(Startup, FirstRunOnAnEmptyStore) {
     EXPECT_EQ(storedRows(dbPath(rig.docs())),
               (std::vector<StoredRow>{{"num_levels_previously_available", "24", "integer"},
                                       {"num_levels_previously_available_2", "10", "integer"}}));
+}
+
+// The menu holds only its own effect decoded (the button click, once the first frame is out); the
+// level's are decoded whole as a level is entered, before its first frame of play.
+TEST(Startup, TheLevelsEffectsAreDecodedAsALevelIsEnteredNotAtTheMenu) {
+    GameRig rig;
+    rig.start();
+    engine::Audio& audio = rig.engine().audio();
+    const std::size_t asked = audio.effectsNotDecoded();
+    rig.frames(30);
+    EXPECT_EQ(audio.effectsNotDecoded(), asked - 1) << "the click alone";
+    EXPECT_GT(audio.effectsNotDecoded(), 0u);
+    screens::enterLevel(rig.app(), 1, 1);
+    for (int i = 0; i < 200 && !rig.session(); ++i) rig.frames(1);
+    ASSERT_NE(rig.session(), nullptr);
+    EXPECT_EQ(audio.effectsNotDecoded(), 0u);
 }
 
 TEST(Startup, AllThirtyFourLevelModulesOfferFreshDescriptors) {

@@ -249,10 +249,10 @@ TEST_F(WindowedGame, F11AndF11AgainGiveBackTheWindowsSize) {
 }
 
 // With a sound driver that keeps real time (SDL's disk driver: the game's output written to a file at
-// the pace a sound card takes it), a windowed start decodes every effect it is asked for. While the
-// sound library was loaded on a thread of its own after the first frame, about 1 start in 150 of
-// this kind (a first-ever start, Start tapped in the second frame, two busy cores) lost every MP3
-// effect of the run ("Sound "buttonClick.mp3" cannot be read: Unrecognized audio format").
+// the pace a sound card takes it), a windowed start and the level it enters decode every effect the
+// game asks for. While the sound library was loaded on a thread of its own after the first frame,
+// about 1 start in 150 of this kind (a first-ever start, Start tapped in the second frame, two busy cores)
+// lost every MP3 effect of the run ("Sound "buttonClick.mp3" cannot be read: Unrecognized audio format").
 TEST(WindowedSound, EveryEffectAskedForAsTheWindowedGameStartsDecodes) {
     if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
     std::unique_ptr<VirtualDisplay> display;
@@ -277,6 +277,9 @@ TEST(WindowedSound, EveryEffectAskedForAsTheWindowedGameStartsDecodes) {
         const std::string out = readFile(output);
         EXPECT_EQ(out.find("cannot be read"), std::string::npos) << "run " << run << ":\n" << out;
         EXPECT_GT(std::filesystem::file_size(docs / "sound.raw"), 0u) << "the device played";
+        // The menu decodes its click, the level the rest as it is entered.
+        EXPECT_NE(readFile(docs / "analytics.log").find("Level 1 in level pack 1 started"), std::string::npos)
+            << "run " << run << ": the level was not entered";
     }
 }
 

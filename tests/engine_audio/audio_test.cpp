@@ -512,24 +512,45 @@ TEST_F(AudioTest, AHeadlessEngineToldNotToOpensNoDummyDeviceAndStillRecordsThePl
     EXPECT_EQ(audio.played()[1].loops, -1);
 }
 
-// The effects a start asks for are decoded once its first frame is out, not by the frame of play that
-// first sounds each: a broken one is reported then. Streams wait for their first play.
-TEST_F(AudioTest, TheEngineDecodesTheEffectsOnceItsFirstFrameIsOut) {
+// The effects are decoded whole when the game asks (one, or all that wait), not by the engine's
+// first frame nor by the first play of each: a broken one is reported then. Streams wait for their
+// first play.
+TEST_F(AudioTest, EffectsAreDecodedWhenAskedForOneOrAllAndStreamsOnTheirFirstPlay) {
     { std::ofstream(dir / "broken.mp3") << "this is not sound at all, just some words in a file"; }
+    { std::ofstream(dir / "also_broken.mp3") << "nor is this one sound, only a few more words in a file"; }
     TempDir docs;
     engine::EngineConfig config = testing_support::headlessConfig(docs.str());
     config.assetDirs = {dir.str()};
     engine::Engine engine(config);
     Audio& audio = engine.audio();
     const auto effect = audio.loadSoundOnFirstPlay("broken.mp3");
+    const auto other = audio.loadSoundOnFirstPlay("also_broken.mp3");
     const auto stream = audio.loadStreamOnFirstPlay("broken.mp3");
     testing::internal::CaptureStderr();
     engine.step(false);
     const std::string started = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(gameLines(started), 1) << started;
-    EXPECT_NE(started.find("broken.mp3"), std::string::npos) << started;
+    EXPECT_EQ(gameLines(started), 0) << started;
+    EXPECT_EQ(audio.effectsNotDecoded(), 2u);
+
+    testing::internal::CaptureStderr();
+    audio.decodeEffect(other);
+    audio.decodeEffect(stream);  // a stream is not an effect
+    const std::string one = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gameLines(one), 1) << one;
+    EXPECT_NE(one.find("also_broken.mp3"), std::string::npos) << one;
+    EXPECT_EQ(audio.effectsNotDecoded(), 1u);
+
+    testing::internal::CaptureStderr();
+    audio.decodeEffects();
+    audio.decodeEffects();
+    const std::string all = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gameLines(all), 1) << "the one left, once: " << all;
+    EXPECT_NE(all.find("\"broken.mp3\""), std::string::npos) << all;
+    EXPECT_EQ(audio.effectsNotDecoded(), 0u);
+
     testing::internal::CaptureStderr();
     audio.play(effect);
+    audio.play(other);
     audio.play(stream);
     const std::string played = testing::internal::GetCapturedStderr();
     EXPECT_EQ(gameLines(played), 1) << "only the stream, on its first play: " << played;

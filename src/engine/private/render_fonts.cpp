@@ -124,8 +124,7 @@ FontLibrary::FontLibrary(std::string memoFile) : memoFile_(std::move(memoFile)) 
 }
 
 FontLibrary::~FontLibrary() {
-    if (reading_.valid()) config_ = reading_.get();  // never asked for: only waited for
-    if (memoChanged_ && !memoFile_.empty()) writeMemo();
+    saveMemo();
     for (auto& [path, sizes] : fonts_)
         for (auto& [size, font] : sizes)
             if (font) TTF_CloseFont(font);
@@ -133,10 +132,17 @@ FontLibrary::~FontLibrary() {
     if (config_) FcConfigDestroy(config_);
 }
 
+void FontLibrary::saveMemo() {
+    if (reading_.valid()) config_ = reading_.get();  // never asked for: only waited for
+    if (memoChanged_ && !memoFile_.empty()) writeMemo();
+    memoChanged_ = false;
+}
+
 void FontLibrary::takeFontconfig() {
     if (fontconfigRead_) return;
     fontconfigRead_ = true;
-    config_ = reading_.valid() ? reading_.get() : FcInitLoadConfigAndFonts();
+    if (reading_.valid()) config_ = reading_.get();
+    if (!config_) config_ = FcInitLoadConfigAndFonts();
     if (!config_) {
         std::fprintf(stderr, "WARNING: Cannot look fonts up (fontconfig could not read its configuration)\n");
         return;

@@ -26,7 +26,7 @@ class FontLibrary {
   public:
     /// `memoFile`: where the lookups are remembered between runs; empty: they are not.
     explicit FontLibrary(std::string memoFile = {});
-    /// Writes the memo when this run looked up a name it did not hold or dropped one it did.
+    /// Writes the memo as `saveMemo` does.
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -37,6 +37,11 @@ class FontLibrary {
 
     /// File path that `name` resolves to (the fallback's path for unknown names); empty if none.
     const std::string& pathFor(const std::string& name);
+
+    /// Waits for fontconfig's reading when it is still going on (it may be writing fontconfig's own
+    /// caches), then writes the memo when this run looked up a name it did not hold or dropped one
+    /// it did since the memo was read or last written.
+    void saveMemo();
 
   private:
     /// Fontconfig's configuration, read on its thread when no memo held good; waits for it once.
