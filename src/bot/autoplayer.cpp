@@ -47,6 +47,8 @@ constexpr float LIGHT_EXPOSURE_COST = 250, HEAVY_EXPOSURE_COST = 700;
 constexpr long REPLAN_FRAMES = 12;
 // How far ahead a dodge looks, seconds.
 constexpr double DODGE_HORIZON_S = 1.5;
+// How long after that a dodge's end point is checked against the shells flying on, seconds.
+constexpr double DODGE_AFTER_S = 1.5;
 // After a shot the player keeps to cover until its shell has landed and a while after: in the
 // dense levels standing in the open to watch it is what gets a tank caught in the crossfire.
 constexpr double COVER_AFTER_SHOT_MS = 1500;
@@ -224,6 +226,16 @@ float dodgeClearance(const NavGrid& grid, const std::vector<SeenShell>& shells, 
         for (const SeenShell& s : shells)
             if (t >= s.fromS)
                 clearance = std::min(clearance, length(s.pos + s.velocity * static_cast<float>(t) - tank));
+    }
+    // Then the tank is taken to stand where the way took it while each shell flies on: a way that
+    // only keeps ahead of a shell along its line is caught up with, the sooner the faster it flies.
+    constexpr float after = DODGE_HORIZON_S, until = DODGE_HORIZON_S + DODGE_AFTER_S;
+    for (const SeenShell& s : shells) {
+        const float speed2 = dot(s.velocity, s.velocity);
+        const float from = std::max(s.fromS, after);
+        if (speed2 <= 0 || from > until) continue;
+        const float t = std::clamp(dot(tank - s.pos, s.velocity) / speed2, from, until);
+        clearance = std::min(clearance, length(s.pos + s.velocity * t - tank));
     }
     return clearance;
 }
