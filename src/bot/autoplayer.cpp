@@ -290,6 +290,7 @@ struct Autoplayer::Impl {
     // for the shells it has aimed at the tank (bot/return_fire.h).
     std::set<int> missedTargets;
     double hideUntilMs = 0;
+    int hideAfterShotAt = -1;  // the enemy the last shot was fired at
     std::vector<Vec> route;
     bool backToPartner = false;  ///< player 2 is driving back to player 1
     long replanFrame = 0;
@@ -341,6 +342,7 @@ struct Autoplayer::Impl {
         backToPartner = false;
         nextFireMs = 0;
         hideUntilMs = 0;
+        hideAfterShotAt = -1;
         replanFrame = 0;
         firingGoal = -1;
         planTarget = -1;
@@ -427,9 +429,10 @@ struct Autoplayer::Impl {
         }
         std::optional<std::pair<ShotPlan, int>> bounced;
         for (const SeenEnemy& e : view.enemies) {
-            // Off the screen first: the lead is the dear part.
+            // Off the screen first: the lead is the dear part. Not from a spot given up for it.
             if (pendingAt(e.index) >= e.lives || !inside(seenBox, e.pos, -5) ||
-                watch.targetSetAside(e.index, view.clockMs))
+                watch.targetSetAside(e.index, view.clockMs) ||
+                watch.spotGivenUp(e.index, view.player, view.clockMs))
                 continue;
             const std::optional<Vec> aimAt = leadPoint(patrol(e), view.player, enemyRadius(e) - 3);
             if (!aimAt || !inside(seenBox, *aimAt, -5)) continue;
@@ -489,11 +492,11 @@ struct Autoplayer::Impl {
     // The goal to drive to now, as a lattice point; -1 when there is none. Sets the plan it is for.
     int chooseGoal(const WorldView& view, const NavGrid& grid, const DriveField& field,
                    const Blockers& blockers) {
-        const int previousTarget = planTarget;
         planTarget = -1;
         planGoal = pickGoal(view, grid, field, blockers);
-        // Hiding after a shot is part of the plan the shot was for.
-        if (view.clockMs < hideUntilMs && planTarget < 0 && !view.exitOpen) planTarget = previousTarget;
+        // Hiding after a shot is part of a plan against the enemy it was fired at: shots fired again
+        // and again from the same cover at an enemy they miss add up to a plan that stalls.
+        if (view.clockMs < hideUntilMs && planTarget < 0 && !view.exitOpen) planTarget = hideAfterShotAt;
         return planGoal;
     }
 
@@ -742,10 +745,10 @@ struct Autoplayer::Impl {
             if (deflection == 0) drive = headingVector(view.playerHeading);
         }
 
-        // Time at the plan's spot, stepping aside from its shells or hiding after its shots counts
-        // toward giving the plan up; the drive there and the flights of its shells do not.
-        const bool atPlan = pending.empty() && (!threats.empty() || view.clockMs < hideUntilMs ||
-                                                route.size() <= NEAR_GOAL_POINTS);
+        // Time at the plan's spot, stepping aside from its shells or hiding after its shots (while
+        // they fly too) counts toward giving the plan up; the drive there does not.
+        const bool atPlan =
+            !threats.empty() || view.clockMs < hideUntilMs || route.size() <= NEAR_GOAL_POINTS;
         // Hiding, the plan's spot is the firing spot it hides from.
         const int spotNode = firingGoal >= 0 && firingTarget == planTarget ? firingGoal : planGoal;
         const Vec planSpot = spotNode >= 0 ? grid.pointOf(spotNode) : view.player;
@@ -841,6 +844,7 @@ struct Autoplayer::Impl {
                 pending.push_back({shot->second, view.clockMs + flightMs + 150, shot->first,
                                    livesOf(view, shot->second), view.player});
                 hideUntilMs = view.clockMs + flightMs + COVER_AFTER_SHOT_MS;
+                hideAfterShotAt = shot->second;
                 replanFrame = frame;
             }
         }
