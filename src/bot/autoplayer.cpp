@@ -218,7 +218,7 @@ bool shellIsThreat(const SeenShell& shell, Vec at, const Blockers& walls) {
 }
 
 float dodgeClearance(const NavGrid& grid, const std::vector<SeenShell>& shells, Vec at, Vec dir,
-                     double heading) {
+                     double heading, double afterS) {
     // The hull turns at its rate and drives at half speed until it faces the way; it stops where the
     // ground ends (a wall, a prop).
     const double turnS = dir.x == 0 && dir.y == 0
@@ -237,21 +237,35 @@ float dodgeClearance(const NavGrid& grid, const std::vector<SeenShell>& shells, 
             if (t >= s.fromS)
                 clearance = std::min(clearance, length(s.pos + s.velocity * static_cast<float>(t) - tank));
     }
+    // Then the tank is taken to stand where the way took it while each shell flies on: a way that
+    // only keeps ahead of a shell along its line is caught up with, the sooner the faster it flies.
+    if (afterS <= 0) return clearance;
+    constexpr float after = DODGE_HORIZON_S;
+    const auto until = static_cast<float>(DODGE_HORIZON_S + afterS);
+    for (const SeenShell& s : shells) {
+        const float speed2 = dot(s.velocity, s.velocity);
+        const float from = std::max(s.fromS, after);
+        if (speed2 <= 0 || from > until) continue;
+        const float t = std::clamp(dot(tank - s.pos, s.velocity) / speed2, from, until);
+        clearance = std::min(clearance, length(s.pos + s.velocity * t - tank));
+    }
     return clearance;
 }
 
-Vec dodgeDirection(const NavGrid& grid, const std::vector<SeenShell>& shells, Vec at, double heading) {
+Vec dodgeDirection(const NavGrid& grid, const std::vector<SeenShell>& shells, Vec at, double heading,
+                   double afterS) {
     // Of the ways over free ground (and standing still), the one that keeps farthest from every shell
     // on its way; among those nearly as good, the one the hull needs least turning for.
     Vec best{};
-    float bestScore = dodgeClearance(grid, shells, at, best, heading);
+    float bestScore = dodgeClearance(grid, shells, at, best, heading, afterS);
     for (int a = 0; a < 24; ++a) {
         const Vec dir = headingVector(a * 15.0);
         bool free = true;
         for (float step : {10.0f, 20.0f, 30.0f}) free = free && grid.isFree(grid.nodeAt(at + dir * step));
         if (!free) continue;
         const float turn = static_cast<float>(std::fabs(std::remainder(a * 15.0 - heading, 360.0)));
-        const float score = std::min(dodgeClearance(grid, shells, at, dir, heading), 45.0f) - turn / 60;
+        const float score =
+            std::min(dodgeClearance(grid, shells, at, dir, heading, afterS), 45.0f) - turn / 60;
         if (score > bestScore) {
             bestScore = score;
             best = dir;
@@ -293,6 +307,7 @@ struct Autoplayer::Impl {
     // for the shells it has aimed at the tank (bot/return_fire.h).
     std::set<int> missedTargets;
     double hideUntilMs = 0;
+    int hideAfterShotAt = -1;  // the enemy the last shot was fired at
     std::vector<Vec> route;
     bool backToPartner = false;  ///< player 2 is driving back to player 1
     long replanFrame = 0;
@@ -335,6 +350,11 @@ struct Autoplayer::Impl {
           pad(a.engine.input(), padSlot.value_or(0)),
           human(asHuman) {}
 
+    // Human mode keeps the footwork and plan rules its difficulty figures were measured with: a
+    // dodge's end is not checked against the shells flying on, a plan's time stops while its
+    // shells fly, the hide after a shot keeps the plan before, and a given-up spot still fires.
+    double dodgeAfterS() const { return human ? 0 : DODGE_AFTER_S; }
+
     void startLevel(const WorldView& view) {
         const world::LevelPlan& plan = level.session->world.plan;
         walls = wallBoxes(plan);
@@ -350,6 +370,7 @@ struct Autoplayer::Impl {
         backToPartner = false;
         nextFireMs = 0;
         hideUntilMs = 0;
+        hideAfterShotAt = -1;
         replanFrame = 0;
         firingGoal = -1;
         planTarget = -1;
@@ -445,9 +466,10 @@ struct Autoplayer::Impl {
         }
         std::optional<std::pair<ShotPlan, int>> bounced;
         for (const SeenEnemy& e : view.enemies) {
-            // Off the screen first: the lead is the dear part.
+            // Off the screen first: the lead is the dear part. Not from a spot given up for it.
             if (pendingAt(e.index) >= e.lives || !inside(seenBox, e.pos, -5) ||
-                watch.targetSetAside(e.index, view.clockMs))
+                watch.targetSetAside(e.index, view.clockMs) ||
+                (!human && watch.spotGivenUp(e.index, view.player, view.clockMs)))
                 continue;
             const std::optional<Vec> aimAt = leadPoint(patrol(e), view.player, enemyRadius(e) - 3);
             if (!aimAt || !inside(seenBox, *aimAt, -5)) continue;
@@ -510,8 +532,10 @@ struct Autoplayer::Impl {
         const int previousTarget = planTarget;
         planTarget = -1;
         planGoal = pickGoal(view, grid, field, blockers);
-        // Hiding after a shot is part of the plan the shot was for.
-        if (view.clockMs < hideUntilMs && planTarget < 0 && !view.exitOpen) planTarget = previousTarget;
+        // Hiding after a shot is part of a plan against the enemy it was fired at: shots fired again
+        // and again from the same cover at an enemy they miss add up to a plan that stalls.
+        if (view.clockMs < hideUntilMs && planTarget < 0 && !view.exitOpen)
+            planTarget = human ? previousTarget : hideAfterShotAt;
         return planGoal;
     }
 
@@ -756,18 +780,18 @@ struct Autoplayer::Impl {
         if (!threats.empty()) {
             // Keep to one way once chosen while it still keeps clear: turning back and forth gets nowhere.
             if (frame > dodgeUntil || !grid.isFree(grid.nodeAt(view.player + dodgeDir * 12)) ||
-                dodgeClearance(grid, threats, view.player, dodgeDir, view.playerHeading) < 28)
-                dodgeDir = dodgeDirection(grid, threats, view.player, view.playerHeading);
+                dodgeClearance(grid, threats, view.player, dodgeDir, view.playerHeading, dodgeAfterS()) < 28)
+                dodgeDir = dodgeDirection(grid, threats, view.player, view.playerHeading, dodgeAfterS());
             dodgeUntil = frame + 8;
             drive = dodgeDir;
             deflection = dodgeDir.x != 0 || dodgeDir.y != 0 ? 1.0f : 0.0f;
             if (deflection == 0) drive = headingVector(view.playerHeading);
         }
 
-        // Time at the plan's spot, stepping aside from its shells or hiding after its shots counts
-        // toward giving the plan up; the drive there and the flights of its shells do not.
-        const bool atPlan = pending.empty() && (!threats.empty() || view.clockMs < hideUntilMs ||
-                                                route.size() <= NEAR_GOAL_POINTS);
+        // Time at the plan's spot, stepping aside from its shells or hiding after its shots (while
+        // they fly too) counts toward giving the plan up; the drive there does not.
+        const bool atPlan = (!human || pending.empty()) && (!threats.empty() || view.clockMs < hideUntilMs ||
+                                                            route.size() <= NEAR_GOAL_POINTS);
         // Hiding, the plan's spot is the firing spot it hides from.
         const int spotNode = firingGoal >= 0 && firingTarget == planTarget ? firingGoal : planGoal;
         const Vec planSpot = spotNode >= 0 ? grid.pointOf(spotNode) : view.player;
@@ -863,6 +887,7 @@ struct Autoplayer::Impl {
                 pending.push_back({shot->second, view.clockMs + flightMs + 150, shot->first,
                                    livesOf(view, shot->second), view.player});
                 hideUntilMs = view.clockMs + flightMs + COVER_AFTER_SHOT_MS;
+                hideAfterShotAt = shot->second;
                 replanFrame = frame;
             }
         }

@@ -64,14 +64,21 @@ bool shellThreatens(const SeenShell& shell, Vec at, float reach, double horizonM
 /// shell) before one of `walls` stops it. The player's own shells count once they have bounced.
 bool shellIsThreat(const SeenShell& shell, Vec at, const Blockers& walls);
 
+/// How long after a dodge's drive its end point is checked against the shells flying on, seconds: a
+/// way that only keeps ahead of a shell along its line is caught up with, the sooner the faster it
+/// flies.
+inline constexpr double DODGE_AFTER_S = 1.5;
+
 /// The way to drive (a unit vector, or zero to stand) that keeps a tank at `at`, hull at `heading`
 /// degrees, farthest from every one of `shells` over the next moments, over free lattice points.
-Vec dodgeDirection(const NavGrid& grid, const std::vector<SeenShell>& shells, Vec at, double heading);
+Vec dodgeDirection(const NavGrid& grid, const std::vector<SeenShell>& shells, Vec at, double heading,
+                   double afterS = DODGE_AFTER_S);
 
 /// The nearest any of `shells` comes to a tank driving from `at` in `dir` (zero: standing) over the
-/// next moments, stopping where `grid` has no free ground, content pixels centre to centre.
+/// next moments, stopping where `grid` has no free ground, and then standing there for `afterS`
+/// seconds more; content pixels centre to centre.
 float dodgeClearance(const NavGrid& grid, const std::vector<SeenShell>& shells, Vec at, Vec dir,
-                     double heading);
+                     double heading, double afterS = DODGE_AFTER_S);
 
 class Autoplayer {
   public:

@@ -63,7 +63,7 @@ std::vector<SeenShell> ReturnFire::aimedShells(const SeenEnemy& e, double nowMs,
     // Shells that leave later are aimed when the player has had time to move on.
     const double lastMs = std::min(nowMs + horizonS * 1000, nowMs + sweep);
     const auto seenSpeed = speeds_.find(e.index);
-    const float speed = seenSpeed != speeds_.end() ? seenSpeed->second : type.bullet.speed;
+    const float speed = seenSpeed != speeds_.end() ? seenSpeed->second : e.shellSpeed;
     const auto fired = firedMs_.find(e.index);
     double first = nowMs;
     double step = engine::FRAME_MS;

@@ -116,6 +116,7 @@ WorldView readWorld(const app::App& app, const combat::LevelCombat* level, int t
         e.heavy = tank->settings.type >= 3;
         e.patrols = tank->settings.patrols;
         e.stopped = tank->stopMoving;
+        e.shellSpeed = combat::firedShell(app, *tank).speed;
         if (e.patrols) {
             for (const auto& loc : tank->locs) e.route.push_back({loc.x, loc.y});
             e.routeTarget = tank->targetIndex - 1;

@@ -60,6 +60,7 @@ struct SeenEnemy {
     bool heavy = false;
     bool patrols = false;
     bool stopped = false;  ///< hit once: stands for good
+    float shellSpeed = 0;  ///< of the shells it fires, content pixels per second
     /// A patroller's waypoints in driving order and the index of the one it is heading for: what a
     /// player learns by watching the patrol.
     std::vector<Vec> route;

@@ -217,10 +217,8 @@ void fire(app::App& app, EnemyTank& tank) {
     auto group = tank.dispGroup.lock();
     if (!group) return;
     app::playSfx(app, app.audio.enemyFireSfx);
-    BulletSpec shell = tank.bullet;
-    shell.speed = shell.speed * app.flags.FLAG_ENEMY_SHELL_SPEED_PERCENT / 100;
     newBullet(app, *group, tank.x, tank.y, tank.rotation + tank.turret->rotation, "tankAI", tank.tankNum,
-              shell);
+              firedShell(app, tank));
 }
 
 std::shared_ptr<engine::Image> tankImage(const char* file, float w, float h, float x, float y) {
@@ -231,6 +229,12 @@ std::shared_ptr<engine::Image> tankImage(const char* file, float w, float h, flo
 }
 
 }  // namespace
+
+BulletSpec firedShell(const app::App& app, const EnemyTank& tank) {
+    BulletSpec shell = tank.bullet;
+    shell.speed = shell.speed * app.flags.FLAG_ENEMY_SHELL_SPEED_PERCENT / 100;
+    return shell;
+}
 
 const EnemyType& enemyType(int tankType) {
     return tankType >= 1 && tankType <= 4 ? TYPES[tankType - 1] : TYPES[0];

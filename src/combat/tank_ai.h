@@ -91,6 +91,10 @@ struct WaypointSensor : engine::RectShape {
     std::optional<int> parentTankNum;  ///< the owner's tankNum
 };
 
+/// The shell `tank` fires, as it leaves the barrel: its type's shell at the speed the build's
+/// flags give enemy shells.
+BulletSpec firedShell(const app::App& app, const EnemyTank& tank);
+
 /// Builds an enemy of `level` (appended to its enemies) with its waypoint sensors and its two repeating
 /// timers (recorded in game.levelTimers); a patroller starts turning toward waypoint 2.
 std::shared_ptr<EnemyTank> newTank(app::App& app, LevelCombat& level, const EnemyTankOptions& options);

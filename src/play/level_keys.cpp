@@ -83,20 +83,35 @@ void keyMenu(LevelSession& session) {
     }
 }
 
+namespace {
+
+engine::ListenerId listenForKeys(LevelSession& session) {
+    std::weak_ptr<LevelSession> weak = session.weak_from_this();
+    return session.app.engine.input().addKeyListener([weak](const engine::KeyEvent& e) {
+        if (auto s = weak.lock()) return onKeyEvent(*s, e);
+        return true;
+    });
+}
+
+}  // namespace
+
 void installKeyHandling(LevelSession& session) {
     engine::Engine& engine = session.app.engine;
     session.backKeyPending = false;
     session.menuKeyPending = false;
     session.pauseTogglePending = false;
     session.focusLossPending = false;
+    session.keyListener = listenForKeys(session);
     std::weak_ptr<LevelSession> weak = session.weak_from_this();
-    session.keyListener = engine.input().addKeyListener([weak](const engine::KeyEvent& e) {
-        if (auto s = weak.lock()) return onKeyEvent(*s, e);
-        return true;
-    });
     session.windowListener = engine.input().addWindowListener([weak](const engine::WindowEvent& e) {
         if (auto s = weak.lock()) onWindowEvent(*s, e);
     });
+}
+
+void keepKeyHandlingLast(LevelSession& session) {
+    if (!session.keyListener) return;
+    session.app.engine.input().removeKeyListener(session.keyListener);
+    session.keyListener = listenForKeys(session);
 }
 
 void removeKeyHandling(LevelSession& session) {

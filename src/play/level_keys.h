@@ -36,6 +36,9 @@ void keyMenu(LevelSession& session);
 /// Registers the key and window listeners; every pending flag starts false. keyBack and keyMenu run
 /// in the level's frame (updateLevel).
 void installKeyHandling(LevelSession& session);
+/// Moves the key listener behind every key listener registered since (it takes every key): a
+/// player's controls installed mid-level see their keys first. Pending flags stay as they are.
+void keepKeyHandlingLast(LevelSession& session);
 /// Removes them all; safe twice.
 void removeKeyHandling(LevelSession& session);
 

@@ -10,6 +10,7 @@
 #include "app/sound.h"
 #include "combat/tank.h"
 #include "play/desktop_controls.h"
+#include "play/level_keys.h"
 #include "play/level_phase.h"
 #include "play/level_session.h"
 #include "screens/popup_menu.h"
@@ -30,6 +31,7 @@ void addPartner(LevelSession& session) {
     if (combat.player && combat.player->hull) combat.player->hull->file = combat::NUMBERED_HULL_IMAGE;
     tank->unhurtUntilMs = app.engine.now() + combat::PARTNER_ARRIVAL_MS;
     session.secondPlayer.controls = installDesktopControls(app, 1);
+    keepKeyHandlingLast(session);
     // Seated as the computer ("Play with the computer", or it took over before): it drives.
     session.secondPlayer.computerDrives = app.players[1].pad == app::COMPUTER_PARTNER_PAD;
 }

@@ -358,6 +358,23 @@ TEST(BotFootwork, ADodgeTowardAWallEndsAtTheWall) {
     EXPECT_GT(dir.y, 0.5f);
 }
 
+// A shell coming up behind the tank along its line, faster than the tank drives: driving on ahead
+// keeps it clear only for a while, so the dodge steps off the line, at any speed.
+TEST(BotFootwork, ADodgeStepsOffTheLineOfAShellFromBehind) {
+    bot::NavGrid grid(480, 320);
+    const bot::Vec tank{240, 280};
+    for (float speed : {100.0f, 115.0f, 140.0f, 200.0f}) {
+        SCOPED_TRACE(testing::Message() << speed << " px/s");
+        bot::SeenShell shell;
+        shell.pos = {240, 280 + 130};
+        shell.velocity = {0, -speed};
+        EXPECT_LT(bot::dodgeClearance(grid, {shell}, tank, {0, -1}, 0), 20);
+        const bot::Vec dir = bot::dodgeDirection(grid, {shell}, tank, 0);
+        EXPECT_GT(std::fabs(dir.x), 0.25f) << "(" << dir.x << ", " << dir.y << ")";
+        EXPECT_GT(bot::dodgeClearance(grid, {shell}, tank, dir, 0), 30);
+    }
+}
+
 TEST(BotFootwork, SteppingAsideFromAShellFiredAtTheTankKeepsItsLives) {
     struct Case {
         bool dodging;
@@ -411,6 +428,8 @@ TEST(BotSight, AnEnemyShellIsSeenAtTheSpeedItFlies) {
         a.framesUntil([&] { return !bot::readWorld(a.app, &a.combat).shells.empty(); }, 200);
         a.frames(1);
         const bot::WorldView before = bot::readWorld(a.app, &a.combat);
+        ASSERT_EQ(before.enemies.size(), 1u);
+        EXPECT_NEAR(before.enemies.front().shellSpeed, c.speed, 0.01f);
         ASSERT_EQ(before.shells.size(), 1u);
         const bot::SeenShell& seen = before.shells.front();
         EXPECT_FALSE(seen.mine);

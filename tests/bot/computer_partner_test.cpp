@@ -63,7 +63,7 @@ TEST(ComputerPartner, ADisconnectedPadPausesAndTheComputerDrivesTheLevelToItsEnd
     EXPECT_EQ(run.result()->outcome, bot::Outcome::won);
     EXPECT_TRUE(computer.driving());
     EXPECT_GT(std::hypot(partner->x - x, partner->y - y), 20) << "the computer drove the partner's tank";
-    EXPECT_GE(partner->shellsFired, shotsBefore);
+    EXPECT_GT(partner->shellsFired, shotsBefore) << "the computer fired the partner's shells";
 }
 
 TEST(ComputerPartner, ContinueAloneTakesThePartnersTankOutAndReconnectWaitsForAPad) {

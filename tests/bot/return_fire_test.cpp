@@ -19,6 +19,7 @@ bot::SeenEnemy sentry(int index, int tankType, bot::Vec pos) {
     e.heavy = tankType >= 3;
     e.patrols = tankType == 2 || tankType == 4;
     e.pos = pos;
+    e.shellSpeed = e.heavy ? 140 : 100;
     return e;
 }
 
@@ -65,16 +66,17 @@ TEST(ReturnFire, ASentrySeenFiringFiresAgainAtItsPeriodWhereTheTankStoodASweepBe
 TEST(ReturnFire, ASentryNotSeenFiringMayFireAtAnyFrameAndAPatrollerIsNotForecast) {
     bot::ReturnFire fire;
     fire.reset();
-    const std::vector<bot::SeenEnemy> enemies{sentry(0, 1, {300, 100}), sentry(1, 3, {100, 400}),
-                                              sentry(2, 2, {300, 300})};
+    std::vector<bot::SeenEnemy> enemies{sentry(0, 1, {300, 100}), sentry(1, 3, {100, 400}),
+                                        sentry(2, 2, {300, 300})};
+    enemies[1].shellSpeed = 161;  // its shells made faster
     const bot::WorldView now = watchUpTo(fire, 63, enemies);
     // The heavy sentry sweeps for 1990 ms: a shell at every frame for as long, each aimed at where the
-    // tank stood 1990 ms before it leaves, at a heavy shell's speed.
+    // tank stood 1990 ms before it leaves, at the speed its shells fly at.
     const auto shells = fire.aimedShells(enemies[1], now.clockMs, 3);
     EXPECT_NEAR(static_cast<double>(shells.size()), 1990 / FRAME_MS, 1.5);
     for (const bot::SeenShell& s : shells) {
         EXPECT_TRUE(s.heavy);
-        EXPECT_NEAR(bot::length(s.velocity), 140, 1e-2);
+        EXPECT_NEAR(bot::length(s.velocity), 161, 1e-2);
         EXPECT_NEAR(s.velocity.x, 0, 1e-2);  // up at the tank at (100, 100) or (100, 200)
     }
     EXPECT_TRUE(fire.aimedShells(enemies[2], now.clockMs, 3).empty());

@@ -69,6 +69,34 @@ TEST_F(TwoInLevel, RightCtrlSeatsPlayer2WithBannerAndABlinkingUnhurtTank) {
     EXPECT_NEAR(rig.tank()->x, p1x, 1);
 }
 
+// Player 2's fire, the right half's Right Ctrl or its pad's A, fires player 2's tank: its controls,
+// installed when it joins, came after the level's own key handling, which takes every key.
+TEST(SecondPlayerInLevel, Player2sFireButtonFiresPlayer2sTank) {
+    for (const bool byPad : {false, true}) {
+        SCOPED_TRACE(byPad ? "pad 1's Start and A" : "Right Ctrl");
+        LevelRig rig;
+        auto press = [&](const char* key, const char* button) {
+            if (byPad) {
+                rig.engine().input().queuePadButton(button, engine::KeyPhase::Down, 1);
+                rig.engine().input().queuePadButton(button, engine::KeyPhase::Up, 1);
+            } else {
+                rig.key(key);
+            }
+            rig.frames(1);
+        };
+        rig.enterLevel(1, 2);
+        rig.runMs(500);
+        press(app::JOIN_KEY, "start");
+        const auto partner = rig.session().combat.partner;
+        ASSERT_TRUE(partner);
+        rig.runMs(combat::PARTNER_ARRIVAL_MS);
+        const int player1Shots = rig.tank()->shellsFired;
+        press("Right Ctrl", "a");
+        EXPECT_EQ(partner->shellsFired, 1);
+        EXPECT_EQ(rig.tank()->shellsFired, player1Shots);
+    }
+}
+
 TEST_F(TwoInLevel, TheLevelFailsOnlyOnceBothTanksAreOut) {
     destroy(*rig.tank());
     rig.runMs(2000);
