@@ -97,6 +97,29 @@ TEST(SecondPlayerInLevel, Player2sFireButtonFiresPlayer2sTank) {
     }
 }
 
+// Seated before the level (joined in a chooser), player 2's fire fires its own tank too.
+TEST(SecondPlayerInLevel, Player2SeatedBeforeTheLevelFiresWithItsButton) {
+    for (const bool byPad : {false, true}) {
+        SCOPED_TRACE(byPad ? "pad 1's A" : "Right Ctrl");
+        LevelRig rig;
+        app::seatSecondPlayer(rig.app().players, {!byPad, byPad ? 1 : 0}, rig.app().secondPlayerBindings);
+        rig.enterLevel(1, 2);
+        rig.runMs(500 + combat::PARTNER_ARRIVAL_MS);
+        const auto partner = rig.session().combat.partner;
+        ASSERT_TRUE(partner);
+        const int player1Shots = rig.tank()->shellsFired;
+        if (byPad) {
+            rig.engine().input().queuePadButton("a", engine::KeyPhase::Down, 1);
+            rig.engine().input().queuePadButton("a", engine::KeyPhase::Up, 1);
+        } else {
+            rig.key("Right Ctrl");
+        }
+        rig.frames(1);
+        EXPECT_EQ(partner->shellsFired, 1);
+        EXPECT_EQ(rig.tank()->shellsFired, player1Shots);
+    }
+}
+
 TEST_F(TwoInLevel, TheLevelFailsOnlyOnceBothTanksAreOut) {
     destroy(*rig.tank());
     rig.runMs(2000);
