@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""The newcomer check: its reading of the HUD's life icons from a PNG."""
+"""The newcomer check: its reading of the HUD's life icons from a PNG, and pack 1 level 1 played by
+the game (its path the first argument) with the naive drives that must cost a newcomer no life: no
+input, the joystick held toward the enemy, and taps at the enemy from the start."""
 
 import os
 import struct
@@ -10,6 +12,9 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import newcomer_check as check  # noqa: E402
+
+GAME = None
+
 
 def write_png(path, width, height, pixel):
     """An 8-bit RGB PNG whose rows use every filter kind in turn, so each is undone."""
@@ -54,5 +59,15 @@ class LifeIcons(unittest.TestCase):
                 self.assertEqual(check.lives_shown(path), lit)
 
 
+@unittest.skipUnless(len(sys.argv) > 1, "needs the game's path")
+class FirstLevel(unittest.TestCase):
+    def test_naive_drives_cost_no_life_in_the_first_twenty_seconds(self):
+        for drive in ("still", "forward", "tapper"):
+            result = check.run(GAME, 1, 1, drive, 0, 20)
+            self.assertEqual(result["lost"], 0, drive)
+
+
 if __name__ == "__main__":
+    if len(sys.argv) > 1:
+        GAME = sys.argv.pop(1)
     unittest.main()

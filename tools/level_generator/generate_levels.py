@@ -1024,7 +1024,11 @@ class Level:
         return '\n'.join(lines) + '\n'
 
 def first_level():
-    """Pack 1, level 1: the closed border, its opening on the right, one inner wall two cells thick."""
+    """Pack 1, level 1: the closed border, its opening on the right, and one inner wall two cells thick
+    hanging from the top border to row 19, so the two halves meet only through the bottom third. The
+    sentry stands in the far top corner: a newcomer who drives at it meets the wall and slides into the
+    top corner out of its sight, one who fires at it through the wall has the shell glance off upwards,
+    and one who comes round the wall's foot is seen 200 px and more away (see the notes' newcomer check)."""
     lv = Level(1, P1[0], random.Random(1))
     W, H = 48, 32
     r = 15
@@ -1032,10 +1036,10 @@ def first_level():
         lv.cells[r + k][W - 1] = ' '
     lv.cells[r][W - 1] = 'd'
     lv.door = (r, W - 1)
-    lv.add_block(6, 23, 19, 2)
+    lv.add_block(1, 23, 19, 2)
     lv.cells[15][8] = 'p'; lv.player = (80, 150)
-    lv.cells[12][36] = 'e'
-    lv.enemies = [{'id': None, 'kind': 'e', 'type': 1, 'locs': [(360, 120)]}]
+    lv.cells[6][42] = 'e'
+    lv.enemies = [{'id': None, 'kind': 'e', 'type': 1, 'locs': [(420, 60)]}]
     lv.types = {}
     assert lv.wall_count() == 189
     return lv
