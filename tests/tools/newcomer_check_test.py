@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""The newcomer check: its reading of the HUD's life icons from a PNG, and pack 1 level 1 played by
-the game (its path the first argument) with the naive drives that must cost a newcomer no life: no
-input, the joystick held toward the enemy, and taps at the enemy from the start."""
+"""The newcomer check: its reading of the HUD's life icons from a PNG, and the first level of each
+pack played by the game (its path the first argument) with the naive drives that must cost a
+newcomer no life: no input, the joystick held toward the nearest enemy, and taps at it from the
+start."""
 
 import os
 import struct
@@ -60,11 +61,12 @@ class LifeIcons(unittest.TestCase):
 
 
 @unittest.skipUnless(len(sys.argv) > 1, "needs the game's path")
-class FirstLevel(unittest.TestCase):
+class FirstLevels(unittest.TestCase):
     def test_naive_drives_cost_no_life_in_the_first_twenty_seconds(self):
-        for drive in ("still", "forward", "tapper"):
-            result = check.run(GAME, 1, 1, drive, 0, 20)
-            self.assertEqual(result["lost"], 0, drive)
+        for pack in (1, 2):
+            for drive in ("still", "forward", "tapper"):
+                result = check.run(GAME, pack, 1, drive, 0, 20)
+                self.assertEqual(result["lost"], 0, f"{pack}-1 {drive}")
 
 
 if __name__ == "__main__":
