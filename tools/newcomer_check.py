@@ -168,7 +168,9 @@ def run(game, pack, num, drive, seed, seconds, level_file=None):
         timeline = [(f, lives_shown(os.path.join(work, f"s{f}.png"))) for f in shots]
     first_hit = next(((f - LEVEL_FRAME) / FPS for f, lives in timeline if lives < LIVES), None)
     died = next(((f - LEVEL_FRAME) / FPS for f, lives in timeline if lives == 0), None)
-    return {"lost": LIVES - timeline[-1][1], "firstHit": first_hit, "alive": died if died is not None else seconds}
+    # Every life that went counts, also one a health kit gave back.
+    lost = sum(max(0, a[1] - b[1]) for a, b in zip([(LEVEL_FRAME, LIVES)] + timeline, timeline))
+    return {"lost": lost, "firstHit": first_hit, "alive": died if died is not None else seconds}
 
 
 def main():
