@@ -71,9 +71,8 @@ TEST(ShippedLevels, FirstLevelIsTheOneInnerWallArena) {
     LevelPlan plan = planLevel(*desc, 1, 1, console);
     EXPECT_EQ(plan.wallCells, 189);
     ASSERT_EQ(plan.wallPieces.size(), 6u);
-    // Top border, left border below it, the inner wall hanging from the top border down to row 19 (the
-    // halves meet below it), right border above the opening, right border below it, rest of the bottom
-    // border.
+    // Top border, left border below it, the inner wall hanging 19 cells from the top border (the halves
+    // meet below it), right border above the opening, right border below it, rest of the bottom border.
     EXPECT_FLOAT_EQ(plan.wallPieces[0].width, 480);
     EXPECT_FLOAT_EQ(plan.wallPieces[1].height, 310);
     EXPECT_FLOAT_EQ(plan.wallPieces[2].left, 230);
