@@ -134,8 +134,12 @@ double bestsAndBonuses(const std::map<std::string, std::string>& rows) {
     return sum + 10000 * (std::atof(rows.at("max_level_unlocked").c_str()) - 1);
 }
 
-std::vector<std::string> autoplay(const std::string& seed, const std::string& folder) {
-    return {"--headless", "--autoplay", "1", "1", "--seed", seed, "--data-dir", folder};
+// The two games: the automatic player, and its human mode, which wins level 1 more slowly (the
+// normal player plays that level alike with every seed).
+std::vector<std::string> autoplay(const std::string& player, const std::string& folder) {
+    std::vector<std::string> args{"--headless", "--autoplay", "1", "1", "--seed", "1", "--data-dir", folder};
+    if (player == "human") args.push_back("--human");
+    return args;
 }
 
 testing_support::CommandResult runGame(const std::vector<std::string>& args) {
@@ -149,19 +153,20 @@ testing_support::CommandResult runGame(const std::vector<std::string>& args) {
 // order the stored best is the higher, level 2 is open and its bonus counted once, and the global
 // score is the stored bests plus the stored unlocks' bonuses.
 TEST(TwoGamesOnOneFolder, BothWinLevelOneAndTheStoreKeepsTheHigherBestAndOneBonus) {
-    std::map<std::string, std::string> alone;  // each seed's best when it plays alone
-    for (const std::string seed : {"1", "2"}) {
+    std::map<std::string, std::string> alone;  // each game's best when it plays alone
+    for (const std::string player : {"normal", "human"}) {
         TempDir docs;
         seedStore(docs.str());
-        const auto r = runGame(autoplay(seed, docs.str()));
+        const auto r = runGame(autoplay(player, docs.str()));
         ASSERT_EQ(r.status, 0) << r.output;
-        alone[seed] = rowsOf(docs.str() + "/data.db")["level_score_1"];
+        alone[player] = rowsOf(docs.str() + "/data.db")["level_score_1"];
     }
-    ASSERT_NE(alone["1"], alone["2"]);
-    const std::string higher = std::atof(alone["1"].c_str()) > std::atof(alone["2"].c_str()) ? "1" : "2";
+    ASSERT_NE(alone["normal"], alone["human"]);
+    const std::string higher =
+        std::atof(alone["normal"].c_str()) > std::atof(alone["human"].c_str()) ? "normal" : "human";
 
-    for (const auto& [first, second] : {std::pair{"1", "2"}, std::pair{"2", "1"}}) {
-        SCOPED_TRACE(std::string("seed ") + first + " saves first, seed " + second + " second");
+    for (const auto& [first, second] : {std::pair{"normal", "human"}, std::pair{"human", "normal"}}) {
+        SCOPED_TRACE(std::string(first) + " saves first, " + second + " second");
         bool played = false;
         for (int attempt = 0; attempt < 5 && !played; ++attempt) {
             TempDir docs;

@@ -71,11 +71,15 @@ TEST(ShippedLevels, FirstLevelIsTheOneInnerWallArena) {
     LevelPlan plan = planLevel(*desc, 1, 1, console);
     EXPECT_EQ(plan.wallCells, 189);
     ASSERT_EQ(plan.wallPieces.size(), 6u);
-    // Top border, left border below it, right border above the opening, inner wall, right border below the
-    // opening, rest of the bottom border.
+    // Top border, left border below it, the inner wall hanging 19 cells from the top border (the halves
+    // meet below it), right border above the opening, right border below it, rest of the bottom border.
     EXPECT_FLOAT_EQ(plan.wallPieces[0].width, 480);
     EXPECT_FLOAT_EQ(plan.wallPieces[1].height, 310);
-    EXPECT_FLOAT_EQ(plan.wallPieces[3].width, 20);
+    EXPECT_FLOAT_EQ(plan.wallPieces[2].left, 230);
+    EXPECT_FLOAT_EQ(plan.wallPieces[2].top, 10);
+    EXPECT_FLOAT_EQ(plan.wallPieces[2].width, 20);
+    EXPECT_FLOAT_EQ(plan.wallPieces[2].height, 190);
+    EXPECT_FLOAT_EQ(plan.wallPieces[3].height, 120);
     EXPECT_FLOAT_EQ(plan.wallPieces[5].width, 460);
     ASSERT_EQ(plan.doors.size(), 1u);
     EXPECT_EQ(plan.doors[0].side, "right");

@@ -21,7 +21,7 @@ level's intent is kept. The shipped levels were written with --choose 6, startin
 whose patrols ran into each other were later written again with both checkers (their route enemies keep
 their types), and the others left as they were. Pack 1 level 23 and pack 2 level 4, for which no seed came
 through in reasonable time, kept their layouts and had two waypoints each moved by hand. Pack 1 level 1 is
-made by hand and never rewritten.
+made by hand (first_level) and never rewritten.
 
 Difficulty through each pack, as tools/difficulty_report.py measures it (the automatic player in human
 mode, seeds 1 to 120; mean lives lost, a lost run counting as all three). Before the hand re-layouts below:
@@ -135,6 +135,46 @@ the draws fall below it. Each half of the seeds alone: pack 1 +0.81 and +0.87, p
 The moves were chosen on seeds 1 to 60, so the figures above flatter them a little; on fresh seeds 2-10 (0.30) is level with 2-7 (0.28) and 2-9
 (0.25) within the noise. Still off a rising curve: 1-19 and 1-22 above 1-20, 1-21 and 1-23; 2-8 above
 2-9 and 2-10.
+
+The first level of each pack, for a newcomer. A person lost all three lives of 1-1 in about six seconds
+while the human mode never loses one there: it fires, dodges and takes cover, and a first-timer does
+none of that. tools/newcomer_check.py plays a level headless on scripts of naive play written from the
+level's own figures, 20 s each, and reads the HUD's life icons every 0.2 s: no input at all; the joystick
+held toward the nearest enemy from the start, never firing ("forward"); a wander, the joystick pointed a
+new random way every 1 to 2 s, never firing (24 seeds); taps at the nearest enemy once a second from the
+start ("tapper"). Before:
+- 1-1: forward slid up the free-standing inner wall, came round its top end 150 px from the sentry and
+  was hit three times: dead at 11.0 s. Wanders 0.54 lives a run, 1 of 24
+  dead. No input and tapper lost nothing (the tapper's shell glances off the wall past the tank).
+- 2-1: forward slid along the partition to its only gap and met the heavy patroller waiting below it:
+  one heavy shell, all three lives at 8.0 s. Wanders 0.25 lives a run, 2 of 24 dead (each at once).
+Re-laid by hand, every catalogue figure kept (wall cells moved, never added or removed):
+- 1-1: the inner wall's 38 cells hang from the top border down to row 20 (columns 24-25), so the two
+  halves meet only through the bottom third, and the sentry stands in the far top corner (row 7, column
+  43; was row 13, column 37). Driving at it ends where the wall meets the top border, out of its sight;
+  a shot at it through the wall glances off upwards; a tank that comes round the wall's foot is seen 200 px
+  and more away, where its shells (100 px/s) can be driven out of.
+- 2-1: a 2 x 2 stub on the partition's upper face (rows 15-16, columns 31-32), paid for with four filler
+  cells of the lower room's left border, where the slide along the partition stops, in the start room;
+  route enemies 1 and 2 swap routes, so the heavy patroller (enemy 1, type 4) patrols the lower room's far
+  left (column 6, rows 21-29), met across the room, and the light one the beat below the gap, whose
+  shells take one life each and can be backed out of.
+After: 1-1 forward 0 lives, wanders 0.25 lives a run, 0 of 24 dead; 2-1 forward 0, wanders 0.04, 0 of
+24 dead; no input and tapper 0 on both. The test newcomer_check holds no input, forward and tapper at no
+life lost on both levels. Of the twenty layouts of 1-1 tried (a wall with lips at both ends
+toward the start, the wall further left, the sentry elsewhere), a wall further left let the sentry see
+more of the arena (wanders 0.9 to 1.3 lives), and lips kept forward in cover but not wanders (0.4 to 0.9).
+The price: the way round is longer; the normal player wins 1-1 in 11.4 s (10.3 s before) against 7 s.
+In human mode (seeds 1 to 120, main's automatic player of this date, one build; before and after on the
+same build with only the two level files swapped): 1-1 0.00 -> 0.00 lives lost (time against target 1.72
+-> 2.46), 2-1 0.05 -> 0.00 (2 runs of 120 lost -> none; 3.45 -> 3.27); every other level the same to the
+hundredth. Pack 1 +0.84 -> +0.84, last level 2nd of 24; pack 2 +0.81 -> +0.86, last level 2nd of 10.
+Resampled as in the second pass (300 draws of the 120 seeds, the same draws for both): pack 1 +0.78 to
++0.87, 87 % of draws at +0.8 or more, before and after; pack 2 +0.69 to +0.89 before (53 % of draws at
++0.8 or more), +0.77 to +0.91 after (89 %), a change of +0.00 to +0.14. Still off a rising curve: 1-19
+and 1-22 above their neighbours, 2-8 (0.46) above 2-9 (0.25) and 2-10 (0.34). 2-8 with one of its three
+heavy patrollers made light (route enemy 3, 5 or 11 of type 2; played as one's own level, seeds 1 to 120)
+lost 0.46, 0.38 and 0.42, within the noise, so 2-8 was left as it is; no re-lay of 1-19, 1-22 or 2-8 was tried beyond that.
 """
 import math, random, sys, os
 
@@ -1024,7 +1064,11 @@ class Level:
         return '\n'.join(lines) + '\n'
 
 def first_level():
-    """Pack 1, level 1: the closed border, its opening on the right, one inner wall two cells thick."""
+    """Pack 1, level 1: the closed border, its opening on the right, and one inner wall two cells thick
+    hanging 19 cells from the top border, so the two halves meet only through the bottom third. The
+    sentry stands in the far top corner: a newcomer who drives at it meets the wall and slides into the
+    top corner out of its sight, one who fires at it through the wall has the shell glance off upwards,
+    and one who comes round the wall's foot is seen 200 px and more away (see the notes' newcomer check)."""
     lv = Level(1, P1[0], random.Random(1))
     W, H = 48, 32
     r = 15
@@ -1032,10 +1076,10 @@ def first_level():
         lv.cells[r + k][W - 1] = ' '
     lv.cells[r][W - 1] = 'd'
     lv.door = (r, W - 1)
-    lv.add_block(6, 23, 19, 2)
+    lv.add_block(1, 23, 19, 2)
     lv.cells[15][8] = 'p'; lv.player = (80, 150)
-    lv.cells[12][36] = 'e'
-    lv.enemies = [{'id': None, 'kind': 'e', 'type': 1, 'locs': [(360, 120)]}]
+    lv.cells[6][42] = 'e'
+    lv.enemies = [{'id': None, 'kind': 'e', 'type': 1, 'locs': [(420, 60)]}]
     lv.types = {}
     assert lv.wall_count() == 189
     return lv

@@ -624,7 +624,8 @@ int main(int argc, char** argv) {
                 monkey.line(frame, rest);
                 lastScripted = std::max(lastScripted, frame);
             }
-            monkey.play(230, 300, true);
+            // The script's door sequence runs from about frame 270 to 300.
+            monkey.play(270, 300, true);
             const long last = std::max<long>(lastScripted + o.frames, lastScripted + 61);
             monkey.play(lastScripted + 1, last);
             monkey.line(last, "screenshot " + (dir / "last.png").string());
