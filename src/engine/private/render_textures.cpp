@@ -220,6 +220,14 @@ void TextureCache::releaseImagesExcept(const std::unordered_set<std::string>& ke
     });
 }
 
+const std::optional<std::string>& TextureCache::drawnPath(const std::string& file, bool prefer2x) {
+    auto& paths = prefer2x ? drawnPaths2x_ : drawnPaths_;
+    auto it = paths.find(file);
+    if (it != paths.end()) return it->second;
+    std::optional<Located> drawn = locateDrawn(file, prefer2x);
+    return paths[file] = drawn ? std::optional<std::string>(drawn->path) : std::nullopt;
+}
+
 bool TextureCache::hasImage(const std::string& file) const {
     for (const auto* resolved : {&resolved_, &resolved2x_})
         if (auto it = resolved->find(file); it != resolved->end() && it->second) return true;
