@@ -79,6 +79,27 @@ INSTANTIATE_TEST_SUITE_P(Windows, PiecesTest,
                                            PiecesCase{720, 480, PLACES}, PiecesCase{1000, 700, PLACES}),
                          [](const auto& info) { return ::testing::PrintToString(info.param); });
 
+TEST_F(RenderTest, PiecesMadeAheadWhileTheImageMovesShowItsPixels) {
+    writeNoiseJpeg(path("big.jpg"), 1200, 900);
+    open(480, 320);
+    auto image = add<Image>(*stage, "big.jpg", 1200.0f, 900.0f);
+    image->drawnInPieces = true;
+    image->x = 500;
+    image->y = 400;
+    renderer->render(*stage);
+    // A few window pixels a frame, as a camera follows: the pieces coming into view were made
+    // ahead, on the decoding thread, while they were still off the screen.
+    for (int step = 0; step < 40; ++step) {
+        image->x -= 3.25f;
+        image->y -= 2.5f;
+        renderer->render(*stage);
+    }
+    const std::vector<Uint32> pieced = screenPixels();
+    image->drawnInPieces = false;
+    renderer->render(*stage);
+    EXPECT_TRUE(screenPixels() == pieced);
+}
+
 TEST_F(RenderTest, OnlyThePiecesNearTheScreenHaveTextures) {
     writeNoiseJpeg(path("big_2x.jpg"), 1920, 1280);
     open(960, 640);

@@ -25,52 +25,39 @@ class SizeRows : public ImageRows {
     Uint32 format = 0;
 };
 
-// Copies each row's parts into the surfaces of the pieces asked for, and stops below the last.
+// Copies each row's parts into the pieces' pixels, and stops below the last piece.
 class PieceRows : public ImageRows {
   public:
-    PieceRows(int width, int height, const std::vector<int>& indices)
-        : width_(width), height_(height), indices_(indices) {}
+    PieceRows(const std::vector<PieceTarget>& targets, int width, int height, Uint32 format)
+        : targets_(targets), width_(width), height_(height), format_(format) {}
 
     bool begin(int w, int h, Uint32 format) override {
-        if (w != width_ || h != height_) return false;  // the file changed since it was sized
-        const int columns = (w + ImagePieces::PIECE - 1) / ImagePieces::PIECE;
-        for (const int index : indices_) {
-            Placed p;
-            p.index = index;
-            p.left = (index % columns) * ImagePieces::PIECE;
-            p.top = (index / columns) * ImagePieces::PIECE;
-            const int pw = std::min(ImagePieces::PIECE, w - p.left),
-                      ph = std::min(ImagePieces::PIECE, h - p.top);
-            p.surface = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, format);
-            if (!p.surface) return false;
-            placed.push_back(p);
-            lastRow_ = std::max(lastRow_, p.top + ph - 1);
-        }
+        // Not the file sized before (changed since): nothing is written.
+        matches = w == width_ && h == height_ && format == format_;
+        if (!matches) return false;
+        for (const PieceTarget& t : targets_) lastRow_ = std::max(lastRow_, t.top + t.height - 1);
         row_.resize(static_cast<std::size_t>(w) * 4);
         return true;
     }
     Uint8* rowAt(int y) override { return y <= lastRow_ ? row_.data() : nullptr; }
     void rowDone(int y) override {
-        for (const Placed& p : placed) {
-            if (y < p.top || y >= p.top + p.surface->h) continue;
-            std::memcpy(static_cast<Uint8*>(p.surface->pixels) + (y - p.top) * p.surface->pitch,
-                        row_.data() + static_cast<std::size_t>(p.left) * 4,
-                        static_cast<std::size_t>(p.surface->w) * 4);
+        reached = y;
+        for (const PieceTarget& t : targets_) {
+            if (y < t.top || y >= t.top + t.height) continue;
+            std::memcpy(t.pixels + static_cast<std::size_t>(y - t.top) * t.pitch,
+                        row_.data() + static_cast<std::size_t>(t.left) * 4,
+                        static_cast<std::size_t>(t.width) * 4);
         }
     }
-
-    struct Placed {
-        int index = 0, left = 0, top = 0;
-        SDL_Surface* surface = nullptr;
-    };
-    std::vector<Placed> placed;
-    /// Every piece asked for was read.
-    bool complete() const { return placed.size() == indices_.size() && lastRow_ >= 0; }
+    /// Every piece asked for was written.
+    bool complete() const { return matches && reached == lastRow_; }
 
   private:
+    const std::vector<PieceTarget>& targets_;
     int width_, height_;
-    const std::vector<int>& indices_;
-    int lastRow_ = -1;
+    Uint32 format_;
+    bool matches = false;
+    int lastRow_ = -1, reached = -1;
     std::vector<Uint8> row_;
 };
 
@@ -86,8 +73,6 @@ ImagePieces::~ImagePieces() {
     }
     changed_.notify_all();
     if (thread_.joinable()) thread_.join();
-    for (Job& job : done_)
-        for (auto& [index, surface] : job.decoded) SDL_FreeSurface(surface);
     for (auto& [path, image] : images_)
         for (Piece& piece : image.pieces) textures_.destroy(piece.texture);
 }
@@ -101,9 +86,9 @@ ImagePieces::Pieced* ImagePieces::sizedImage(const std::string& path) {
         image.unreadable = !readImageRows(path, size, error) || size.width <= 0 || size.height <= 0;
         image.width = size.width;
         image.height = size.height;
+        image.format = size.format;
         image.columns = (size.width + PIECE - 1) / PIECE;
         image.rows = (size.height + PIECE - 1) / PIECE;
-        image.opaque = !SDL_ISPIXELFORMAT_ALPHA(size.format);
         if (!image.unreadable) image.pieces.resize(static_cast<std::size_t>(image.columns) * image.rows);
     }
     return image.unreadable ? nullptr : &image;
@@ -120,6 +105,27 @@ ImagePieces::Range ImagePieces::rangeNear(const Pieced& image, int x, int y, con
     return r;
 }
 
+bool ImagePieces::lockPiece(Pieced& image, int index, Job& job) {
+    PieceTarget t;
+    t.index = index;
+    t.left = (index % image.columns) * PIECE;
+    t.top = (index / image.columns) * PIECE;
+    t.width = std::min(PIECE, image.width - t.left);
+    t.height = std::min(PIECE, image.height - t.top);
+    Piece& piece = image.pieces[static_cast<std::size_t>(index)];
+    piece.texture = textures_.makeTexture(image.format, SDL_TEXTUREACCESS_STREAMING, t.width, t.height);
+    void* pixels = nullptr;
+    if (!piece.texture || SDL_LockTexture(piece.texture, nullptr, &pixels, &t.pitch) != 0) {
+        textures_.destroy(piece.texture);
+        piece.texture = nullptr;
+        return false;
+    }
+    t.pixels = static_cast<Uint8*>(pixels);
+    piece.pending = true;
+    job.targets.push_back(t);
+    return true;
+}
+
 bool ImagePieces::draw(const std::string& path, const SDL_FRect& dst, const SDL_Rect& clip, Uint8 alpha,
                        DrawList& list) {
     Pieced* image = sizedImage(path);
@@ -132,26 +138,25 @@ bool ImagePieces::draw(const std::string& path, const SDL_FRect& dst, const SDL_
     for (int r = keep.r0; r < keep.r1; ++r)
         for (int c = keep.c0; c < keep.c1; ++c) image->pieces[r * image->columns + c].keptIn = frame_;
 
-    Job job{path, image->width, image->height, {}, {}, false};
-    const Range ahead = rangeNear(*image, x, y, clip, AHEAD);
-    for (int r = ahead.r0; r < ahead.r1; ++r)
-        for (int c = ahead.c0; c < ahead.c1; ++c) {
-            const Piece& piece = image->pieces[r * image->columns + c];
-            if (!piece.texture && !piece.pending) job.indices.push_back(r * image->columns + c);
-        }
     const Range shown = rangeNear(*image, x, y, clip, 0);
     bool shownMissing = false, shownPending = false;
     for (int r = shown.r0; r < shown.r1; ++r)
         for (int c = shown.c0; c < shown.c1; ++c) {
             const Piece& piece = image->pieces[r * image->columns + c];
-            if (!piece.texture) (piece.pending ? shownPending : shownMissing) = true;
+            if (!piece.texture) shownMissing = true;
+            if (piece.pending) shownPending = true;
         }
-    if (shownMissing) {
-        // Needed now: decoded here, with the pieces near it that no job has asked for.
+    Job job{path, image->width, image->height, image->format, {}, false};
+    const Range ahead = rangeNear(*image, x, y, clip, AHEAD);
+    for (int r = ahead.r0; r < ahead.r1 && !job.failed; ++r)
+        for (int c = ahead.c0; c < ahead.c1 && !job.failed; ++c)
+            if (!image->pieces[r * image->columns + c].texture)
+                job.failed = !lockPiece(*image, r * image->columns + c, job);
+    if (shownMissing || job.failed) {
+        // Needed now (or no texture to be had): decoded here, with the pieces near it.
         decode(job);
         take(job);
-    } else if (!job.indices.empty()) {
-        for (const int index : job.indices) image->pieces[index].pending = true;
+    } else if (!job.targets.empty()) {
         {
             std::lock_guard lock(mutex_);
             queue_.push_back(std::move(job));
@@ -175,15 +180,16 @@ bool ImagePieces::draw(const std::string& path, const SDL_FRect& dst, const SDL_
             const SDL_FRect at{static_cast<float>(x + left), static_cast<float>(y + top),
                                static_cast<float>(std::min(PIECE, image->width - left)),
                                static_cast<float>(std::min(PIECE, image->height - top))};
-            list.copy(piece.texture, at, 0, SDL_FLIP_NONE, alpha, image->opaque);
+            list.copy(piece.texture, at, 0, SDL_FLIP_NONE, alpha, !SDL_ISPIXELFORMAT_ALPHA(image->format));
         }
     return true;
 }
 
 void ImagePieces::endFrame() {
+    // A piece being filled stays until it is taken; the frame after frees it if it is still not kept.
     for (auto& [path, image] : images_)
         for (Piece& piece : image.pieces)
-            if (piece.texture && piece.keptIn != frame_) {
+            if (piece.texture && !piece.pending && piece.keptIn != frame_) {
                 textures_.destroy(piece.texture);
                 piece.texture = nullptr;
             }
@@ -198,23 +204,22 @@ int ImagePieces::madePieces() const {
 }
 
 void ImagePieces::decode(Job& job) {
-    PieceRows rows(job.width, job.height, job.indices);
+    if (job.failed || job.targets.empty()) return;
+    PieceRows rows(job.targets, job.width, job.height, job.format);
     std::string error;
     job.failed = !readImageRows(job.path, rows, error) || !rows.complete();
-    for (const PieceRows::Placed& p : rows.placed) job.decoded.emplace_back(p.index, p.surface);
 }
 
 void ImagePieces::take(Job& job) {
     Pieced& image = images_[job.path];
-    for (const int index : job.indices) image.pieces[index].pending = false;
-    for (auto& [index, surface] : job.decoded) {
-        Piece& piece = image.pieces[index];
-        if (job.failed || piece.texture) {
-            SDL_FreeSurface(surface);
-            continue;
+    for (const PieceTarget& t : job.targets) {
+        Piece& piece = image.pieces[static_cast<std::size_t>(t.index)];
+        SDL_UnlockTexture(piece.texture);
+        piece.pending = false;
+        if (job.failed) {
+            textures_.destroy(piece.texture);
+            piece.texture = nullptr;
         }
-        piece.texture = textures_.spriteOf(surface).texture;
-        if (!piece.texture) job.failed = true;
     }
     // Drawn whole from now on, which reports what is wrong with the file.
     if (job.failed) image.unreadable = true;

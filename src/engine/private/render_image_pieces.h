@@ -26,16 +26,24 @@
 
 namespace engine {
 
+/// A piece's locked texture pixels, to be filled from its image file.
+struct PieceTarget {
+    int index = 0, left = 0, top = 0, width = 0, height = 0;
+    Uint8* pixels = nullptr;
+    int pitch = 0;
+};
+
 class ImagePieces {
   public:
     /// Side of a piece, window pixels.
     static constexpr int PIECE = 64;
     /// Pieces within this many window pixels of the clip are made before they show.
-    static constexpr int AHEAD = 64;
+    static constexpr int AHEAD = 32;
     /// Pieces farther than this from the clip are freed.
-    static constexpr int KEEP = 160;
+    static constexpr int KEEP = 128;
 
-    /// Textures are made and destroyed through `textures`, so that its generation sees them.
+    /// Textures are made and destroyed through `textures`, so that its generation sees them. A piece's
+    /// is made on this thread and locked, and the decoding thread writes its pixels straight into it.
     explicit ImagePieces(TextureCache& textures);
     /// Waits for the decoding thread and frees every piece.
     ~ImagePieces();
@@ -57,36 +65,38 @@ class ImagePieces {
   private:
     struct Piece {
         SDL_Texture* texture = nullptr;
-        bool pending = false;  // asked of the decoding thread
+        bool pending = false;  // its texture is locked, being filled from the file
         long keptIn = -1;      // the frame that last kept it
     };
     struct Pieced {
         bool sized = false;
         bool unreadable = false;
         int width = 0, height = 0, columns = 0, rows = 0;
-        bool opaque = false;
+        Uint32 format = 0;
         std::vector<Piece> pieces;
     };
-    /// Pieces of one file to decode, and what became of them.
+    /// Pieces of one file to decode, and whether that failed.
     struct Job {
         std::string path;
         int width = 0, height = 0;
-        std::vector<int> indices;
-        std::vector<std::pair<int, SDL_Surface*>> decoded;
+        Uint32 format = 0;
+        std::vector<PieceTarget> targets;
         bool failed = false;
     };
-    /// The piece range [c0, c1) × [r0, r1) of `image` at `x`, `y` that overlaps `box` grown by `margin`.
+    /// The piece range [c0, c1) × [r0, r1) of an image at `x`, `y` that overlaps a box grown by a margin.
     struct Range {
         int c0 = 0, c1 = 0, r0 = 0, r1 = 0;
     };
 
     Pieced* sizedImage(const std::string& path);
     static Range rangeNear(const Pieced& image, int x, int y, const SDL_Rect& box, int margin);
-    /// Decodes `job` here (on either thread).
+    /// A locked texture for piece `index` of `image`, added to `job`; false when SDL cannot make one.
+    bool lockPiece(Pieced& image, int index, Job& job);
+    /// Fills `job`'s pieces from its file (on either thread).
     static void decode(Job& job);
-    /// Makes the textures of the decoding thread's finished jobs.
+    /// Takes the decoding thread's finished jobs.
     void collect();
-    /// Makes the textures of `job`'s pieces (freeing its surfaces).
+    /// Unlocks `job`'s textures: its pieces can be drawn (or, when it failed, the image is drawn whole).
     void take(Job& job);
     void work();
 

@@ -59,9 +59,10 @@ class TextureCache {
     /// once per name.
     const std::optional<std::string>& drawnPath(const std::string& file, bool prefer2x);
 
-    /// A texture of `surface`, which it frees; no texture when SDL cannot make it.
-    Sprite spriteOf(SDL_Surface* surface);
-    /// Every texture made goes through spriteOf (or noteMade), every one destroyed through destroy.
+    /// A texture of `format` and `access`, set to blend and scale as the images' are; null when SDL
+    /// cannot make it.
+    SDL_Texture* makeTexture(Uint32 format, int access, int width, int height);
+    /// Every texture made goes through noteMade, every one destroyed through destroy.
     void destroy(SDL_Texture* texture);
 
     /// The texture of `text` in font `font` at `pixelSize` pixels and colour `color` (opaque);
@@ -94,6 +95,9 @@ class TextureCache {
     std::optional<std::string> locate(const std::string& file);
     std::optional<Located> locateDrawn(const std::string& file, bool prefer2x);
     Sprite* load(const std::string& path, const std::string& file);
+    /// A texture of `surface`, which it frees; no texture when SDL cannot make it.
+    Sprite spriteOf(SDL_Surface* surface);
+    void setImageModes(SDL_Texture* texture) const;
     void noteMade(SDL_Texture* texture);
     void warnOnce(const std::string& file, const char* what);
 
