@@ -146,12 +146,20 @@ bool ImagePieces::draw(const std::string& path, const SDL_FRect& dst, const SDL_
             if (!piece.texture) shownMissing = true;
             if (piece.pending) shownPending = true;
         }
-    Job job{path, image->width, image->height, image->format, {}, false};
     const Range ahead = rangeNear(*image, x, y, clip, AHEAD);
-    for (int r = ahead.r0; r < ahead.r1 && !job.failed; ++r)
-        for (int c = ahead.c0; c < ahead.c1 && !job.failed; ++c)
-            if (!image->pieces[r * image->columns + c].texture)
-                job.failed = !lockPiece(*image, r * image->columns + c, job);
+    bool aheadMissing = false;
+    for (int r = ahead.r0; r < ahead.r1; ++r)
+        for (int c = ahead.c0; c < ahead.c1; ++c)
+            aheadMissing |= !image->pieces[r * image->columns + c].texture;
+    // A frame that needs no new piece makes no job (nor any heap call).
+    Job job;
+    if (aheadMissing) {
+        job = {path, image->width, image->height, image->format, {}, false};
+        for (int r = ahead.r0; r < ahead.r1 && !job.failed; ++r)
+            for (int c = ahead.c0; c < ahead.c1 && !job.failed; ++c)
+                if (!image->pieces[r * image->columns + c].texture)
+                    job.failed = !lockPiece(*image, r * image->columns + c, job);
+    }
     if (shownMissing || job.failed) {
         // Needed now (or no texture to be had): decoded here, with the pieces near it.
         decode(job);
