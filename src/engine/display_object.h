@@ -152,6 +152,11 @@ class Image : public DisplayObject {
     std::string file;
     float w;
     float h;
+    /// Kept as textures only for its pieces on or near the screen, made from its file as they come
+    /// near and freed as they go: for a large image of which little shows at a time (a level's floor
+    /// tiles). Drawn pixel for pixel as the whole image would be; where that cannot be promised
+    /// (scaled, turned, a GPU renderer) it is drawn whole.
+    bool drawnInPieces = false;
     float width() const override { return w; }
     float height() const override { return h; }
 };

@@ -19,6 +19,7 @@
 #include "engine/private/render_draw_list.h"
 #include "engine/private/render_fonts.h"
 #include "engine/private/render_frame_snapshot.h"
+#include "engine/private/render_image_pieces.h"
 #include "engine/private/render_shapes.h"
 #include "engine/private/render_textures.h"
 #include "engine/render_transform.h"
@@ -45,6 +46,11 @@ SDL_Color faded(Color c, float alpha) {
 SDL_Rect toSdlRect(const PixelBox& b) {
     return {static_cast<int>(b.x0), static_cast<int>(b.y0), static_cast<int>(b.x1 - b.x0),
             static_cast<int>(b.y1 - b.y0)};
+}
+
+// `box` grown by `d` on every side.
+PixelBox grown(const PixelBox& box, float d) {
+    return {box.x0 - d, box.y0 - d, box.x1 + d, box.y1 + d};
 }
 
 // `box` shrunk by `d` on every side (never below zero size).
@@ -152,12 +158,14 @@ struct Renderer::Impl {
             !sdl || SDL_GetRendererInfo(sdl, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         // Smooth scaling costs the software renderer a lot; it draws nearest-pixel instead.
         textures.emplace(sdl, assets, fonts, !isSoftware);
+        if (sdl && isSoftware) pieces.emplace(*textures);
         snapshot.emplace(sdl, outputFormat(window, info, isSoftware));
         if (sdl) SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         updateLayout();
     }
     ~Impl() {
         snapshot.reset();
+        pieces.reset();
         textures.reset();
         if (sdl) SDL_DestroyRenderer(sdl);
     }
@@ -166,7 +174,17 @@ struct Renderer::Impl {
     void walk(const DisplayObject& o, const Affine& parent, float parentAlpha, const PixelBox& clip,
               bool clipped);
     void drawLeaf(const DisplayObject& o, const Affine& m, float alpha, const PixelBox& clip);
+    /// Where and how a sprite of `box` under `m` is copied; nothing when it has no area.
+    struct Placement {
+        SDL_FRect dst;
+        double angle;
+        SDL_RendererFlip flip;
+    };
+    static std::optional<Placement> placement(const Affine& m, const Rect& box);
     void drawSprite(const Sprite& sprite, const Affine& m, const Rect& box, float alpha);
+    /// Draws `image` from its pieces (ImagePieces); false when it is to be drawn whole.
+    bool drawInPieces(const Image& image, const Affine& m, const Rect& box, float alpha,
+                      const PixelBox& clip);
     void fillBox(float x0, float y0, float x1, float y1, SDL_Color color);
     void fillUpright(const PixelBox& box, float radius, SDL_Color color);
     void strokeUpright(const PixelBox& outer, const PixelBox& inner, SDL_Color color);
@@ -193,6 +211,7 @@ struct Renderer::Impl {
     SDL_Renderer* sdl;
     AssetLocator assets;
     std::optional<TextureCache> textures;
+    std::optional<ImagePieces> pieces;      // the software renderer's only
     std::optional<FrameSnapshot> snapshot;  // the leading commands of `shown`, drawn
     DrawList list;                          // the frame being recorded
     DrawList shown;                         // the frame on the screen now
@@ -270,13 +289,13 @@ void Renderer::Impl::walk(const DisplayObject& o, const Affine& parent, float pa
     }
 }
 
-void Renderer::Impl::drawSprite(const Sprite& sprite, const Affine& m, const Rect& box, float alpha) {
+std::optional<Renderer::Impl::Placement> Renderer::Impl::placement(const Affine& m, const Rect& box) {
     // SDL_RenderCopyExF takes a rotation and a size: split the transform into those (a shear,
     // which only non-uniform scale under a rotated parent makes, is dropped).
     float sx = std::hypot(m.a, m.b);
-    if (!(sx > 0)) return;
+    if (!(sx > 0)) return std::nullopt;
     float sy = (m.a * m.d - m.b * m.c) / sx;
-    if (sy == 0) return;
+    if (sy == 0) return std::nullopt;
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     if (sy < 0) {
         sy = -sy;
@@ -286,9 +305,25 @@ void Renderer::Impl::drawSprite(const Sprite& sprite, const Affine& m, const Rec
     if (std::fabs(angle) < 1e-3) angle = 0;
     const Point c = m.apply({box.x + box.width / 2, box.y + box.height / 2});
     const float w = box.width * sx, h = box.height * sy;
+    return Placement{SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, angle, flip};
+}
+
+void Renderer::Impl::drawSprite(const Sprite& sprite, const Affine& m, const Rect& box, float alpha) {
+    const std::optional<Placement> at = placement(m, box);
+    if (!at) return;
     flushShapes();
-    list.copy(sprite.texture, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, angle, flip, toByte(alpha),
-              sprite.opaque);
+    list.copy(sprite.texture, at->dst, at->angle, at->flip, toByte(alpha), sprite.opaque);
+}
+
+bool Renderer::Impl::drawInPieces(const Image& image, const Affine& m, const Rect& box, float alpha,
+                                  const PixelBox& clip) {
+    if (!pieces) return false;
+    const std::optional<Placement> at = placement(m, box);
+    if (!at || at->angle != 0 || at->flip != SDL_FLIP_NONE) return false;
+    const std::optional<std::string>& path = textures->drawnPath(image.file, scale >= 2);
+    if (!path) return false;
+    flushShapes();
+    return pieces->draw(*path, at->dst, toSdlRect(clip), toByte(alpha), list);
 }
 
 void Renderer::Impl::fillBox(float x0, float y0, float x1, float y1, SDL_Color color) {
@@ -360,8 +395,13 @@ void Renderer::Impl::drawLeaf(const DisplayObject& o, const Affine& m, float alp
             return;
         }
         case DisplayKind::Image: {
-            if (!transformedBounds(m, box).overlaps(clip)) return;
             const auto& img = static_cast<const Image&>(o);
+            // Pieces are kept and made ahead a little way off the screen too.
+            if (img.drawnInPieces &&
+                transformedBounds(m, box).overlaps(grown(clip, static_cast<float>(ImagePieces::KEEP))) &&
+                drawInPieces(img, m, box, alpha, clip))
+                return;
+            if (!transformedBounds(m, box).overlaps(clip)) return;
             if (const Sprite* s = textures->image(img.file, scale >= 2)) drawSprite(*s, m, box, alpha);
             return;
         }
@@ -426,6 +466,10 @@ void Renderer::releaseImagesExcept(const std::unordered_set<std::string>& keep) 
     impl_->textures->releaseImagesExcept(keep);
 }
 
+int Renderer::madeImagePieces() const {
+    return impl_->pieces ? impl_->pieces->madePieces() : 0;
+}
+
 bool Renderer::hasImage(const std::string& file) const {
     return impl_->textures->hasImage(file);
 }
@@ -442,6 +486,7 @@ void Renderer::render(const Group& root) {
     const PixelBox window{0, 0, static_cast<float>(im.pixelWidth), static_cast<float>(im.pixelHeight)};
     im.walk(root, im.contentToWindow(), 1.0f, window, false);
     im.flushShapes();
+    if (im.pieces) im.pieces->endFrame();
 
     if (!debugOutlines_.empty()) {
         im.list.clip(nullptr);

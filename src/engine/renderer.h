@@ -86,6 +86,8 @@ class Renderer : public TextMeasurer {
     void releaseImagesExcept(const std::unordered_set<std::string>& keep);
     /// Whether image `file` has a texture now (for tests).
     bool hasImage(const std::string& file) const;
+    /// Pieces of images drawn in pieces (Image::drawnInPieces) that have a texture now (for tests).
+    int madeImagePieces() const;
 
     /// Saves the last rendered frame; PNG or JPEG by the file's extension. False on failure.
     bool saveScreenshot(const std::string& path);

@@ -19,9 +19,13 @@ void collect(const DisplayObject& o, Which which, bool hidden, ImageFiles& files
             for (const DisplayPtr& child : static_cast<const Group&>(o).children())
                 collect(*child, which, hidden, files, area);
             return;
-        case DisplayKind::Image:
-            if (hidden || which != Which::hidden) files.insert(static_cast<const Image&>(o).file);
+        case DisplayKind::Image: {
+            const auto& image = static_cast<const Image&>(o);
+            // One drawn in pieces is never decoded whole: its pieces are made as they come near.
+            if (which == Which::shown && image.drawnInPieces) return;
+            if (hidden || which != Which::hidden) files.insert(image.file);
             return;
+        }
         case DisplayKind::Animation: {
             const auto& animation = static_cast<const Animation&>(o);
             const int shown = hidden ? 0 : animation.currentFrame();

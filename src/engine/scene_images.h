@@ -21,7 +21,7 @@ void addImageFiles(const DisplayObject& root, ImageFiles& files);
 void addHiddenImageFiles(const DisplayObject& root, ImageFiles& files);
 
 /// Adds the image files of `root`'s tree that are not hidden and lie over `area` (content
-/// coordinates), each animation's with the frame it shows.
+/// coordinates), each animation's with the frame it shows; not those of images drawn in pieces.
 void addShownImageFiles(const DisplayObject& root, const Rect& area, ImageFiles& files);
 
 }  // namespace engine

@@ -92,6 +92,8 @@ void layFloorTiles(app::App& app, LevelWorld& world) {
     for (const FloorTile& tile : world.plan.floorTiles) {
         auto image = app.engine.newImage(world.floorGroup.get(), plainFloor ? background : tile.fileName,
                                          FLOOR_TILE_WIDTH, FLOOR_TILE_HEIGHT);
+        // A screen each, of which the view shows parts of up to four.
+        image->drawnInPieces = !plainFloor;
         image->x = tile.x;
         image->y = tile.y;
         world.floorTiles.push_back(image);

@@ -115,6 +115,15 @@ TEST_F(SceneImages, HiddenImagesAreThoseNotDrawnNow) {
     ImageFiles all;
     addImageFiles(*group, all);
     EXPECT_EQ(all, (ImageFiles{"Barrel.png", "Tree.png", "Rock.png", "Crate.png", "TreeBig.png"}));
+
+    // One drawn in pieces is never decoded whole ahead of its first frame, but is kept.
+    rock->drawnInPieces = true;
+    shown.clear();
+    addShownImageFiles(*group, {0, 0, 480, 320}, shown);
+    EXPECT_EQ(shown, ImageFiles{});
+    all.clear();
+    addImageFiles(*group, all);
+    EXPECT_TRUE(all.contains("Rock.png"));
 }
 
 TEST(SceneImagesUndrawn, ARunThatDrawsNothingMakesNoTexture) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace engine {
@@ -84,36 +85,71 @@ void readJpegHeaderInto(jpeg_decompress_struct& info, std::FILE* file) {
     info.out_color_space = JCS_EXT_BGRX;
 }
 
-// No object with a destructor is made after the setjmp: a libjpeg error jumps back to it.
-SDL_Surface* readJpeg(std::FILE* file, std::string& error) {
+// No object with a destructor is made after the setjmp: a libjpeg error jumps back to it. False (with
+// the reason in `error`) when the file cannot be read; a stop that `rows` asked for is no error.
+bool readJpegRows(std::FILE* file, ImageRows& rows, std::string& error) {
     jpeg_decompress_struct info{};
     JpegErrors errors{};
-    SDL_Surface* volatile surface = nullptr;
     reportJpegErrorsTo(info, errors);
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&info);
-        if (surface) SDL_FreeSurface(surface);
         error = errors.message;
-        return nullptr;
+        return false;
     }
     readJpegHeaderInto(info, file);
     jpeg_start_decompress(&info);
-    surface =
-        SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info.output_width),
-                                       static_cast<int>(info.output_height), 32, SDL_PIXELFORMAT_RGB888);
-    if (!surface) {
-        error = SDL_GetError();
+    if (!rows.begin(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                    SDL_PIXELFORMAT_RGB888)) {
         jpeg_destroy_decompress(&info);
-        return nullptr;
+        return true;
     }
-    auto* pixels = static_cast<unsigned char*>(surface->pixels);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels + static_cast<std::size_t>(info.output_scanline) * surface->pitch;
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW row = rows.rowAt(y);
+        if (!row) break;  // the rows below are not wanted
         jpeg_read_scanlines(&info, &row, 1);
+        rows.rowDone(y);
     }
-    jpeg_finish_decompress(&info);
+    // Left before its end, the file's remaining data is simply not read.
+    if (info.output_scanline == info.output_height) jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return surface;
+    return true;
+}
+
+// Rows written straight into a new surface.
+class SurfaceRows : public ImageRows {
+  public:
+    bool begin(int width, int height, Uint32 format) override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+        if (!surface) error = SDL_GetError();
+        return surface != nullptr;
+    }
+    Uint8* rowAt(int y) override { return static_cast<Uint8*>(surface->pixels) + y * surface->pitch; }
+    SDL_Surface* surface = nullptr;
+    std::string error;
+};
+
+SDL_Surface* readJpeg(std::FILE* file, std::string& error) {
+    SurfaceRows rows;
+    if (readJpegRows(file, rows, error) && rows.surface) return rows.surface;
+    if (rows.surface) SDL_FreeSurface(rows.surface);
+    if (error.empty()) error = rows.error;
+    return nullptr;
+}
+
+bool readPngRows(std::FILE* file, ImageRows& rows, std::string& error) {
+    SDL_Surface* whole = readPng(file, error);
+    if (!whole) return false;
+    const bool wanted = rows.begin(whole->w, whole->h, whole->format->format);
+    for (int y = 0; wanted && y < whole->h; ++y) {
+        Uint8* row = rows.rowAt(y);
+        if (!row) break;
+        std::memcpy(row, static_cast<const Uint8*>(whole->pixels) + y * whole->pitch,
+                    static_cast<std::size_t>(whole->w) * 4);
+        rows.rowDone(y);
+    }
+    SDL_FreeSurface(whole);
+    return true;
 }
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
@@ -181,6 +217,24 @@ SDL_Surface* readImageFile(const std::string& path, std::string& error) {
     }
     error = path + " is neither a PNG nor a JPEG file";
     return nullptr;
+}
+
+bool readImageRows(const std::string& path, ImageRows& rows, std::string& error) {
+    const File file = openFile(path);
+    if (!file) {
+        error = "Couldn't open " + path;
+        return false;
+    }
+    switch (kindOf(file.get())) {
+        case Kind::png:
+            return readPngRows(file.get(), rows, error);
+        case Kind::jpeg:
+            return readJpegRows(file.get(), rows, error);
+        case Kind::other:
+            break;
+    }
+    error = path + " is neither a PNG nor a JPEG file";
+    return false;
 }
 
 bool writeImageFile(const SDL_Surface* rgb, const std::string& path, bool jpeg, int jpegQuality,

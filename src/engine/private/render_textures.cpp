@@ -54,11 +54,21 @@ Sprite TextureCache::spriteOf(SDL_Surface* surface) {
     sprite.width = surface->w;
     sprite.height = surface->h;
     SDL_FreeSurface(surface);
-    if (sprite.texture) {
-        SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(sprite.texture, smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    }
+    setImageModes(sprite.texture);
     return sprite;
+}
+
+void TextureCache::setImageModes(SDL_Texture* texture) const {
+    if (!texture) return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, smoothScaling_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+SDL_Texture* TextureCache::makeTexture(Uint32 format, int access, int width, int height) {
+    SDL_Texture* texture = renderer_ ? SDL_CreateTexture(renderer_, format, access, width, height) : nullptr;
+    noteMade(texture);
+    setImageModes(texture);
+    return texture;
 }
 
 Sprite* TextureCache::load(const std::string& path, const std::string& file) {
@@ -218,6 +228,14 @@ void TextureCache::releaseImagesExcept(const std::unordered_set<std::string>& ke
         destroy(entry.second.texture);
         return true;
     });
+}
+
+const std::optional<std::string>& TextureCache::drawnPath(const std::string& file, bool prefer2x) {
+    auto& paths = prefer2x ? drawnPaths2x_ : drawnPaths_;
+    auto it = paths.find(file);
+    if (it != paths.end()) return it->second;
+    std::optional<Located> drawn = locateDrawn(file, prefer2x);
+    return paths[file] = drawn ? std::optional<std::string>(drawn->path) : std::nullopt;
 }
 
 bool TextureCache::hasImage(const std::string& file) const {

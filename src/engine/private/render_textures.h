@@ -55,6 +55,15 @@ class TextureCache {
     void releaseImagesExcept(const std::unordered_set<std::string>& keep);
     /// Whether image `file` has a texture now (in either resolution).
     bool hasImage(const std::string& file) const;
+    /// The path of the file `image(file, prefer2x)` draws, or nullopt when there is none; looked up
+    /// once per name.
+    const std::optional<std::string>& drawnPath(const std::string& file, bool prefer2x);
+
+    /// A texture of `format` and `access`, set to blend and scale as the images' are; null when SDL
+    /// cannot make it.
+    SDL_Texture* makeTexture(Uint32 format, int access, int width, int height);
+    /// Every texture made goes through noteMade, every one destroyed through destroy.
+    void destroy(SDL_Texture* texture);
 
     /// The texture of `text` in font `font` at `pixelSize` pixels and colour `color` (opaque);
     /// null for empty text or when no font can be opened. Marks it used in frame `frame`.
@@ -88,9 +97,8 @@ class TextureCache {
     Sprite* load(const std::string& path, const std::string& file);
     /// A texture of `surface`, which it frees; no texture when SDL cannot make it.
     Sprite spriteOf(SDL_Surface* surface);
-    /// Every texture made goes through noteMade, every one destroyed through destroy.
+    void setImageModes(SDL_Texture* texture) const;
     void noteMade(SDL_Texture* texture);
-    void destroy(SDL_Texture* texture);
     void warnOnce(const std::string& file, const char* what);
 
     SDL_Renderer* renderer_;
@@ -103,6 +111,7 @@ class TextureCache {
     std::unordered_map<std::string, Sprite*> resolved2x_;  // the same, preferring "_2x" versions
     std::unordered_map<std::string, Sprite> images_;       // resolved path -> texture
     std::unordered_map<std::string, std::optional<Point>> sizes_;
+    std::unordered_map<std::string, std::optional<std::string>> drawnPaths_, drawnPaths2x_;
     std::unordered_map<std::string, Sprite> texts_;
     std::string textKey_;  // the last text's key, its memory reused
     std::unordered_set<std::string> warned_;
