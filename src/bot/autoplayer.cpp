@@ -14,6 +14,7 @@
 #include "bot/patrol_forecast.h"
 #include "bot/plan_watch.h"
 #include "bot/return_fire.h"
+#include "combat/props.h"
 #include "combat/tank.h"
 #include "engine/clock.h"
 #include "play/level_session.h"
@@ -38,8 +39,8 @@ constexpr float PARTNER_LEASH = 160;
 constexpr float PARTNER_NEAR = 96;
 // The partner's tank as a shot's blocker: its hull's half length.
 constexpr float PARTNER_RADIUS = 16;
-// Barrels go off when a shell touches them and destroy every tank within 55 px.
-constexpr float BLAST_RADIUS = 55;
+// Barrels go off when a shell touches them and destroy every tank within their blast.
+constexpr float BLAST_RADIUS = static_cast<float>(combat::BARREL_BLAST_RADIUS);
 // Kept beyond a blast's reach when standing: barrels roll when pushed.
 constexpr float BLAST_MARGIN = 10;
 // From the tank's centre to the farthest point of its hull (24 × 25 content pixels), rounded up.

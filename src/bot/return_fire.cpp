@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/bullet.h"
 #include "combat/tank_ai.h"
 #include "engine/clock.h"
 
@@ -11,7 +12,7 @@ namespace bot {
 namespace {
 
 // A shell leaves this far ahead of its firer's centre.
-constexpr float MUZZLE = 20;
+constexpr float MUZZLE = combat::SHELL_START_AHEAD;
 // The turret's sweep ends, and the shell leaves, this long before the period is over.
 constexpr double SWEEP_SHORT_MS = 10;
 // The longest period kept in the player's positions, with a frame or two to spare.
