@@ -17,6 +17,7 @@
 #include "combat/props.h"
 #include "combat/tank.h"
 #include "engine/clock.h"
+#include "engine/geometry.h"
 #include "play/level_session.h"
 
 namespace bot {
@@ -29,7 +30,7 @@ constexpr double FIRE_INTERVAL_MS = combat::PLAYER_FIRE_INTERVAL_MS + FRAME_MS;
 // The hull's turning rate, degrees per second.
 constexpr double HULL_TURN_RATE = combat::PLAYER_TURN_STEP * engine::FRAMES_PER_SECOND;
 // A shell keeps flying only while it is on screen: targets must be inside the view around the tank.
-constexpr float VIEW_W = 480, VIEW_H = 320;
+constexpr float VIEW_W = engine::CONTENT_WIDTH, VIEW_H = engine::CONTENT_HEIGHT;
 constexpr float ENEMY_RADIUS = 14, HEAVY_RADIUS = 16;
 // Player 2 presses Start again after this many frames when the press did not seat it.
 constexpr long JOIN_RETRY_FRAMES = 15;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bot/world_view.h"
+#include "engine/geometry.h"
 
 namespace bot {
 
@@ -20,7 +21,7 @@ constexpr double HUMAN_AIM_ERROR_DEG = 4;
 /// A shell first seen less than this long before it would hit cannot be stepped aside from.
 constexpr double HUMAN_DODGE_NOTICE_MS = 300;
 /// The screen, content pixels: what a person sees of the arena.
-constexpr float SCREEN_W = 480, SCREEN_H = 320;
+constexpr float SCREEN_W = engine::CONTENT_WIDTH, SCREEN_H = engine::CONTENT_HEIGHT;
 
 /// Whether arena point `p` is on the screen of `view` (screen = arena + camera).
 bool onScreen(const WorldView& view, Vec p);
