@@ -169,17 +169,17 @@ TEST(CoopRun, TheLevelFailsOnlyOnceBothTanksAreOut) {
 }
 
 // Player 2's pad unplugged mid-level on pack 1 level 1, and each row of the popup it opens, chosen
-// with player 1's pad. Player 1 destroys the enemy and stays below the long wall, so the level is
-// won only when a tank drives out through the door: the computer driving player 2's tank, player 2
-// on its pad plugged in again, or player 1 itself after going on alone.
+// with player 1's pad. Player 1 destroys the enemy and stays at the bottom of the right half, short
+// of the door, so the level is won only when a tank drives out through the door: the computer
+// driving player 2's tank, player 2 on its pad plugged in again (down the left half and round the
+// foot of the inner wall), or player 1 itself after going on alone.
 TEST(CoopRun, ADisconnectedPadPausesAndEachOfItsRowsCarriesOn) {
     const std::string down = "106 pad dpdown down\n106 pad dpdown up\n";
     const std::string player1Leaves =
-        "350 pad rightx 0\n350 pad righty 0\n350 pad leftx 0.85\n350 pad lefty -0.52\n"
-        "430 pad lefty 0\n430 pad leftx 1\n";
+        "350 pad rightx 0\n350 pad righty 0\n350 pad lefty -1\n420 pad lefty 0\n420 pad leftx 1\n";
     const std::string player2Leaves =
-        "350 pad 1 leftx 1\n470 pad 1 leftx 0.45\n470 pad 1 lefty 0.89\n"
-        "520 pad 1 lefty 0\n520 pad 1 leftx 1\n";
+        "350 pad 1 lefty 1\n460 pad 1 lefty 0\n461 pad 1 leftx 1\n530 pad 1 leftx 0.6\n530 pad 1 lefty -0.8\n"
+        "570 pad 1 lefty 0\n570 pad 1 leftx 1\n";
     struct Case {
         const char* what;
         std::string extra;
