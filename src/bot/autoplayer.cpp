@@ -810,10 +810,11 @@ struct Autoplayer::Impl {
             } else {
                 if (frame >= replanFrame || route.empty()) {
                     const DriveField field(grid, view.player, fieldMemory);
-                    // Player 2 keeps near player 1: the screen's edges hold the two together, and a
-                    // partner pulling the other way only stalls both.
+                    // Player 2 keeps near player 1 while there is fighting: the screen's edges hold the
+                    // two together, and a partner pulling the other way only stalls both. Once the
+                    // door is open it makes for the door, so that it can end the level on its own.
                     const float apart = view.partner ? length(*view.partner - view.player) : 0;
-                    backToPartner = tankNumber == 2 && view.partner &&
+                    backToPartner = tankNumber == 2 && view.partner && !view.exitOpen &&
                                     apart > (backToPartner ? PARTNER_NEAR : PARTNER_LEASH);
                     const int goal =
                         backToPartner ? grid.nodeAt(*view.partner) : chooseGoal(view, grid, field, blockers);

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../play/level_rig.h"
+#include "app/second_player.h"
 #include "bot/autoplay_run.h"
+#include "play/level_phase.h"
 #include "play/second_player.h"
 #include "screens/level_select.h"
 #include "screens/scenes.h"
@@ -128,6 +132,25 @@ TEST(ComputerPartner, PlayWithTheComputerGivesASoloPlayerAPartnerThatPlays) {
     ASSERT_TRUE(run.result());
     EXPECT_EQ(run.result()->outcome, bot::Outcome::won);
     EXPECT_GT(std::hypot(partner->x - x, partner->y - y), 20);
+}
+
+// Once the door is open the computer drives player 2's tank out through it, however far player 1
+// stands: no leash holds it back when nothing is left to fight.
+TEST(ComputerPartner, WithTheDoorOpenTheComputerLeavesWhilePlayer1StandsStill) {
+    LevelRig rig;
+    app::App& app = rig.app();
+    app::seatSecondPlayer(app.players, {false, app::COMPUTER_PARTNER_PAD});
+    rig.enterLevel(1, 1);
+    bot::ComputerPartner computer(app, *rig.rig().currentLevel(), 2);
+    rig.engine().setBeforeFrame([&computer](long frame) { computer.beforeFrame(frame); });
+    rig.runMs(2500);
+    ASSERT_TRUE(rig.session().combat.partner);
+    const float x = rig.tank()->x, y = rig.tank()->y;
+    rig.destroyAllEnemies();
+    for (int i = 0; i < 30 * 60 && rig.session().phase != play::LevelPhase::Completed; ++i) rig.frames(1);
+    EXPECT_EQ(rig.session().phase, play::LevelPhase::Completed);
+    // Player 1 stays where it stood, but for a nudge from its partner's hull driving off.
+    EXPECT_LT(std::hypot(rig.tank()->x - x, rig.tank()->y - y), 40);
 }
 
 }  // namespace
