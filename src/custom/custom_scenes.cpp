@@ -308,15 +308,8 @@ engine::GroupPtr newCustomLevels(app::App& app, const std::shared_ptr<CustomLibr
         if (auto state = weak.lock()) app.engine.removeEnterFrame(state->pollListener);
         backToPackSelect(app);
     });
-    screens::ButtonOptions back;
-    back.defaultImage = "LevelsBackButton.png";
-    back.over = "LevelsBackButtonOver.png";
-    back.width = 67;
-    back.height = 40;
-    back.x = 33.5f;
-    back.y = 20;
-    back.onEvent = clickThen(app, [&app, s] { leave(app, *s, [&app] { backToPackSelect(app); }); });
-    group->insert(screens::newButton(engine, back));
+    screens::addChooserBackButton(
+        engine, *group, clickThen(app, [&app, s] { leave(app, *s, [&app] { backToPackSelect(app); }); }));
     addLabel(app, *group, "Custom", {80, 6, 120, 28}, 22, GOLD);
 
     auto rows = engine.newGroup(group.get());

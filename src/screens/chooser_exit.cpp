@@ -35,4 +35,19 @@ bool leaveChooser(engine::Engine& engine, ChooserExit& exit) {
     return true;
 }
 
+std::shared_ptr<Button> addChooserBackButton(engine::Engine& engine, engine::Group& group,
+                                             ButtonEventCallback onEvent) {
+    ButtonOptions back;
+    back.defaultImage = "LevelsBackButton.png";
+    back.over = "LevelsBackButtonOver.png";
+    back.width = 67;
+    back.height = 40;
+    back.x = 33.5f;
+    back.y = 20;
+    back.onEvent = std::move(onEvent);
+    auto button = newButton(engine, back);
+    group.insert(button);
+    return button;
+}
+
 }  // namespace screens

@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "engine/listener_list.h"
 #include "screens/letterbox_bars.h"
+#include "screens/ui_button.h"
 
 namespace engine {
 class Engine;
@@ -31,6 +32,10 @@ struct ChooserExit {
 /// `onKey`, when set, sees every key event the chooser's listener gets (a second player joining).
 std::shared_ptr<ChooserExit> openChooserExit(engine::Engine& engine, std::function<void()> onBack,
                                              std::function<void(const engine::KeyEvent&)> onKey = {});
+
+/// The choosers' back button in their top-left corner, inserted into `group`.
+std::shared_ptr<Button> addChooserBackButton(engine::Engine& engine, engine::Group& group,
+                                             ButtonEventCallback onEvent);
 
 /// Removes the bars and both listeners. True the first time, false once the chooser has been left
 /// (the caller then asks for no scene).

@@ -29,22 +29,9 @@ engine::GroupPtr newLevelPackSelect(app::App& app) {
     auto exit = openChooserExit(
         engine, [&app] { backToMenu(app); }, [&app](const engine::KeyEvent& e) { joinFromChooser(app, e); });
 
-    ButtonOptions back;
-    back.defaultImage = "LevelsBackButton.png";
-    back.over = "LevelsBackButtonOver.png";
-    back.width = 67;
-    back.height = 40;
-    back.x = 33.5f;
-    back.y = 20;
-    back.onEvent = [&app, exit](const ButtonEvent& e) {
-        if (e.phase == ButtonPhase::Press) {
-            app::playSfx(app, app.audio.buttonClickSfx);
-        } else if (leaveChooser(app.engine, *exit)) {
-            backToMenu(app);
-        }
-        return true;
-    };
-    group->insert(newButton(app.engine, back));
+    addChooserBackButton(app.engine, *group, clickThen(app, [&app, exit] {
+                             if (leaveChooser(app.engine, *exit)) backToMenu(app);
+                         }));
 
     struct PackButton {
         int pack;

@@ -188,10 +188,9 @@ engine::GroupPtr newLevelSelect(app::App& app) {
         [&app](const engine::KeyEvent& e) { joinFromChooser(app, e); });
     std::weak_ptr<LevelSelectState> weak = s;
 
-    addButton(app, *group, "LevelsBackButton.png", "LevelsBackButtonOver.png", 67, {33.5f, 20},
-              clickThen(app, [&app, s] {
-                  if (leaveChooser(app.engine, *s->exit)) backToPackSelect(app);
-              }));
+    addChooserBackButton(app.engine, *group, clickThen(app, [&app, s] {
+                             if (leaveChooser(app.engine, *s->exit)) backToPackSelect(app);
+                         }));
     s->previous = addButton(app, *group, "LevelsLeftButton.png", "LevelsLeftButtonOver.png", 60, {180, 20},
                             clickThen(app, [&app, weak] {
                                 if (auto state = weak.lock()) turnPage(app, state, -1);
